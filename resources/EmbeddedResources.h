@@ -1,0 +1,31 @@
+#pragma once
+// The assets built into the executable (generated from the files under
+// resources/ at build time) and the resource source that serves them.
+
+#include "Resources.h"
+
+#include <cstdint>
+
+namespace vk {
+
+struct EmbeddedResource {
+    ResourceKind kind;
+    int id;
+    const std::uint8_t* data;
+    std::uint32_t size;
+};
+
+// The table of embedded assets; its last row is a terminator.
+extern const EmbeddedResource embeddedResources[];
+extern const int embeddedResourceCount;
+
+// Serves the embedded assets in place.
+class EmbeddedResourceSource final : public ResourceSource {
+public:
+    std::optional<ResourceBytes> find(ResourceKind kind, int id) const override;
+};
+
+// The one program-wide instance.
+const EmbeddedResourceSource& embeddedResourceSource();
+
+} // namespace vk
