@@ -33,11 +33,23 @@ public:
     void setFatalErrorHandler(FatalError handler) { fatalError = std::move(handler); }
     void reportFatal(const std::string& message, const std::string& caption) const;
 
+    // Told the resource id of every effect that is asked to play while it is
+    // loaded, whatever the output does with it: the headless runner traces
+    // the game's sounds this way, and tests record them.
+    using PlayObserver = std::function<void(int resourceId)>;
+    void setPlayObserver(PlayObserver observer) { playObserver = std::move(observer); }
+    void notePlayed(int resourceId) const
+    {
+        if (playObserver)
+            playObserver(resourceId);
+    }
+
 private:
     AudioBackend* backend = nullptr;
     bool opened = false;
     bool ready = false;
     FatalError fatalError;
+    PlayObserver playObserver;
 };
 
 } // namespace vk

@@ -15,7 +15,7 @@ class SoundDevice;
 
 class SoundEffect {
 public:
-    explicit SoundEffect(SoundDevice& device) : device(device) {}
+    explicit SoundEffect(SoundDevice& soundDevice) : device(soundDevice) {}
     virtual ~SoundEffect();
     SoundEffect(const SoundEffect&) = delete;
     SoundEffect& operator=(const SoundEffect&) = delete;
