@@ -7,6 +7,12 @@ function(vk_target_defaults target)
   if(VK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  if(VK_SANITIZE)
+    # GCC 12 reports impossible memset bounds in standard containers once the
+    # sanitizers instrument optimised code; the sanitizers themselves check
+    # those accesses at run time.
+    target_compile_options(${target} PRIVATE -Wno-stringop-overflow)
+  endif()
 endfunction()
 
 if(VK_SANITIZE)
