@@ -1,5 +1,11 @@
 #pragma once
 // Holds the bytes of one packed image container while it is read.
+//
+// Every read is bounded by the bytes held: a read that would pass the end
+// stops there. readU16BE then yields 0 for the missing bytes and leaves the
+// position at the end, and skip stops at the end, so a container cut short
+// can never make its reader look past its data. Callers that need to tell
+// a short container from a whole one compare with remaining() first.
 
 #include <cstdint>
 #include <memory>
@@ -18,11 +24,14 @@ public:
     bool open(int resourceId);
     // A file, read whole into memory (owned). An empty file fails.
     bool open(const std::string& path);
-    // Bytes already in memory, borrowed (tools and tests).
+    // Bytes already in memory, borrowed (tools and tests). Empty bytes fail,
+    // as an empty file does.
     bool openBytes(const std::uint8_t* bytes, std::uint32_t length);
 
     std::uint16_t readU16BE();
+    // Compares the bytes at the position with text and its terminating zero.
     bool matchTag(const char* text);
+    // The byte at the position; null when no data is held.
     const std::uint8_t* current() const;
     void skip(std::uint32_t n);
 
@@ -30,8 +39,13 @@ public:
     std::uint32_t size() const { return length; }
     // Bytes left from the position to the end.
     std::uint32_t remaining() const { return pos < length ? length - pos : 0; }
+    // True when the data is someone else's (a resource), false when this
+    // reader read it from a file and frees it.
+    bool borrowed() const { return data != nullptr && !ownedData; }
 
 private:
+    void adopt(const std::uint8_t* bytes, std::uint32_t byteCount);
+
     const std::uint8_t* data = nullptr;
     std::uint32_t length = 0;
     std::uint32_t pos = 0;

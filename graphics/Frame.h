@@ -12,18 +12,25 @@ class ByteReader;
 // The palette index that is never drawn.
 inline constexpr std::uint8_t transparentIndex = 236;
 
+// The tag that starts every packed frame record (its zero byte included).
+inline constexpr char packedRecordTag[] = "qmx/rle";
+
 class Frame : public PixelBuffer {
 public:
-    // A default 16 x 16 frame.
+    // A default 16 x 16 frame: every pixel 0, opaque, full box.
     Frame();
     ~Frame() override;
 
-    // A new owned block of width x height bytes (contents unset); hot spot at
-    // the centre; box recomputed.
+    // A new owned block of width x height bytes, all 0; hot spot at the
+    // centre; box recomputed. The transparency flag is left as it was.
     void resize(std::int32_t newWidth, std::int32_t newHeight);
 
-    // Reads one packed record at the reader's position. On a bad tag the frame
-    // and the reader are left unchanged and the result is false.
+    // Reads one packed record at the reader's position. A bad tag leaves the
+    // frame and the reader unchanged. A damaged record (one that ends before
+    // its pixels, or claims more pixels than its remaining bytes could hold)
+    // also leaves the frame unchanged, and moves the reader to the end of its
+    // data so that every later record of the container is refused as well,
+    // just as after a bad tag. Either way the result is false.
     bool readRecord(ByteReader& reader);
 
     void computeBox();

@@ -1,5 +1,8 @@
 #pragma once
-// Unpacks the run-length coded pixels of one packed record.
+// Unpacks the run-length coded pixels of one packed record: an escape byte E,
+// then tokens until the frame is full. A byte other than E is one pixel; E,
+// value, count is count pixels of value (count 0 gives none). A run may cross
+// row ends; one that would overfill the frame is cut at its last pixel.
 
 #include <cstdint>
 #include <memory>
@@ -8,15 +11,28 @@ namespace vk {
 
 class RleUnpacker {
 public:
+    // What unpack returns when the source ends before the frame is full.
+    static constexpr std::int32_t truncated = -1;
+
     RleUnpacker() = default;
     virtual ~RleUnpacker();
+    RleUnpacker(const RleUnpacker&) = delete;
+    RleUnpacker& operator=(const RleUnpacker&) = delete;
 
     // Unpacks the escape byte and tokens at source (at most `available`
-    // bytes) into a new output of pixelCount bytes; returns the bytes consumed.
+    // bytes) into a new zero-filled output of pixelCount bytes. Returns the
+    // bytes consumed, the escape byte included (1 for a frame without
+    // pixels), or `truncated` when the source ends first, in which case the
+    // output holds what was produced before the end.
     std::int32_t unpack(const std::uint8_t* source, std::uint32_t available,
                         std::int32_t pixelCount);
     const std::uint8_t* output() const { return out.get(); }
     std::int32_t outputSize() const { return outSize; }
+
+    // The most pixels that `available` bytes of tokens (escape excluded)
+    // can produce: every three bytes a run of 255, the rest literals. A
+    // record claiming more is damaged, which tells before allocating.
+    static std::uint64_t maxPixelsFrom(std::uint32_t available);
 
 private:
     std::unique_ptr<std::uint8_t[]> out;

@@ -1,0 +1,88 @@
+#include "ByteReader.h"
+
+#include "Resources.h"
+
+#include <cstring>
+#include <fstream>
+#include <limits>
+
+namespace vk {
+
+ByteReader::~ByteReader() = default;
+
+void ByteReader::adopt(const std::uint8_t* bytes, std::uint32_t byteCount)
+{
+    data = bytes;
+    length = byteCount;
+    pos = 0;
+}
+
+bool ByteReader::open(int resourceId)
+{
+    const auto found = findResource(ResourceKind::PackedImage, resourceId);
+    if (!found || found->data() == nullptr
+        || found->size() > std::numeric_limits<std::uint32_t>::max())
+        return false;
+    ownedData.reset();
+    adopt(found->data(), static_cast<std::uint32_t>(found->size()));
+    return true;
+}
+
+bool ByteReader::open(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return false;
+    const std::streamoff end = in.tellg();
+    if (end <= 0 || static_cast<unsigned long long>(end) > std::numeric_limits<std::uint32_t>::max())
+        return false;
+    const auto byteCount = static_cast<std::uint32_t>(end);
+    auto bytes = std::make_unique<std::uint8_t[]>(byteCount);
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.get()), static_cast<std::streamsize>(byteCount)))
+        return false;
+    ownedData = std::move(bytes);
+    adopt(ownedData.get(), byteCount);
+    return true;
+}
+
+bool ByteReader::openBytes(const std::uint8_t* bytes, std::uint32_t byteCount)
+{
+    if (bytes == nullptr || byteCount == 0)
+        return false;
+    ownedData.reset();
+    adopt(bytes, byteCount);
+    return true;
+}
+
+std::uint16_t ByteReader::readU16BE()
+{
+    const std::uint32_t left = remaining();
+    const unsigned high = left >= 1 ? data[pos] : 0u;
+    const unsigned low = left >= 2 ? data[pos + 1] : 0u;
+    skip(2);
+    return static_cast<std::uint16_t>(high * 256u + low);
+}
+
+bool ByteReader::matchTag(const char* text)
+{
+    const std::size_t tagLength = std::strlen(text) + 1;
+    if (tagLength > remaining())
+        return false;
+    if (std::memcmp(data + pos, text, tagLength) != 0)
+        return false;
+    pos += static_cast<std::uint32_t>(tagLength);
+    return true;
+}
+
+const std::uint8_t* ByteReader::current() const
+{
+    return data == nullptr ? nullptr : data + pos;
+}
+
+void ByteReader::skip(std::uint32_t n)
+{
+    pos = n > remaining() ? length : pos + n;
+}
+
+} // namespace vk
