@@ -60,14 +60,18 @@ bool Frame::readRecord(ByteReader& reader)
     if (consumed == RleUnpacker::truncated)
         return refuse();
     reader.skip(static_cast<std::uint32_t>(consumed));
-
-    // resize recomputes the box, so the flag must be right before it.
-    hasTransparent = std::memchr(unpacker.output(), transparentIndex,
-                                 static_cast<std::size_t>(count)) != nullptr;
-    resize(recordWidth, recordHeight);
-    std::memcpy(pixels, unpacker.output(), static_cast<std::size_t>(count));
-    computeBox();
+    assignPixels(recordWidth, recordHeight, unpacker.output());
     return true;
+}
+
+void Frame::assignPixels(std::int32_t newWidth, std::int32_t newHeight, const std::uint8_t* source)
+{
+    resize(newWidth, newHeight);
+    const auto count = static_cast<std::size_t>(pixelCount);
+    if (count > 0)
+        std::memcpy(pixels, source, count);
+    hasTransparent = count > 0 && std::memchr(pixels, transparentIndex, count) != nullptr;
+    computeBox();
 }
 
 void Frame::computeBox()

@@ -33,6 +33,10 @@ public:
     // just as after a bad tag. Either way the result is false.
     bool readRecord(ByteReader& reader);
 
+    // Takes a copy of width x height pixels: resizes, sets the transparency
+    // flag from them and recomputes the box.
+    void assignPixels(std::int32_t newWidth, std::int32_t newHeight, const std::uint8_t* source);
+
     void computeBox();
 
     std::int32_t frameHeight = 0;

@@ -17,6 +17,8 @@ std::int32_t RleUnpacker::unpack(const std::uint8_t* source, std::uint32_t avail
     const std::int32_t size = pixelCount > 0 ? pixelCount : 0;
     out = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(size));
     outSize = size;
+    producedCount = 0;
+    runCut = false;
     if (source == nullptr || available == 0)
         return truncated;
     if (size == 0)
@@ -27,6 +29,7 @@ std::int32_t RleUnpacker::unpack(const std::uint8_t* source, std::uint32_t avail
     std::uint32_t j = 1;
     std::int32_t i = 0;
     while (i < size) {
+        producedCount = i;
         if (j >= available)
             return truncated;
         // Literal stretches are found with memchr and copied whole: pictures
@@ -41,16 +44,19 @@ std::int32_t RleUnpacker::unpack(const std::uint8_t* source, std::uint32_t avail
         std::memcpy(pixelsOut + i, source + j, literals);
         i += static_cast<std::int32_t>(literals);
         j += literals;
+        producedCount = i;
         if (hit == nullptr)
             continue;
         if (available - j < 3)
             return truncated;
         const std::int32_t count = source[j + 2];
         const std::int32_t written = count < size - i ? count : size - i;
+        runCut = written < count;
         std::memset(pixelsOut + i, source[j + 1], static_cast<std::size_t>(written));
         i += written;
         j += 3;
     }
+    producedCount = i;
     return static_cast<std::int32_t>(j);
 }
 

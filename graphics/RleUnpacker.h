@@ -28,6 +28,10 @@ public:
                         std::int32_t pixelCount);
     const std::uint8_t* output() const { return out.get(); }
     std::int32_t outputSize() const { return outSize; }
+    // Pixels the last unpack produced (less than outputSize when truncated).
+    std::int32_t produced() const { return producedCount; }
+    // Whether the last unpack cut a run that would have overfilled the frame.
+    bool overflowed() const { return runCut; }
 
     // The most pixels that `available` bytes of tokens (escape excluded)
     // can produce: every three bytes a run of 255, the rest literals. A
@@ -37,6 +41,8 @@ public:
 private:
     std::unique_ptr<std::uint8_t[]> out;
     std::int32_t outSize = 0;
+    std::int32_t producedCount = 0;
+    bool runCut = false;
 };
 
 } // namespace vk

@@ -1,0 +1,11 @@
+// qmx: the packed image tool. See 'qmx --help'.
+
+#include "Commands.h"
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    const qmx::Args args(argv + 1, argv + argc);
+    return qmx::runQmx(args, std::cout, std::cerr);
+}
