@@ -57,11 +57,13 @@ bool ByteReader::openBytes(const std::uint8_t* bytes, std::uint32_t byteCount)
 
 std::uint16_t ByteReader::readU16BE()
 {
-    const std::uint32_t left = remaining();
-    const unsigned high = left >= 1 ? data[pos] : 0u;
-    const unsigned low = left >= 2 ? data[pos + 1] : 0u;
-    skip(2);
-    return static_cast<std::uint16_t>(high * 256u + low);
+    if (remaining() < 2) {
+        skip(2);
+        return 0;
+    }
+    const unsigned value = data[pos] * 256u + data[pos + 1];
+    pos += 2;
+    return static_cast<std::uint16_t>(value);
 }
 
 bool ByteReader::matchTag(const char* text)

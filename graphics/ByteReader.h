@@ -1,11 +1,11 @@
 #pragma once
 // Holds the bytes of one packed image container while it is read.
 //
-// Every read is bounded by the bytes held: a read that would pass the end
-// stops there. readU16BE then yields 0 for the missing bytes and leaves the
-// position at the end, and skip stops at the end, so a container cut short
-// can never make its reader look past its data. Callers that need to tell
-// a short container from a whole one compare with remaining() first.
+// Every read is bounded by the bytes held, so a container cut short can
+// never make its reader look past its data: skip stops at the end, and a
+// readU16BE cut short yields 0 and leaves the position at the end (a
+// container that ends inside its frame count has no frames). Frame records
+// cut short are refused by Frame::readRecord.
 
 #include <cstdint>
 #include <memory>

@@ -13,6 +13,8 @@ struct PaletteEntry {
     std::uint8_t green = 0;
     std::uint8_t blue = 0;
     std::uint8_t flags = 0;
+
+    friend bool operator==(const PaletteEntry&, const PaletteEntry&) = default;
 };
 
 // Marks every entry that the palette writes (the value the original system
