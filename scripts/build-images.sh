@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Rebuilds the packed images and palette bitmaps from their sources:
+#   assets/images/<id>/frame-NNN.png  ->  OUT_DIR/images/<id>.qmx  (qmx pack)
+#   assets/palettes/<id>.txt          ->  OUT_DIR/bitmaps/<id>.bmp (vk-bmp)
+# Usage: scripts/build-images.sh OUT_DIR
+# It builds qmx and vk-bmp in build/tools first, unless VK_QMX and VK_BMP
+# name tools that are already built (the regeneration check passes its own).
+set -euo pipefail
+export LC_ALL=C
+cd "$(dirname "$0")/.."
+out="${1:?usage: scripts/build-images.sh OUT_DIR}"
+
+qmx="${VK_QMX:-}"
+bmp="${VK_BMP:-}"
+if [[ -z "$qmx" || -z "$bmp" ]]; then
+  cmake -S . -B build/tools -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_APP=OFF \
+    -DVK_BUILD_BENCHMARKS=OFF >/dev/null
+  cmake --build build/tools --target qmx vk-bmp -j"$(nproc)" >/dev/null
+  qmx=build/tools/tools/qmx/qmx
+  bmp=build/tools/tools/art/vk-bmp
+fi
+
+mkdir -p "$out/images" "$out/bitmaps"
+for dir in assets/images/*/; do
+  id="$(basename "$dir")"
+  "$qmx" pack "$out/images/$id.qmx" "$dir"frame-*.png
+done
+
+# id, width, height, colours shown (the bitmap's pixels are a swatch of them)
+while read -r id width height shown; do
+  "$bmp" "$out/bitmaps/$id.bmp" "assets/palettes/$id.txt" "$width" "$height" "$shown"
+done <<'SIZES'
+139 16 18 236
+140 154 10 236
+141 148 9 49
+SIZES

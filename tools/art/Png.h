@@ -1,0 +1,20 @@
+#pragma once
+// 8-bit indexed PNG files: the editable form of every frame.
+
+#include "Canvas.h"
+#include "Colours.h"
+
+#include <array>
+#include <string>
+
+namespace vk::art {
+
+// Writes the canvas with the table's 256 colours as its PLTE; index 236 is
+// marked fully transparent (tRNS) so that editors show it as empty.
+void writeIndexedPng(const std::string& path, const Canvas& canvas, const std::array<Rgb, 256>& colours);
+
+// Reads an 8-bit (or smaller) palette PNG as its raw indices; throws on
+// anything else, because a converted picture would lose its indices.
+Canvas readIndexedPng(const std::string& path, std::array<Rgb, 256>* colours = nullptr);
+
+} // namespace vk::art

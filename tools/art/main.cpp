@@ -1,0 +1,67 @@
+// vk-art ASSETS_DIR: draws every frame of the game's packed image
+// containers as indexed PNGs (ASSETS_DIR/images/<id>/frame-NNN.png) and
+// writes the three palettes (ASSETS_DIR/palettes/<id>.txt). Its output is
+// committed; an artist may edit it by hand instead of running this again.
+
+#include "Colours.h"
+#include "PaletteFile.h"
+#include "Pictures.h"
+#include "Png.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
+using namespace vk::art;
+
+namespace {
+
+void writeSet(const fs::path& assets, int id, const ColourTable& colours, const Frames& frames)
+{
+    const fs::path dir = assets / "images" / std::to_string(id);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%03zu.png", i);
+        writeIndexedPng((dir / name).string(), frames[i], colours.entries());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: vk-art ASSETS_DIR\n");
+        return 2;
+    }
+    try {
+        const fs::path assets = argv[1];
+        const ColourTable play = playColours();
+        const ColourTable title = titleColours();
+        const ColourTable level = levelColours();
+        fs::create_directories(assets / "palettes");
+        writePaletteFile((assets / "palettes" / "139.txt").string(), play);
+        writePaletteFile((assets / "palettes" / "140.txt").string(), title);
+        writePaletteFile((assets / "palettes" / "141.txt").string(), level);
+
+        writeSet(assets, 246, play, numberDigits(play));
+        writeSet(assets, 256, play, panelDigits(play));
+        writeSet(assets, 257, play, strongCharacter(play));
+        writeSet(assets, 258, play, quickCharacter(play));
+        writeSet(assets, 259, play, ghost(play));
+        writeSet(assets, 260, play, boxTiles(play));
+        writeSet(assets, 261, play, sparkle(play));
+        writeSet(assets, 262, play, cherries(play));
+        writeSet(assets, 263, play, playScreen(play));
+        writeSet(assets, 264, title, titleScreen(title));
+        writeSet(assets, 265, level, levelScreen(level));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vk-art: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
