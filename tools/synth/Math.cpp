@@ -7,7 +7,7 @@ namespace vk::synth {
 double sineTurns(double turns)
 {
     // Reduce to [-0.5, 0.5) turns, then fold onto [-0.25, 0.25], where the
-    // odd Taylor series up to x^15 is accurate to about 1e-12.
+    // odd Taylor series up to x^19 is as accurate as a double.
     double t = turns - std::floor(turns);
     if (t >= 0.5)
         t -= 1.0;
@@ -19,7 +19,7 @@ double sineTurns(double turns)
     const double x2 = x * x;
     double term = x;
     double sum = x;
-    for (int n = 1; n <= 7; ++n) {
+    for (int n = 1; n <= 9; ++n) {
         term = -term * x2 / static_cast<double>((2 * n) * (2 * n + 1));
         sum += term;
     }
