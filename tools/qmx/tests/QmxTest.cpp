@@ -1,0 +1,196 @@
+// The qmx commands, run in-process on files in a scratch folder.
+
+#include "BitmapColourTable.h"
+#include "Commands.h"
+#include "PackedImageWriter.h"
+#include "PngFile.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+class Qmx : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path()
+            / ("vk_qmx_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int run(const qmx::Args& args)
+    {
+        out.str("");
+        err.str("");
+        return qmx::runQmx(args, out, err);
+    }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    void write(const std::string& name, const Bytes& bytes) const
+    {
+        std::ofstream(path(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    Bytes read(const std::string& name) const
+    {
+        std::ifstream in(path(name), std::ios::binary);
+        return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    fs::path dir;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+// A sprite with transparency, an opaque frame that needs escape 236, and one
+// that uses every value, so that every way of packing is exercised.
+std::vector<vk::FramePixels> sampleFrames()
+{
+    vk::FramePixels sprite{32, 32, Bytes(32 * 32, 236)};
+    for (int r = 8; r < 24; ++r)
+        for (int c = 4; c < 28; ++c)
+            sprite.pixels[static_cast<std::size_t>(r * 32 + c)] = static_cast<std::uint8_t>(r + c);
+    vk::FramePixels opaque{20, 20, {}};
+    for (int i = 0; i < 400; ++i)
+        opaque.pixels.push_back(static_cast<std::uint8_t>(i % 236));
+    vk::FramePixels every{16, 17, {}};
+    for (int i = 0; i < 16 * 17; ++i)
+        every.pixels.push_back(static_cast<std::uint8_t>(i % 256));
+    return {sprite, opaque, every};
+}
+
+TEST_F(Qmx, UnpackThenPackIsByteForByte)
+{
+    const Bytes original = vk::packContainer(sampleFrames());
+    write("in.qmx", original);
+    ASSERT_EQ(run({"unpack", path("in.qmx"), path("frames")}), 0) << err.str();
+    ASSERT_EQ(run({"pack", path("out.qmx"), path("frames/frame-000.png"), path("frames/frame-001.png"),
+                   path("frames/frame-002.png")}),
+              0)
+        << err.str();
+    EXPECT_EQ(read("out.qmx"), original);
+}
+
+TEST_F(Qmx, UnpackedPixelsAreTheIndicesWithTheChosenColours)
+{
+    const auto frames = sampleFrames();
+    write("in.qmx", vk::packContainer(frames));
+    std::vector<vk::BitmapColour> table(256);
+    table[5] = {10, 20, 30};
+    write("colours.bmp", vk::writeBitmap(table, 1, 1, Bytes{0}));
+
+    ASSERT_EQ(run({"unpack", "--palette", path("colours.bmp"), path("in.qmx"), path("frames")}), 0) << err.str();
+    std::string error;
+    const auto image = qmx::readIndexedPng(path("frames/frame-002.png"), error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->width, 16u);
+    EXPECT_EQ(image->pixels, frames[2].pixels);
+    ASSERT_EQ(image->colours.size(), 256u);
+    EXPECT_EQ(image->colours[5].green, 20);
+
+    ASSERT_EQ(run({"unpack", path("in.qmx"), path("grey")}), 0);
+    const auto grey = qmx::readIndexedPng(path("grey/frame-000.png"), error);
+    ASSERT_TRUE(grey);
+    EXPECT_EQ(grey->colours[1].red, 254) << "the default grey ramp";
+}
+
+TEST_F(Qmx, PackRefusesWhatIsNotAn8BitIndexedPng)
+{
+    png_image rgb{};
+    rgb.version = PNG_IMAGE_VERSION;
+    rgb.width = 2;
+    rgb.height = 2;
+    rgb.format = PNG_FORMAT_RGB;
+    const Bytes pixels(12, 100);
+    ASSERT_NE(png_image_write_to_file(&rgb, path("rgb.png").c_str(), 0, pixels.data(), 0, nullptr), 0);
+    write("in.qmx", vk::packContainer(sampleFrames()));
+    ASSERT_EQ(run({"unpack", path("in.qmx"), path("frames")}), 0);
+    write("text.png", Bytes{'h', 'i'});
+
+    for (const char* bad : {"rgb.png", "text.png", "missing.png"}) {
+        EXPECT_EQ(run({"pack", path("out.qmx"), path("frames/frame-000.png"), path(bad)}), 1) << bad;
+        EXPECT_NE(err.str().find(bad), std::string::npos) << "the message names the file: " << err.str();
+        EXPECT_FALSE(fs::exists(path("out.qmx"))) << bad;
+        EXPECT_FALSE(fs::exists(path("out.qmx.part"))) << bad;
+    }
+    run({"pack", path("out.qmx"), path("rgb.png")});
+    EXPECT_NE(err.str().find("not an 8-bit indexed PNG"), std::string::npos) << err.str();
+}
+
+TEST_F(Qmx, InfoListsFrames)
+{
+    write("in.qmx", vk::packContainer(sampleFrames()));
+    ASSERT_EQ(run({"info", path("in.qmx")}), 0);
+    EXPECT_EQ(out.str(),
+              "frame 0: 32 x 32, escape 0, transparent, box 4 8 27 23, hot spot 16 16\n"
+              "frame 1: 20 x 20, escape 236, opaque, box 0 0 19 19, hot spot 10 10\n"
+              "frame 2: 16 x 17, escape 0, transparent, box 0 0 15 16, hot spot 8 8.5\n");
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(Qmx, InfoReportsDamage)
+{
+    const Bytes good = vk::packContainer(sampleFrames());
+    Bytes trailing = good;
+    trailing.push_back(0);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        int status;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {"trailing bytes", trailing, 0, "warning: 1 bytes after the last frame"},
+        {"cut short", Bytes(good.begin(), good.end() - 2), 1, "frame 2 at byte"},
+        {"empty", {}, 1, "the file is empty"},
+        {"bad tag", Bytes{0, 1, 'q', 'm', 'x', '/', 'r', 'l', 'x', 0, 0, 1, 0, 1, 0, 5}, 1,
+         "frame 0 at byte 2: bad tag"},
+    };
+    for (const Case& c : cases) {
+        write("in.qmx", c.bytes);
+        EXPECT_EQ(run({"info", path("in.qmx")}), c.status) << c.what;
+        EXPECT_NE(err.str().find(c.reported), std::string::npos) << c.what << ": " << err.str();
+    }
+    EXPECT_EQ(run({"unpack", path("in.qmx"), path("frames")}), 1);
+    EXPECT_FALSE(fs::exists(path("frames/frame-000.png")));
+}
+
+TEST_F(Qmx, PaletteListsTheColourTable)
+{
+    std::vector<vk::BitmapColour> table(256);
+    table[255] = {1, 2, 3};
+    write("colours.bmp", vk::writeBitmap(table, 3, 2, Bytes(6, 0)));
+    ASSERT_EQ(run({"palette", path("colours.bmp")}), 0);
+    const std::string text = out.str();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 256);
+    EXPECT_EQ(text.substr(0, 8), "0 0 0 0\n");
+    EXPECT_NE(text.find("\n255 1 2 3\n"), std::string::npos);
+
+    write("short.bmp", Bytes{'B', 'M', 0, 0});
+    EXPECT_EQ(run({"palette", path("short.bmp")}), 1);
+    EXPECT_NE(err.str().find("short.bmp"), std::string::npos);
+}
+
+TEST_F(Qmx, HelpAndUsage)
+{
+    for (const char* command : {"info", "unpack", "pack", "palette"}) {
+        EXPECT_EQ(run({command, "--help"}), 0) << command;
+        EXPECT_NE(out.str().find(std::string("usage: qmx ") + command), std::string::npos) << command;
+        EXPECT_EQ(run({command}), 2) << command;
+    }
+    EXPECT_EQ(run({"--help"}), 0);
+    EXPECT_EQ(run({"frobnicate"}), 2);
+    EXPECT_EQ(run({}), 2);
+}
+
+} // namespace
