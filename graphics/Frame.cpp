@@ -20,11 +20,18 @@ Frame::~Frame() = default;
 
 void Frame::resize(std::int32_t newWidth, std::int32_t newHeight)
 {
+    allocate(newWidth, newHeight);
+    std::memset(pixels, 0, static_cast<std::size_t>(pixelCount));
+    computeBox();
+}
+
+void Frame::allocate(std::int32_t newWidth, std::int32_t newHeight)
+{
     releasePixels();
     const std::int32_t w = newWidth > 0 ? newWidth : 0;
     const std::int32_t h = newHeight > 0 ? newHeight : 0;
     const std::int32_t count = w * h;
-    pixels = new std::uint8_t[static_cast<std::size_t>(count)]();
+    pixels = new std::uint8_t[static_cast<std::size_t>(count)];
     ownsPixels = true;
     width = w;
     height = h;
@@ -34,7 +41,6 @@ void Frame::resize(std::int32_t newWidth, std::int32_t newHeight)
     frameHeight = h;
     hotSpotX = static_cast<float>(w) * 0.5f;
     hotSpotY = static_cast<float>(h) * 0.5f;
-    computeBox();
 }
 
 bool Frame::readRecord(ByteReader& reader)
@@ -66,7 +72,7 @@ bool Frame::readRecord(ByteReader& reader)
 
 void Frame::assignPixels(std::int32_t newWidth, std::int32_t newHeight, const std::uint8_t* source)
 {
-    resize(newWidth, newHeight);
+    allocate(newWidth, newHeight); // every byte is copied in below
     const auto count = static_cast<std::size_t>(pixelCount);
     if (count > 0)
         std::memcpy(pixels, source, count);

@@ -39,6 +39,11 @@ public:
 
     void computeBox();
 
+private:
+    // The block, sizes and hot spot; contents and box left to the caller.
+    void allocate(std::int32_t newWidth, std::int32_t newHeight);
+
+public:
     std::int32_t frameHeight = 0;
     std::int32_t frameWidth = 0;
     bool hasTransparent = false;

@@ -36,10 +36,27 @@ void Surface::blit(const Frame& frame, std::int32_t x, std::int32_t y)
             std::memcpy(dst, src, span);
         return;
     }
+    // Eight pixels at a time: a mask of the bytes that are not 236 selects
+    // between frame and surface, without a branch per pixel.
+    constexpr std::uint64_t everyByte = 0x0101010101010101u;
+    constexpr std::uint64_t low7 = everyByte * 0x7F;
     for (std::int64_t r = r0; r < r1; ++r, src += w, dst += surfaceW) {
-        // Written as a select so that the compiler can vectorise it.
-        for (std::size_t c = 0; c < span; ++c)
-            dst[c] = src[c] == transparentIndex ? dst[c] : src[c];
+        std::size_t c = 0;
+        for (; c + 8 <= span; c += 8) {
+            std::uint64_t from;
+            std::uint64_t to;
+            std::memcpy(&from, src + c, 8);
+            std::memcpy(&to, dst + c, 8);
+            const std::uint64_t diff = from ^ (everyByte * transparentIndex);
+            const std::uint64_t nonZero = (((diff & low7) + low7) | diff) & ~low7; // high bit per byte
+            const std::uint64_t keep = (nonZero >> 7) * 0xFF;
+            to = (from & keep) | (to & ~keep);
+            std::memcpy(dst + c, &to, 8);
+        }
+        for (; c < span; ++c) {
+            if (src[c] != transparentIndex)
+                dst[c] = src[c];
+        }
     }
 }
 

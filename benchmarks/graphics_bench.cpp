@@ -1,0 +1,166 @@
+// Unpacking and blit against memcpy of the same bytes. The goals: unpacking
+// at no less than a third of the memcpy rate, an opaque full-screen blit at
+// no less than half. Compare the bytes_per_second columns of each pair.
+
+#include "ByteReader.h"
+#include "ImageSet.h"
+#include "PackedImageWriter.h"
+#include "Screen.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A background with the texture of a drawn picture: horizontal stretches of
+// 1 to 12 equal pixels, so that literals and runs both occur, and no 236.
+vk::FramePixels background()
+{
+    std::mt19937 random(447447);
+    vk::FramePixels frame{320, 400, {}};
+    while (frame.pixels.size() < 320u * 400u) {
+        const auto value = static_cast<std::uint8_t>(random() % 236);
+        const std::size_t length = 1 + random() % 12;
+        for (std::size_t k = 0; k < length && frame.pixels.size() < 320u * 400u; ++k)
+            frame.pixels.push_back(value);
+    }
+    return frame;
+}
+
+// A 32 x 32 figure: a transparent border around a filled, shaded disc.
+vk::FramePixels sprite(int seed)
+{
+    vk::FramePixels frame{32, 32, Bytes(32 * 32, vk::transparentIndex)};
+    for (int r = 0; r < 32; ++r) {
+        for (int c = 0; c < 32; ++c) {
+            const int dx = c - 16;
+            const int dy = r - 16;
+            if (dx * dx + dy * dy < 14 * 14)
+                frame.pixels[static_cast<std::size_t>(r * 32 + c)]
+                    = static_cast<std::uint8_t>((seed * 31 + (r / 3) * 7 + c / 4) % 200);
+        }
+    }
+    return frame;
+}
+
+struct Content {
+    std::vector<vk::FramePixels> frames;
+    Bytes packed;
+    std::size_t pixelBytes = 0;
+};
+
+const Content& content()
+{
+    static const Content c = [] {
+        Content made;
+        made.frames.push_back(background());
+        for (int k = 0; k < 8; ++k)
+            made.frames.push_back(sprite(k));
+        made.packed = vk::packContainer(made.frames);
+        for (const auto& f : made.frames)
+            made.pixelBytes += f.pixels.size();
+        return made;
+    }();
+    return c;
+}
+
+void BM_UnpackContainer(benchmark::State& state)
+{
+    const Content& c = content();
+    for (auto _ : state) {
+        vk::ByteReader reader;
+        reader.openBytes(c.packed.data(), static_cast<std::uint32_t>(c.packed.size()));
+        const std::uint16_t count = reader.readU16BE();
+        for (std::uint16_t k = 0; k < count; ++k) {
+            vk::Frame frame;
+            frame.readRecord(reader);
+            benchmark::DoNotOptimize(frame.pixels);
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.pixelBytes));
+}
+BENCHMARK(BM_UnpackContainer);
+
+void BM_MemcpyUnpackBytes(benchmark::State& state)
+{
+    const std::size_t bytes = content().pixelBytes;
+    const Bytes from(bytes, 1);
+    Bytes to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_MemcpyUnpackBytes);
+
+std::unique_ptr<vk::Frame> toFrame(const vk::FramePixels& pixels)
+{
+    auto frame = std::make_unique<vk::Frame>();
+    frame->assignPixels(pixels.width, pixels.height, pixels.pixels.data());
+    return frame;
+}
+
+void BM_BlitOpaqueFullScreen(benchmark::State& state)
+{
+    vk::Screen screen;
+    const auto frame = toFrame(content().frames[0]);
+    for (auto _ : state) {
+        screen.blit(*frame, 0, 0);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 320 * 400));
+}
+BENCHMARK(BM_BlitOpaqueFullScreen);
+
+void BM_MemcpyFullScreen(benchmark::State& state)
+{
+    const Bytes from(320 * 400, 1);
+    Bytes to(320 * 400);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 320 * 400));
+}
+BENCHMARK(BM_MemcpyFullScreen);
+
+// One play screen's worth of figures: 40 transparent 32 x 32 frames, some
+// of them clipped at the edges.
+void BM_BlitTransparentSprites(benchmark::State& state)
+{
+    vk::Screen screen;
+    const auto frame = toFrame(content().frames[1]);
+    for (auto _ : state) {
+        for (int k = 0; k < 40; ++k)
+            screen.blit(*frame, (k * 37) % 340 - 10, (k * 53) % 340 - 10);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 40 * 32 * 32));
+}
+BENCHMARK(BM_BlitTransparentSprites);
+
+void BM_MemcpySpriteRows(benchmark::State& state)
+{
+    // The same bytes as the sprites, copied row by row as a blit must.
+    const Bytes from(32 * 32, 1);
+    Bytes to(320 * 400);
+    for (auto _ : state) {
+        for (int k = 0; k < 40; ++k) {
+            std::uint8_t* target = to.data() + ((k * 53) % 360) * 320 + (k * 37) % 280;
+            for (int r = 0; r < 32; ++r)
+                std::memcpy(target + r * 320, from.data() + r * 32, 32);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 40 * 32 * 32));
+}
+BENCHMARK(BM_MemcpySpriteRows);
+
+} // namespace
