@@ -1,0 +1,24 @@
+#pragma once
+// What the objects of a running game reach of their World: the score, the
+// digit panel, the random numbers, and the level's board and player, which
+// change with every level start. The World owns it and keeps it current;
+// the objects borrow it for as long as they live, which is never longer
+// than the World.
+
+namespace vk {
+
+class Counter;
+class DigitPanel;
+class Player;
+class Random;
+class TileMap;
+
+struct GameContext {
+    Counter* score = nullptr;
+    DigitPanel* digitPanel = nullptr;
+    Random* random = nullptr;
+    TileMap* board = nullptr;
+    Player* player = nullptr;
+};
+
+} // namespace vk
