@@ -121,7 +121,10 @@ private:
         case Waveform::Saw:
             return 2.0 * t - 1.0 - polyBlep(t, dt);
         case Waveform::Square:
-            return (t < duty ? 1.0 : -1.0) + polyBlep(t, dt) - polyBlep(wrap(t + 1.0 - duty), dt);
+            // Less its mean: a narrow pulse would otherwise carry a DC offset
+            // that thumps at every note and eats the headroom.
+            return (t < duty ? 1.0 : -1.0) + polyBlep(t, dt) - polyBlep(wrap(t + 1.0 - duty), dt)
+                - (2.0 * duty - 1.0);
         case Waveform::Noise: {
             const double value = held;
             if (wrapped)

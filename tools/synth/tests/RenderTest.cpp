@@ -65,6 +65,15 @@ TEST(RenderTest, EachWaveformSoundsAtItsPitch)
     EXPECT_NEAR(upwardCrossings(notes, 8000, 16000), 440, 2);
 }
 
+TEST(RenderTest, NarrowPulsesCarryNoOffset)
+{
+    const auto s = renderSamples(parse("name x\nvoice square\n for 0.5\n pitch 400\n duty 0.125\n"));
+    double sum = 0.0;
+    for (const auto v : s)
+        sum += v - 128.0;
+    EXPECT_NEAR(sum / double(s.size()), 0.0, 0.5);
+}
+
 TEST(RenderTest, SweepsAreExponentialUnlessAskedOtherwise)
 {
     // 200 to 800 Hz over a second: the second half holds twice the cycles of
