@@ -1,0 +1,143 @@
+#include "MainWindow.h"
+
+#include "PictureView.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QWindowStateChangeEvent>
+#include <cstdio>
+
+namespace vk {
+
+MainWindow::MainWindow(const QString& title) : pictureView(new PictureView(this))
+{
+    setWindowTitle(title);
+    // The menu belongs to the window, never to a desktop-wide menu bar.
+    menuBar()->setNativeMenuBar(false);
+    setCentralWidget(pictureView);
+    pictureView->onDoubleClick = [this] { fullScreenState.toggleWish(); };
+    qApp->installEventFilter(this);
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                     [this](Qt::ApplicationState state) {
+                         if (qEnvironmentVariableIsSet("VK_TRACE")) std::fprintf(stderr, "app %d\n", int(state));
+                         if (state != Qt::ApplicationActive) {
+                             keyState.releaseAll();
+                             fullScreenState.focusLostToOtherApplication();
+                         }
+                     });
+}
+
+MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+
+void MainWindow::setScale(int factor) { pictureView->setPreferredScale(factor); }
+
+void MainWindow::create()
+{
+    if (isVisible())
+        return;
+    resize(sizeHint());
+    show();
+    pictureView->setFocus();
+}
+
+bool MainWindow::isFullScreenShown() const { return (windowState() & Qt::WindowFullScreen) != 0; }
+
+void MainWindow::pump()
+{
+    applyFullScreenChange();
+    pictureView->present(picture);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // A hand-made event loop never reaches the point where Qt deletes the
+    // objects scheduled with deleteLater; ask for it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void MainWindow::applyFullScreenChange()
+{
+    switch (fullScreenState.nextChange()) {
+    case FullScreenState::Change::Enter:
+        showFullScreen();
+        return;
+    case FullScreenState::Change::Leave:
+        restoreDisplayMode();
+        showNormal();
+        return;
+    case FullScreenState::Change::None:
+        break;
+    }
+    // The window is never left maximised: a maximise that asked for full
+    // screen, or a late echo of one from the window system, is put back to
+    // the arrangement the state says.
+    const auto state = windowState();
+    if ((state & Qt::WindowMaximized) && !(state & Qt::WindowMinimized))
+        setWindowState(fullScreenState.active() ? Qt::WindowFullScreen : Qt::WindowNoState);
+}
+
+std::uint16_t MainWindow::takeCommand()
+{
+    const std::uint16_t command = pendingCommand;
+    pendingCommand = 0;
+    return command;
+}
+
+void MainWindow::requestQuit()
+{
+    restoreDisplayMode();
+    quitRequested = true;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->isAutoRepeat()) {
+            if (type == QEvent::KeyRelease) {
+                // A release counts wherever it goes (a menu may have opened
+                // while the key was held); a press only in this window.
+                keyState.release(key->key());
+            } else if (auto* widget = qobject_cast<QWidget*>(watched);
+                       widget != nullptr && widget->window() == this) {
+                keyState.press(key->key());
+            }
+        }
+    } else if (type == QEvent::WindowDeactivate && watched == this) {
+        keyState.releaseAll();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        const auto now = windowState();
+        if (qEnvironmentVariableIsSet("VK_TRACE")) std::fprintf(stderr, "state %d -> %d\n", int(old), int(now));
+        if ((now & Qt::WindowMinimized) && !(old & Qt::WindowMinimized)) {
+            fullScreenState.minimized();
+            restoreDisplayMode();
+            keyState.releaseAll();
+        } else if ((old & Qt::WindowMinimized) && !(now & Qt::WindowMinimized)) {
+            fullScreenState.restored();
+        }
+        // Maximising (the maximise box, a double-click on the caption) asks
+        // for full screen. Only from a plain window: the window system may
+        // report a maximise late, after the window went full screen.
+        const auto arranged = Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+        if ((now & Qt::WindowMaximized) && !(old & arranged) && !(now & Qt::WindowMinimized))
+            fullScreenState.toggleWish();
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    restoreDisplayMode();
+    quitRequested = true;
+    // The window stays until the program ends; the main loop sees the request.
+    event->ignore();
+}
+
+} // namespace vk

@@ -1,0 +1,71 @@
+#pragma once
+// The program's one top-level window: it shows the game's Screen, keeps the
+// menu bar inside the window, turns window events into the state that the
+// main loop polls (the chosen menu command, the full-screen wish, the quit
+// request) and feeds the key state.
+
+#include "FullScreenState.h"
+#include "KeyState.h"
+#include "Screen.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+
+namespace vk {
+
+class PictureView;
+
+class MainWindow final : public QMainWindow {
+public:
+    static constexpr const char* defaultTitle = "447 447  Vindelkast";
+
+    explicit MainWindow(const QString& title = QString::fromUtf8(defaultTitle));
+    ~MainWindow() override;
+
+    // What the game draws into and what is presented.
+    Screen& screen() { return picture; }
+    const KeyState& keys() const { return keyState; }
+
+    // The window at a whole factor of the picture; only before create().
+    void setScale(int factor);
+    // Shows the window; the first pump pass presents the first picture.
+    void create();
+
+    // One pass: carries out the full-screen wish, presents the Screen, and
+    // handles the window events that are waiting, without blocking.
+    void pump();
+
+    // The menu command chosen since the last call, 0 when none. One slot, not
+    // a queue: a second command before the first is taken replaces it.
+    std::uint16_t takeCommand();
+    void postCommand(std::uint16_t id) { pendingCommand = id; }
+
+    bool isQuitRequested() const { return quitRequested; }
+    void requestQuit();
+    // No display mode is ever changed (full screen scales the picture
+    // instead), so there is nothing to put back; kept as the one place that
+    // would do it.
+    void restoreDisplayMode() {}
+
+    FullScreenState& fullScreen() { return fullScreenState; }
+    bool isFullScreenShown() const;
+    PictureView& view() { return *pictureView; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void applyFullScreenChange();
+
+    Screen picture;
+    KeyState keyState;
+    FullScreenState fullScreenState;
+    PictureView* pictureView; // owned by the window as its central widget
+    std::uint16_t pendingCommand = 0;
+    bool quitRequested = false;
+};
+
+} // namespace vk

@@ -1,0 +1,54 @@
+#pragma once
+// The client area of the main window: the game picture, centred on black at
+// the largest whole factor of device pixels that fits, never blurred.
+
+#include "Presentation.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace vk {
+
+class Screen;
+
+class PictureView final : public QWidget {
+public:
+    explicit PictureView(QWidget* parent = nullptr);
+
+    // The size the window asks for: the picture at this whole factor.
+    void setPreferredScale(int factor);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // Converts the picture when it, its palette or the factor changed since
+    // the last call, and schedules a repaint. An unchanged picture is still
+    // on screen: Qt repaints exposed areas from the last conversion.
+    void present(const Screen& screen);
+
+    // The factor of device pixels per picture pixel at the current size.
+    int currentScale() const;
+    const QImage& image() const { return converted; }
+
+    // A double-click on the picture (the full-screen arrangement has no
+    // caption to double-click).
+    std::function<void()> onDoubleClick;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    int preferredScale = 1;
+    QImage converted;
+    std::vector<std::uint8_t> lastPixels;
+    const void* lastPalette = nullptr;
+    std::uint32_t lastPaletteVersion = 0;
+    int lastScale = 0;
+    ColourTable colours{};
+};
+
+} // namespace vk

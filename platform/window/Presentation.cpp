@@ -1,0 +1,58 @@
+#include "Presentation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace vk {
+
+ColourTable colourTable(const Palette& palette)
+{
+    ColourTable table{};
+    const auto& entries = palette.entries();
+    for (int i = 0; i < shownPaletteEntries; ++i) {
+        const auto& e = entries[static_cast<std::size_t>(i)];
+        table[static_cast<std::size_t>(i)] = 0xFF000000u | (std::uint32_t{e.red} << 16) |
+                                             (std::uint32_t{e.green} << 8) | e.blue;
+    }
+    for (std::size_t i = shownPaletteEntries; i < table.size(); ++i)
+        table[i] = 0xFF000000u;
+    return table;
+}
+
+void expandPicture(const std::uint8_t* src, int width, int height, const ColourTable& colours,
+                   std::uint32_t* dst, std::size_t dstStride, int scale)
+{
+    const auto w = static_cast<std::size_t>(width);
+    const auto s = static_cast<std::size_t>(scale);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* in = src + static_cast<std::size_t>(y) * w;
+        std::uint32_t* first = dst + static_cast<std::size_t>(y) * s * dstStride;
+        if (s == 1) {
+            for (std::size_t x = 0; x < w; ++x)
+                first[x] = colours[in[x]];
+            continue;
+        }
+        std::uint32_t* out = first;
+        for (std::size_t x = 0; x < w; ++x) {
+            const std::uint32_t c = colours[in[x]];
+            for (std::size_t k = 0; k < s; ++k)
+                *out++ = c;
+        }
+        // The other rows of the square are copies of the first.
+        for (std::size_t k = 1; k < s; ++k)
+            std::memcpy(first + k * dstStride, first, w * s * sizeof(std::uint32_t));
+    }
+}
+
+int wholeScale(double areaWidth, double areaHeight, int pictureWidth, int pictureHeight)
+{
+    if (pictureWidth <= 0 || pictureHeight <= 0)
+        return 1;
+    // A hair of tolerance: 1.5 x 320 computed in floating point must give 480.
+    const double across = std::floor(areaWidth / pictureWidth + 1e-9);
+    const double down = std::floor(areaHeight / pictureHeight + 1e-9);
+    return std::max(1, static_cast<int>(std::min(across, down)));
+}
+
+} // namespace vk
