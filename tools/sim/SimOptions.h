@@ -1,0 +1,31 @@
+#pragma once
+// The command line of vindelkast-sim.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vk::sim {
+
+struct SimOptions {
+    // The clock reading at which the first World is built (and seeded).
+    std::uint32_t seed = 0;
+    // Unset: through the last line of the input file, or defaultTicks.
+    std::optional<std::uint64_t> ticks;
+    std::string inputPath;
+    std::string tracePath;
+    std::string dumpPath;
+    std::string framePath;
+    bool randomBot = false;
+    std::uint32_t botSeed = 1;
+    bool help = false;
+};
+
+inline constexpr std::uint64_t defaultTicks = 1000;
+
+// The options, or nothing with `error` saying which argument is wrong.
+std::optional<SimOptions> parseOptions(int argc, const char* const* argv, std::string& error);
+
+const char* usageText();
+
+} // namespace vk::sim

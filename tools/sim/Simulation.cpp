@@ -1,0 +1,150 @@
+#include "Simulation.h"
+
+#include "EmbeddedResources.h"
+#include "Game.h"
+#include "HeldKeys.h"
+#include "InputScript.h"
+#include "KeyboardController.h"
+#include "PngFile.h"
+#include "ProgramObjects.h"
+#include "RandomBot.h"
+#include "Screen.h"
+#include "SoundDevice.h"
+#include "TraceLine.h"
+#include "World.h"
+
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+namespace vk::sim {
+
+namespace {
+
+// Every reading is later than the one before by more than a tick, so the
+// Game never waits and never draws.
+class LateClock final : public Clock {
+public:
+    explicit LateClock(std::uint32_t start) : reading(start) {}
+    std::uint32_t now() override { return reading += 2 * Game::tickPeriod; }
+    void sleep(std::uint32_t milliseconds) override { reading += milliseconds; }
+
+private:
+    std::uint32_t reading;
+};
+
+bool writeFrame(const std::string& path, const Screen& screen, std::ostream& errors)
+{
+    qmx::IndexedImage image;
+    image.width = static_cast<std::uint32_t>(screen.width);
+    image.height = static_cast<std::uint32_t>(screen.height);
+    image.pixels.assign(screen.pixels, screen.pixels + screen.pixelCount);
+    for (const PaletteEntry& e : screen.paletteToPresent().entries())
+        image.colours.push_back({e.red, e.green, e.blue});
+    std::string error;
+    if (!qmx::writeIndexedPng(path, image, std::nullopt, error)) {
+        errors << "vindelkast-sim: " << path << ": " << error << '\n';
+        return false;
+    }
+    return true;
+}
+
+// Restores the program-wide objects when the run ends.
+struct Installed {
+    Installed(Screen& screen, HeldKeys& keys, std::vector<int>& sounds)
+        : previousSource(resourceSource()), previousTarget(drawTarget)
+    {
+        setResourceSource(&embeddedResourceSource());
+        drawTarget = &screen;
+        keyboard().setKeySource(&keys);
+        soundDevice().setPlayObserver([&sounds](int id) { sounds.push_back(id); });
+    }
+    ~Installed()
+    {
+        soundDevice().setPlayObserver(nullptr);
+        keyboard().setKeySource(nullptr);
+        drawTarget = previousTarget;
+        setResourceSource(previousSource);
+    }
+    Installed(const Installed&) = delete;
+    Installed& operator=(const Installed&) = delete;
+
+    const ResourceSource* previousSource;
+    Surface* previousTarget;
+};
+
+} // namespace
+
+int runSimulation(const SimOptions& options, std::ostream& errors, Drawing drawing)
+{
+    std::optional<InputScript> script;
+    if (!options.inputPath.empty()) {
+        std::ifstream in(options.inputPath);
+        if (!in) {
+            errors << "vindelkast-sim: cannot read input file " << options.inputPath << '\n';
+            return 2;
+        }
+        std::string error;
+        script = InputScript::parse(in, error);
+        if (!script) {
+            errors << "vindelkast-sim: " << options.inputPath << ": " << error << '\n';
+            return 2;
+        }
+    }
+    std::ofstream trace;
+    if (!options.tracePath.empty()) {
+        trace.open(options.tracePath);
+        if (!trace) {
+            errors << "vindelkast-sim: cannot write trace file " << options.tracePath << '\n';
+            return 2;
+        }
+    }
+    const std::uint64_t ticks = options.ticks ? *options.ticks
+                                : script      ? script->lastTick() + 1
+                                              : defaultTicks;
+
+    Screen screen;
+    HeldKeys keys;
+    std::vector<int> sounds;
+    Installed installed(screen, keys, sounds);
+    RandomBot bot(options.botSeed);
+    VirtualClock aheadClock(options.seed);
+    LateClock lateClock(options.seed);
+    Clock& clock = drawing == Drawing::never ? static_cast<Clock&>(lateClock) : aheadClock;
+
+    {
+        Game game(clock, [&](Game& g) { return std::make_unique<World>(g, screen, clock); });
+        for (std::uint64_t t = 0; t < ticks; ++t) {
+            if (script)
+                keys.set(script->keysAt(t));
+            else if (options.randomBot)
+                keys.set(bot.nextKeys());
+            game.tick();
+            // As the desktop loop does after every tick: F1 asks for a new game.
+            if (keys.isDown(Key::F1))
+                game.newGameRequested = true;
+            auto& world = dynamic_cast<World&>(game.currentWorld());
+            if (trace.is_open())
+                trace << traceLine(t, game, world, sounds, false) << '\n';
+            sounds.clear();
+            if (t + 1 == ticks && !options.dumpPath.empty()) {
+                std::ofstream dump(options.dumpPath);
+                dump << traceLine(t, game, world, sounds, true) << '\n';
+                if (!dump) {
+                    errors << "vindelkast-sim: cannot write dump file " << options.dumpPath << '\n';
+                    return 2;
+                }
+            }
+        }
+    }
+    if (trace.is_open() && !trace.flush()) {
+        errors << "vindelkast-sim: cannot write trace file " << options.tracePath << '\n';
+        return 2;
+    }
+    if (!options.framePath.empty() && !writeFrame(options.framePath, screen, errors))
+        return 2;
+    return 0;
+}
+
+} // namespace vk::sim
