@@ -1,5 +1,16 @@
-# The art tools live under tools/art; they are built here when the project
-# does not list them itself, since the checks below need the bitmap writer.
+# Checks of the game's packed images and palette bitmaps as the executable
+# embeds them, and that the committed files are what their sources under
+# assets/ make.
+
+# The art tools (generator, bitmap writer, contact sheet); guarded so that a
+# later add_subdirectory(tools/art) higher up takes over without a clash.
 if(NOT TARGET vk-bmp)
   add_subdirectory(${PROJECT_SOURCE_DIR}/tools/art ${PROJECT_BINARY_DIR}/tools/art)
 endif()
+
+vk_add_test(images_assets_test ${CMAKE_CURRENT_LIST_DIR}/images_assets_test.cpp LIBS vk_resources)
+
+vk_add_test(images_regeneration_test ${CMAKE_CURRENT_LIST_DIR}/images_regeneration_test.cpp LIBS vk_resources)
+target_compile_definitions(images_regeneration_test PRIVATE VK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+  VK_QMX_TOOL="$<TARGET_FILE:qmx>" VK_BMP_TOOL="$<TARGET_FILE:vk-bmp>")
+add_dependencies(images_regeneration_test qmx vk-bmp)

@@ -181,14 +181,14 @@ Canvas cherryPicture(const ColourTable& c)
     k.line(8, 17, 13, 6, c("green", 6));
     k.line(18, 16, 15, 6, c("green", 3));
     k.line(19, 16, 16, 6, c("green", 6));
-    k.line(12, 5, 15, 3, c("green", 4));
-    k.line(13, 5, 16, 3, c("green", 6));
+    k.line(12, 6, 15, 4, c("green", 4));
+    k.line(13, 6, 16, 4, c("green", 6));
     // A leaf on the joint, up to the top right.
-    k.ellipse(20.5, 4.0, 5.0, 2.6, c("green", 2));
-    k.ellipse(20.5, 3.6, 4.0, 1.8, c("green", 8));
-    k.line(16, 4, 24, 3, c("green", 5));
+    k.ellipse(20.5, 4.6, 4.5, 2.6, c("green", 2));
+    k.ellipse(20.5, 4.2, 3.5, 1.6, c("green", 8));
+    k.line(17, 5, 23, 4, c("green", 5));
     k.outline(c("ink", 0), false);
-    for (const auto& [fx, fy] : {std::pair{7.0, 22.5}, std::pair{19.0, 21.5}}) {
+    for (const auto& [fx, fy] : {std::pair{7.0, 23.0}, std::pair{19.0, 22.0}}) {
         k.disc(fx, fy, 7.0, c("ink", 0));
         k.disc(fx, fy, 6.0, c("red", 3));
         k.disc(fx - 0.6, fy - 0.6, 5.2, c("red", 5));

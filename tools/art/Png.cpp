@@ -100,3 +100,46 @@ Canvas readIndexedPng(const std::string& path, std::array<Rgb, 256>* colours)
 }
 
 } // namespace vk::art
+
+namespace vk::art {
+
+RgbImage::RgbImage(int w, int h, Rgb background)
+    : width(w), height(h), rgb(static_cast<std::size_t>(w * h * 3))
+{
+    for (int i = 0; i < w * h; ++i) {
+        rgb[static_cast<std::size_t>(3 * i)] = background.r;
+        rgb[static_cast<std::size_t>(3 * i + 1)] = background.g;
+        rgb[static_cast<std::size_t>(3 * i + 2)] = background.b;
+    }
+}
+
+void RgbImage::set(int x, int y, Rgb c)
+{
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return;
+    const auto i = static_cast<std::size_t>(3 * (y * width + x));
+    rgb[i] = c.r;
+    rgb[i + 1] = c.g;
+    rgb[i + 2] = c.b;
+}
+
+void writeRgbPng(const std::string& path, const RgbImage& image)
+{
+    File f = openFile(path, "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("cannot write " + path);
+    }
+    png_init_io(png, f.get());
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y)
+        png_write_row(png, image.rgb.data() + static_cast<std::size_t>(3 * y * image.width));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+}
+
+} // namespace vk::art

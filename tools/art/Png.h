@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace vk::art {
 
@@ -16,5 +17,19 @@ void writeIndexedPng(const std::string& path, const Canvas& canvas, const std::a
 // Reads an 8-bit (or smaller) palette PNG as its raw indices; throws on
 // anything else, because a converted picture would lose its indices.
 Canvas readIndexedPng(const std::string& path, std::array<Rgb, 256>* colours = nullptr);
+
+} // namespace vk::art
+
+namespace vk::art {
+
+// A true-colour picture (the contact sheet): width x height RGB triples.
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+    RgbImage(int w, int h, Rgb background);
+    void set(int x, int y, Rgb c);
+};
+void writeRgbPng(const std::string& path, const RgbImage& image);
 
 } // namespace vk::art

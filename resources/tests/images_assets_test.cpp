@@ -1,0 +1,216 @@
+// The packed images and palette bitmaps as the executable embeds them: the
+// frame counts, sizes and order the game relies on, the pixel values each
+// palette can show, and the colour tables of the three bitmaps.
+
+#include "BitmapColourTable.h"
+#include "EmbeddedResources.h"
+#include "ImageSet.h"
+#include "Palette.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <set>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace vk {
+namespace {
+
+using Size = std::pair<int, int>;
+
+struct ContainerCase {
+    int id;
+    std::vector<Size> sizes;
+    int highestPixel;          // 236 for the play and title sets, 48 between levels
+    std::vector<int> opaque;   // frames without a single transparent pixel
+};
+
+std::vector<Size> repeat(Size s, int n) { return std::vector<Size>(static_cast<std::size_t>(n), s); }
+
+std::vector<Size> joined(std::vector<Size> a, const std::vector<Size>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const std::vector<ContainerCase>& containers()
+{
+    static const std::vector<ContainerCase> cases = {
+        {246, repeat({16, 18}, 10), 236, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {256, {{12, 24}, {12, 24}, {20, 24}, {20, 24}}, 236, {}},
+        {257, repeat({32, 32}, 8), 236, {}},
+        {258, repeat({32, 32}, 8), 236, {}},
+        {259, repeat({32, 32}, 8), 236, {}},
+        // The box and the cracked box cover their whole cell: a sliding box
+        // collides with its full frame.
+        {260, repeat({32, 32}, 4), 236, {1, 2}},
+        {261, repeat({32, 32}, 4), 236, {}},
+        {262, {{27, 30}}, 236, {}},
+        {263, {{320, 400}, {62, 56}, {62, 56}, {180, 24}}, 236, {0}},
+        {264, {{320, 400}, {154, 10}, {50, 66}}, 236, {0, 1}},
+        {265, joined({{320, 400}, {148, 9}}, repeat({320, 180}, 6)), 48, {0, 1, 2, 3, 4, 5, 6, 7}},
+    };
+    return cases;
+}
+
+void PrintTo(const ContainerCase& c, std::ostream* os) { *os << "container " << c.id; }
+
+class EmbeddedImages : public ::testing::TestWithParam<ContainerCase> {
+protected:
+    void SetUp() override { setResourceSource(&embeddedResourceSource()); }
+    void TearDown() override { setResourceSource(nullptr); }
+};
+
+TEST_P(EmbeddedImages, HaveTheFramesTheGameExpects)
+{
+    const ContainerCase& c = GetParam();
+    ImageSet set;
+    ASSERT_TRUE(set.load(c.id));
+    ASSERT_EQ(set.frameCount(), static_cast<int>(c.sizes.size()));
+    for (int k = 0; k < set.frameCount(); ++k) {
+        const Frame& f = *set.frameAt(k);
+        EXPECT_EQ(f.width, c.sizes[static_cast<std::size_t>(k)].first) << "frame " << k;
+        EXPECT_EQ(f.height, c.sizes[static_cast<std::size_t>(k)].second) << "frame " << k;
+    }
+}
+
+TEST_P(EmbeddedImages, UseOnlyIndicesTheirPaletteShowsOrTheTransparentOne)
+{
+    const ContainerCase& c = GetParam();
+    ImageSet set;
+    ASSERT_TRUE(set.load(c.id));
+    for (int k = 0; k < set.frameCount(); ++k) {
+        const Frame& f = *set.frameAt(k);
+        const std::uint8_t highest = *std::max_element(f.pixels, f.pixels + f.pixelCount);
+        EXPECT_LE(int{highest}, c.highestPixel) << "frame " << k;
+        const bool opaque = std::find(c.opaque.begin(), c.opaque.end(), k) != c.opaque.end();
+        if (opaque) {
+            EXPECT_FALSE(f.hasTransparent) << "frame " << k << " must be opaque";
+        }
+        // Every picture that is not opaque by rule still shows something.
+        if (!(c.id == 260 && k == 0)) {
+            EXPECT_TRUE(std::any_of(f.pixels, f.pixels + f.pixelCount, [](std::uint8_t p) { return p != 236; }))
+                << "frame " << k << " is empty";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, EmbeddedImages, ::testing::ValuesIn(containers()),
+                         [](const ::testing::TestParamInfo<ContainerCase>& param) {
+                             return "Container" + std::to_string(param.param.id);
+                         });
+
+class EmbeddedPictures : public ::testing::Test {
+protected:
+    void SetUp() override { setResourceSource(&embeddedResourceSource()); }
+    void TearDown() override { setResourceSource(nullptr); }
+};
+
+TEST_F(EmbeddedPictures, TheEmptyBoardTileIsEntirelyTransparent)
+{
+    ImageSet tiles;
+    ASSERT_TRUE(tiles.load(260));
+    const Frame& empty = *tiles.frameAt(0);
+    EXPECT_TRUE(std::all_of(empty.pixels, empty.pixels + empty.pixelCount, [](std::uint8_t p) { return p == 236; }));
+    EXPECT_FLOAT_EQ(empty.boxLeft, 32.0f);
+    EXPECT_FLOAT_EQ(empty.boxRight, -1.0f);
+}
+
+TEST_F(EmbeddedPictures, TheCherryFillsTheBoxItsPickUpAreaIsCutFrom)
+{
+    // The cherry's collision box is its visible part shrunk by 9 pixels, so
+    // the picture must reach columns 0 to 25 and rows 1 to 29.
+    ImageSet cherry;
+    ASSERT_TRUE(cherry.load(262));
+    const Frame& f = *cherry.frameAt(0);
+    EXPECT_FLOAT_EQ(f.boxLeft, 0.0f);
+    EXPECT_FLOAT_EQ(f.boxTop, 1.0f);
+    EXPECT_FLOAT_EQ(f.boxRight, 25.0f);
+    EXPECT_FLOAT_EQ(f.boxBottom, 29.0f);
+}
+
+TEST_F(EmbeddedPictures, WalkingPosesDifferFromTheStandingOnes)
+{
+    // Frames 4 to 7 are the second step of 0 to 3; identical ones would
+    // leave the characters and ghosts gliding.
+    for (int id : {257, 258, 259}) {
+        ImageSet set;
+        ASSERT_TRUE(set.load(id));
+        for (int d = 0; d < 4; ++d) {
+            const Frame& a = *set.frameAt(d);
+            const Frame& b = *set.frameAt(d + 4);
+            EXPECT_FALSE(std::equal(a.pixels, a.pixels + a.pixelCount, b.pixels)) << id << " direction " << d;
+        }
+    }
+}
+
+struct BitmapCase {
+    int id;
+    int width;
+    int height;
+    int distinct;       // entries 0 .. distinct-1 all differ; the last is black
+    BitmapColour entry236;
+};
+
+void PrintTo(const BitmapCase& c, std::ostream* os) { *os << "bitmap " << c.id; }
+
+class EmbeddedBitmaps : public ::testing::TestWithParam<BitmapCase> {};
+
+TEST_P(EmbeddedBitmaps, CarryTheColourTableTheirScreenNeeds)
+{
+    const BitmapCase& c = GetParam();
+    const auto bytes = embeddedResourceSource().find(ResourceKind::Bitmap, c.id);
+    ASSERT_TRUE(bytes.has_value());
+    std::string error;
+    const BitmapColourTable table = readBitmapColourTable(*bytes, error);
+    ASSERT_EQ(table.colours.size(), 256u) << error;
+    EXPECT_EQ(table.width, c.width);
+    EXPECT_EQ(table.height, c.height);
+    // 8 bits per pixel and no compression, read from the info header.
+    const auto u16 = [&](std::size_t at) { return (*bytes)[at] | ((*bytes)[at + 1] << 8); };
+    EXPECT_EQ(u16(28), 8);
+    EXPECT_EQ(u16(30) | (u16(32) << 16), 0);
+
+    auto rgb = [&](int i) {
+        const BitmapColour& e = table.colours[static_cast<std::size_t>(i)];
+        return std::make_tuple(int{e.red}, int{e.green}, int{e.blue});
+    };
+    EXPECT_EQ(rgb(0), std::make_tuple(255, 255, 255));
+    EXPECT_EQ(rgb(c.distinct - 1), std::make_tuple(0, 0, 0));
+    std::set<std::tuple<int, int, int>> seen;
+    for (int i = 0; i < c.distinct; ++i)
+        seen.insert(rgb(i));
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(c.distinct));
+    for (int i = c.distinct; i < 236; ++i)
+        EXPECT_EQ(rgb(i), std::make_tuple(0, 0, 0)) << "entry " << i;
+    EXPECT_EQ(rgb(236), std::make_tuple(int{c.entry236.red}, int{c.entry236.green}, int{c.entry236.blue}));
+}
+
+TEST_P(EmbeddedBitmaps, LoadIntoAPaletteThroughTheResourceSeam)
+{
+    const BitmapCase& c = GetParam();
+    setResourceSource(&embeddedResourceSource());
+    Palette palette;
+    palette.fillGradient(0, 256, 1, 2, 3, 1, 2, 3);
+    EXPECT_TRUE(palette.loadFromBitmap(c.id));
+    setResourceSource(nullptr);
+    const PaletteEntry& first = palette.entries()[0];
+    const PaletteEntry& last = palette.entries()[static_cast<std::size_t>(c.distinct - 1)];
+    EXPECT_EQ(std::make_tuple(first.red, first.green, first.blue), std::make_tuple(255, 255, 255));
+    EXPECT_EQ(std::make_tuple(last.red, last.green, last.blue), std::make_tuple(0, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bitmaps, EmbeddedBitmaps,
+                         ::testing::Values(BitmapCase{139, 16, 18, 236, {255, 0, 255}},
+                                           BitmapCase{140, 154, 10, 236, {255, 0, 255}},
+                                           BitmapCase{141, 148, 9, 49, {0, 0, 0}}),
+                         [](const ::testing::TestParamInfo<BitmapCase>& param) {
+                             return "Bitmap" + std::to_string(param.param.id);
+                         });
+
+} // namespace
+} // namespace vk

@@ -1,0 +1,227 @@
+// vk-sheet OUT.png [RESOURCES_DIR]: the contact sheet. It reads the packed
+// images and palette bitmaps as the game does (default: resources/), draws
+// the title, between-levels, play and game-over screens the way the game
+// composes them, then every frame of every container through its palette,
+// labelled, on one picture.
+
+#include "Font.h"
+#include "Png.h"
+
+#include "ImageSet.h"
+#include "Palette.h"
+#include "Screen.h"
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace vk::art;
+
+namespace {
+
+struct Assets {
+    std::map<int, std::unique_ptr<vk::ImageSet>> sets;
+    vk::Palette play, title, level;
+};
+
+const int containerIds[] = {246, 256, 257, 258, 259, 260, 261, 262, 263, 264, 265};
+
+int paletteOf(int id) { return id == 264 ? 140 : id == 265 ? 141 : 139; }
+
+void load(Assets& a, const std::string& dir)
+{
+    for (int id : containerIds) {
+        auto set = std::make_unique<vk::ImageSet>();
+        if (!set->load(dir + "/images/" + std::to_string(id) + ".qmx"))
+            throw std::runtime_error("cannot read container " + std::to_string(id));
+        a.sets[id] = std::move(set);
+    }
+    if (!a.play.loadFromBitmap(dir + "/bitmaps/139.bmp") || !a.title.loadFromBitmap(dir + "/bitmaps/140.bmp")
+        || !a.level.loadFromBitmap(dir + "/bitmaps/141.bmp"))
+        throw std::runtime_error("cannot read the palette bitmaps");
+}
+
+const vk::Palette& palette(const Assets& a, int bitmap)
+{
+    return bitmap == 140 ? a.title : bitmap == 141 ? a.level : a.play;
+}
+
+Rgb colour(const vk::Palette& p, std::uint8_t index)
+{
+    const vk::PaletteEntry& e = p.entries()[index];
+    return {e.red, e.green, e.blue};
+}
+
+// An object drawn around its hot spot, as the game's sprites are.
+void drawAt(vk::ImageSet& set, int frame, int x, int y)
+{
+    const vk::Frame* f = set.frameAt(frame);
+    set.draw(x - static_cast<int>(f->hotSpotX), y - static_cast<int>(f->hotSpotY));
+}
+
+void drawNumber(vk::ImageSet& digits, int value, int x, int y, int spacing)
+{
+    const std::string text = std::to_string(value);
+    const int step = digits.frameAt(0)->width + spacing;
+    int left = x - step * static_cast<int>(text.size());
+    for (char ch : text) {
+        digits.drawFrame(left, y, ch - '0');
+        left += step;
+    }
+}
+
+void titleScene(Assets& a, int markerY)
+{
+    vk::ImageSet& t = *a.sets[264];
+    t.drawFrame(0, 0, 0);
+    drawAt(t, 1, 90, 386);
+    drawAt(t, 2, 120, markerY);
+}
+
+void levelScene(Assets& a, int levelShown)
+{
+    vk::ImageSet& l = *a.sets[265];
+    l.drawFrame(0, 0, 0);
+    l.drawFrame(0, 60, levelShown % 6 + 2);
+    drawAt(l, 1, 155, 8);
+}
+
+void playScene(Assets& a, bool over)
+{
+    vk::ImageSet& screen = *a.sets[263];
+    screen.drawFrame(0, 0, 0);
+    screen.drawFrame(220, 344, 1);
+    // The board at depth 200: a few boxes, one cracked.
+    const int board[10][10] = {
+        {0, 0, 1, 0, 0, 1, 0, 0, 0, 1}, {0, 1, 0, 0, 2, 0, 0, 1, 0, 0}, {0, 0, 0, 1, 0, 0, 0, 0, 1, 0},
+        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0}, {0, 0, 1, 0, 0, 0, 0, 1, 0, 1}, {0, 0, 0, 0, 1, 0, 0, 0, 0, 0},
+        {0, 1, 0, 0, 0, 0, 2, 0, 1, 0}, {0, 0, 0, 1, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 1, 0, 1, 0, 0},
+        {0, 0, 1, 0, 0, 0, 0, 0, 0, 1}};
+    vk::ImageSet& tiles = *a.sets[260];
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c)
+            tiles.drawFrame(32 * c, 32 * r, board[r][c]);
+    // Depth order: remnant and ghost 100, digit and cherry 98, player 96.
+    drawAt(tiles, 3, 32 * 6 + 16, 32 * 3 + 16);
+    drawAt(*a.sets[259], 2, 32 * 8 + 16, 32 * 5 + 16);
+    drawAt(*a.sets[259], 5, 32 * 2 + 16, 32 * 8 + 16);
+    drawAt(*a.sets[261], 1, 32 * 6 + 16, 32 * 3 + 16);
+    drawAt(*a.sets[262], 0, 32 * 4 + 16, 32 * 7 + 16);
+    drawAt(*a.sets[257], 4, 32 * 4 + 16 - 9, 32 * 3 + 16);
+    // The digit panel with three digits found, then the score and tries.
+    vk::ImageSet& panel = *a.sets[256];
+    const int xs[] = {108, 123, 142, 167, 182, 201};
+    for (int k = 0; k < 6; ++k) {
+        const bool third = k % 3 == 2;
+        drawAt(panel, (third ? 2 : 0) + (k < 3 ? 0 : 1), xs[k], 379);
+    }
+    drawNumber(*a.sets[246], 1285, 210, 331, 1);
+    drawNumber(*a.sets[246], 2, 295, 363, -10);
+    if (over)
+        screen.drawFrame(68, 132, 3);
+}
+
+void paintLabel(RgbImage& out, const std::string& text, int x, int y, Rgb ink)
+{
+    const Canvas t = renderText(text, plain(1));
+    for (int j = 0; j < t.height(); ++j)
+        for (int i = 0; i < t.width(); ++i)
+            if (t.at(i, j) != clear)
+                out.set(x + i, y + j, ink);
+}
+
+void paintScreen(RgbImage& out, const vk::Screen& s, const vk::Palette& p, int x, int y)
+{
+    for (int j = 0; j < s.height; ++j)
+        for (int i = 0; i < s.width; ++i)
+            out.set(x + i, y + j, colour(p, s.pixels[j * s.width + i]));
+}
+
+// A frame on a checkerboard, so that transparent pixels show as such.
+void paintFrame(RgbImage& out, const vk::Frame& f, const vk::Palette& p, int x, int y, int scale)
+{
+    for (int j = 0; j < f.height * scale; ++j)
+        for (int i = 0; i < f.width * scale; ++i) {
+            const std::uint8_t v = f.pixels[(j / scale) * f.width + i / scale];
+            const bool dark = ((i / 4) + (j / 4)) % 2 == 0;
+            out.set(x + i, y + j, v == 236 ? (dark ? Rgb{70, 70, 78} : Rgb{96, 96, 104}) : colour(p, v));
+        }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: vk-sheet OUT.png [RESOURCES_DIR]\n");
+        return 2;
+    }
+    try {
+        Assets a;
+        load(a, argc == 3 ? argv[2] : "resources");
+        const Rgb paper{40, 40, 48};
+        const Rgb ink{230, 230, 220};
+        const int margin = 16;
+        // Screens: four across; then one row per container.
+        std::vector<int> rowHeights;
+        int width = margin + 4 * (320 + margin);
+        int height = margin + 12 + 400 + margin;
+        for (int id : containerIds) {
+            vk::ImageSet& set = *a.sets[id];
+            int rowW = margin;
+            int rowH = 0;
+            for (int k = 0; k < set.frameCount(); ++k) {
+                const vk::Frame& f = *set.frameAt(k);
+                const int scale = f.width <= 64 && f.height <= 66 ? 3 : 1;
+                rowW += f.width * scale + margin;
+                rowH = std::max(rowH, f.height * scale);
+            }
+            width = std::max(width, rowW);
+            rowHeights.push_back(rowH);
+            height += 12 + rowH + 12 + margin;
+        }
+        RgbImage out(width, height, paper);
+
+        vk::Screen screen;
+        vk::drawTarget = &screen;
+        const char* names[] = {"TITEL/TITLE", "MELLAN NIVÅER/BETWEEN LEVELS", "SPEL/PLAY", "SPELET SLUT/GAME OVER"};
+        for (int k = 0; k < 4; ++k) {
+            const int x = margin + k * (320 + margin);
+            if (k == 0)
+                titleScene(a, 121);
+            else if (k == 1)
+                levelScene(a, 1);
+            else
+                playScene(a, k == 3);
+            paintLabel(out, names[k], x, margin, ink);
+            paintScreen(out, screen, k == 0 ? a.title : k == 1 ? a.level : a.play, x, margin + 12);
+        }
+        vk::drawTarget = nullptr;
+
+        int y = margin + 12 + 400 + margin;
+        for (std::size_t n = 0; n < std::size(containerIds); ++n) {
+            const int id = containerIds[n];
+            vk::ImageSet& set = *a.sets[id];
+            const vk::Palette& p = palette(a, paletteOf(id));
+            paintLabel(out, std::to_string(id) + " - PALETT/PALETTE " + std::to_string(paletteOf(id)), margin, y, ink);
+            int x = margin;
+            for (int k = 0; k < set.frameCount(); ++k) {
+                const vk::Frame& f = *set.frameAt(k);
+                const int scale = f.width <= 64 && f.height <= 66 ? 3 : 1;
+                paintFrame(out, f, p, x, y + 12, scale);
+                paintLabel(out, std::to_string(k), x, y + 12 + f.height * scale + 3, Rgb{160, 160, 170});
+                x += f.width * scale + margin;
+            }
+            y += 12 + rowHeights[n] + 12 + margin;
+        }
+        writeRgbPng(argv[1], out);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vk-sheet: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
