@@ -110,15 +110,8 @@ const Rows strongBackTop = mirrorHalves({
     ".SSSs.nbBBBb",
     ".kSk..nbBBBb",
 });
-// Legs of a front or back view: one foot planted, the other lifted a pixel.
-const Rows strongLegs = {
-    ".......nbBBn..nBBbn.......",
-    ".......nbBBn..nBBbn.......",
-    ".......nbBBn..nBBbn.......",
-    ".......ddDDd..dDDdd.......",
-    "......dddDDd..dddddd......",
-    "..........................",
-};
+// Legs of a front or back view: one foot planted, the other lifted a pixel;
+// the mirror image is the other step.
 const Rows strongLegsStep = {
     ".......nbBBn..nBBbn.......",
     ".......nbBBn..nBBbn.......",
@@ -143,12 +136,12 @@ const Rows strongSide = {
     "....rrrrrrsss.....",
     "...rRRRRRRRrr.....",
     "..rRRRRRRRRRrr....",
-    "..rRRSSSSRRRrr....",
-    "..rRSSSSSSRRrr....",
-    "..rRSSSSsSRRrr....",
-    "..nbbSSSsSbbyn....",
-    "..nbBkSSSkBbbn....",
-    "..nbBBkkkBBbbn....",
+    "..rRRRkSSkRRrr....",
+    "..rRRkSSSSkRrr....",
+    "..rRRkSSSSkRrr....",
+    "..nbbbkSSSkbyn....",
+    "..nbBBkSSSSkbn....",
+    "..nbBBBkkkkBbn....",
 };
 const Rows strongSideStride = {
     "...nbBBBnnBBbn....",
@@ -210,15 +203,6 @@ const Rows quickBackTop = mirrorHalves({
     "..SSjgGGGG",
     "..ss.jgggg",
 });
-const Rows quickLegs = {
-    "......jGGj..jGGj......",
-    "......sSSs..sSSs......",
-    "......sSSs..sSSs......",
-    "......kSSk..kSSk......",
-    "......wwww..wwww......",
-    ".....wRRww..wwRRw.....",
-    "......................",
-};
 const Rows quickLegsStep = {
     "......jGGj..jGGj......",
     "......sSSs..sSSs......",
@@ -242,11 +226,11 @@ const Rows quickSide = {
     ".......kSSS.......",
     ".....gGGGGGw......",
     "....gGGGGGGjw.....",
-    "....gGGSSGGjw.....",
-    "....gGSSsGGjw.....",
-    "....gGGsSGGjw.....",
-    "....jgGGsSgjw.....",
-    "....jggggSSgg.....",
+    "....gGjjjGGjw.....",
+    "....gGGGjjjjSS....",
+    "....gGGGGGGjSs....",
+    "....jgGGGGGjw.....",
+    "....jggggggjg.....",
 };
 const Rows quickSideStride = {
     "....jGGj..jGGj....",
@@ -293,7 +277,7 @@ Canvas figure(const ColourTable& c, int character, int direction, int pose)
     const Rows& top = strong ? strongSide : quickSide;
     const Rows& legs = strong ? (pose == 0 ? strongSideStride : strongSideTogether)
                               : (pose == 0 ? quickSideStride : quickSideTogether);
-    Canvas f = place(concat(top, legs), legend, ink, pose == 0 ? 0 : 0);
+    Canvas f = place(concat(top, legs), legend, ink);
     return direction == 0 ? f : f.mirrored();
 }
 

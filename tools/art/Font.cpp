@@ -39,10 +39,12 @@ const std::map<char32_t, Glyph>& glyphs()
         {U'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
         {U'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
         {U'Z', {"####", "...#", "..#.", ".#..", "#...", "#...", "####"}},
-        {U'Å', {".##.", "....", ".##.", "#..#", "####", "#..#", "#..#"}},
-        {U'Ä', {"#..#", "....", ".##.", "#..#", "####", "#..#", "#..#"}},
-        {U'Ö', {"#..#", "....", ".##.", "#..#", "#..#", "#..#", ".##."}},
-        {U'É', {"..#.", ".#..", "####", "#...", "###.", "#...", "####"}},
+        // Accented capitals keep the full letter and carry the accent in two
+        // rows above the capital height.
+        {U'Å', {".##.", "....", ".##.", "#..#", "#..#", "####", "#..#", "#..#", "#..#"}},
+        {U'Ä', {"#..#", "....", ".##.", "#..#", "#..#", "####", "#..#", "#..#", "#..#"}},
+        {U'Ö', {"#..#", "....", ".##.", "#..#", "#..#", "#..#", "#..#", "#..#", ".##."}},
+        {U'É', {"..#.", ".#..", "####", "#...", "#...", "###.", "#...", "#...", "####"}},
         {U'0', {".##.", "#..#", "#.##", "#..#", "##.#", "#..#", ".##."}},
         {U'1', {".#.", "##.", ".#.", ".#.", ".#.", ".#.", "###"}},
         {U'2', {".##.", "#..#", "...#", "..#.", ".#..", "#...", "####"}},
@@ -109,26 +111,33 @@ const Glyph& glyphFor(char32_t c)
     return it->second;
 }
 
-// The letters as a one-colour mask at scale 1 (bold applied), 7 rows high.
+// The letters as a one-colour mask at scale 1 (bold applied): 7 rows high,
+// or 9 when an accent stands above the capitals.
 Canvas mask(const std::string& text, const TextStyle& style)
 {
     const std::u32string chars = decode(text);
+    int ascent = 0;
+    for (char32_t c : chars)
+        if (glyphFor(c).size() > 7)
+            ascent = 2;
     int w = 0;
     for (std::size_t i = 0; i < chars.size(); ++i) {
         w += static_cast<int>(glyphFor(chars[i])[0].size()) + (style.bold ? 1 : 0);
         if (i + 1 < chars.size())
             w += style.spacing;
     }
-    Canvas m(std::max(w, 1), 7);
+    Canvas m(std::max(w, 1), 7 + ascent);
     int x = 0;
     for (char32_t c : chars) {
         const Glyph& g = glyphFor(c);
-        for (int row = 0; row < 7; ++row)
-            for (std::size_t col = 0; col < g[static_cast<std::size_t>(row)].size(); ++col)
-                if (g[static_cast<std::size_t>(row)][col] == '#') {
-                    m.set(x + static_cast<int>(col), row, 1);
+        const int top = ascent + 7 - static_cast<int>(g.size());
+        for (std::size_t row = 0; row < g.size(); ++row)
+            for (std::size_t col = 0; col < g[row].size(); ++col)
+                if (g[row][col] == '#') {
+                    const int y = top + static_cast<int>(row);
+                    m.set(x + static_cast<int>(col), y, 1);
                     if (style.bold)
-                        m.set(x + static_cast<int>(col) + 1, row, 1);
+                        m.set(x + static_cast<int>(col) + 1, y, 1);
                 }
         x += static_cast<int>(g[0].size()) + (style.bold ? 1 : 0) + style.spacing;
     }

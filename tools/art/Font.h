@@ -26,6 +26,7 @@ struct TextStyle {
 };
 
 // Text is UTF-8; letters are drawn as capitals, and Å, Ä, Ö, É are known.
+// Text with an accented capital is two rows taller, the accents on top.
 Canvas renderText(const std::string& text, const TextStyle& style);
 int textWidth(const std::string& text, const TextStyle& style);
 

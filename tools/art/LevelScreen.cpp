@@ -59,15 +59,19 @@ Canvas owl(const ColourTable& c, int scale, bool wink)
     return out;
 }
 
-Canvas handset(const ColourTable& c)
+// A telephone handset, ear and mouth pieces down.
+Canvas handset(const ColourTable& c, const std::string& ramp)
 {
+    const int n = c.shades(ramp);
     Canvas h(40, 20);
-    h.rect(6, 4, 28, 5, c("red", 3));
-    h.ellipse(6, 10, 6, 8, c("red", 3));
-    h.ellipse(34, 10, 6, 8, c("red", 3));
-    h.rect(6, 4, 28, 2, c("red", 4));
-    h.ellipse(5, 8, 3, 4, c("red", 4));
-    h.ellipse(33, 8, 3, 4, c("red", 4));
+    h.rect(7, 2, 26, 6, c(ramp, n - 3));
+    h.ellipse(6.5, 12, 6.5, 7, c(ramp, n - 3));
+    h.ellipse(33.5, 12, 6.5, 7, c(ramp, n - 3));
+    h.rect(8, 2, 24, 2, c(ramp, n - 1));
+    h.ellipse(5, 10, 3, 4, c(ramp, n - 2));
+    h.ellipse(32, 10, 3, 4, c(ramp, n - 2));
+    h.rect(2, 15, 9, 3, c(ramp, n - 5));
+    h.rect(29, 15, 9, 3, c(ramp, n - 5));
     h.outline(c("navy", 0), false);
     return h;
 }
@@ -107,7 +111,7 @@ Canvas background(const ColourTable& c)
     s.rect(0, 0, 320, 17, c("navy", 0));
     s.hline(0, 319, 17, c("gold", 3));
     s.hline(0, 319, 18, c("gold", 1));
-    drawTextCentred(s, "NIVÅN KLAR!", gold(c, 2), 160, 24);
+    drawTextCentred(s, "NIVÅN KLAR!", gold(c, 2), 160, 21);
     drawTextCentred(s, "LEVEL CLEARED!", white(c, 1), 160, 46);
 
     // Below the slogan: the sponsor's sign.
@@ -118,7 +122,7 @@ Canvas background(const ColourTable& c)
     drawText(s, "UGGLAN", gold(c, 3), 86, 288);
     drawText(s, "RING 447 447", shinyText(c, "red", 4, 2, 2, c("navy", 0), c("navy", 1)), 86, 318);
     drawText(s, "CALL 447 447", white(c, 1), 86, 338);
-    s.blit(handset(c), 262, 322);
+    s.blit(handset(c, "red"), 262, 322);
     TextStyle small = plain(c("navy", 8));
     small.shadow = c("navy", 0);
     drawTextCentred(s, "ALLA NUMMER, DYGNET RUNT/EVERY NUMBER, DAY AND NIGHT", small, 160, 372);
@@ -162,7 +166,7 @@ Canvas sloganPicture(const ColourTable& c, const Slogan& s)
     // The picture on the left, the words on the right.
     switch (s.art) {
     case 1:
-        p.blit(handset(c).scaled(2, 2), 12, 70);
+        p.blit(handset(c, "gold").scaled(2, 2), 14, 60);
         break;
     case 3:
         p.disc(56, 70, 30, c("gold", 6));

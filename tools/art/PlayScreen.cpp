@@ -30,10 +30,10 @@ void floorTile(Canvas& s, const ColourTable& c, int col, int row)
         }
     // An occasional hairline crack or a tuft of moss in the joint.
     const unsigned h = pixelHash(col, row, 11);
-    if (h % 5 == 0) {
+    if (h % 9 == 0) {
         int x = x0 + 6 + static_cast<int>(h % 17);
-        for (int y = y0 + 4; y < y0 + 13; ++y) {
-            s.set(x, y, c("floor", 2));
+        for (int y = y0 + 4; y < y0 + 10; ++y) {
+            s.set(x, y, c("floor", base - 2));
             if ((y + col) % 3 == 0)
                 x += (h & 64) ? 1 : -1;
         }
@@ -83,7 +83,7 @@ Canvas background(const ColourTable& c)
 
     // Score: the digits end at x 210 on rows 331 to 348.
     bevel(s, 104, 328, 110, 24, c("panel", 8), c("panel", 1), c("led", 0), true);
-    label(s, c, "POÄNG/SCORE", 12, 336);
+    label(s, c, "POÄNG/SCORE", 12, 334);
 
     // The digit panel's slot: six places from x 102 to 210, rows 367 to 390.
     bevel(s, 98, 363, 117, 32, c("panel", 8), c("panel", 1), c("steel", 0), true);
@@ -118,8 +118,19 @@ Canvas portrait(const ColourTable& c, int character)
             const bool band = ((x + y) / 6) % 2 == 0;
             p.set(x, y, c(ramp, (character == 0 ? 3 : 2) + (band ? 1 : 0) + (y < 28 ? 1 : 0)));
         }
-    const Canvas bust = characterFigure(c, character, 1, 0).cropped(6, 2, 20, 19).scaled(3, 3);
-    p.blit(bust, 1, 1);
+    // Head and shoulders of the front view, three times over, from the top
+    // of the figure down (the quick one is shorter).
+    const Canvas figure = characterFigure(c, character, 1, 0);
+    int top = 0;
+    while (top < 31 && [&] {
+        for (int x = 0; x < 32; ++x)
+            if (figure.at(x, top) != clear)
+                return false;
+        return true;
+    }())
+        ++top;
+    const Canvas bust = figure.cropped(6, top, 20, 19).scaled(3, 3);
+    p.blit(bust, 1, 2);
     p.frame(0, 0, 62, 56, c("ink", 0));
     return p;
 }

@@ -12,7 +12,7 @@ namespace vk::art {
 
 namespace {
 
-constexpr int stageTop = 262;
+constexpr int stageTop = 240;
 
 void sky(Canvas& s, const ColourTable& c)
 {
@@ -43,7 +43,7 @@ void sky(Canvas& s, const ColourTable& c)
         }
     // Far hills against the sunset.
     for (int x = 0; x < 320; ++x) {
-        const double ridge = 232 + 9 * std::sin(x * 0.031) + 5 * std::sin(x * 0.083 + 1.3);
+        const double ridge = 212 + 9 * std::sin(x * 0.031) + 5 * std::sin(x * 0.083 + 1.3);
         for (int y = static_cast<int>(ridge); y < stageTop; ++y)
             s.set(x, y, c("violet", y < ridge + 2 ? 2 : 1));
     }
@@ -107,18 +107,22 @@ void texts(Canvas& s, const ColourTable& c)
 {
     TextStyle t = plain(c("grey", 11));
     t.shadow = c("stage", 0);
-    drawTextCentred(s, "VÄLJ MED PILARNA/CHOOSE WITH THE ARROWS", t, 160, 312);
+    drawTextCentred(s, "VÄLJ MED PILARNA/CHOOSE WITH THE ARROWS", t, 160, 292);
     TextStyle g = plain(c("gold", 9));
     g.shadow = c("stage", 0);
-    drawTextCentred(s, "HITTA 447 447 I LÅDORNA/FIND 447 447 IN THE BOXES", g, 160, 326);
-    drawTextCentred(s, "AKTA DIG FÖR SPÖKENA/BEWARE OF THE GHOSTS", t, 160, 340);
+    drawTextCentred(s, "HITTA 447 447 I LÅDORNA/FIND 447 447 IN THE BOXES", g, 160, 308);
+    drawTextCentred(s, "AKTA DIG FÖR SPÖKENA/BEWARE OF THE GHOSTS", t, 160, 324);
     TextStyle small = plain(c("stage", 9));
     small.shadow = c("stage", 0);
-    drawTextCentred(s, "NUMMERUGGLAN 447 447 PRESENTERAR/PRESENTS", small, 160, 360);
-    // The band behind the prompt strip at (13, 381), 154 x 10.
-    s.rect(0, 378, 320, 16, c("panel", 1));
-    s.hline(0, 319, 377, c("gold", 6));
-    s.hline(0, 319, 394, c("gold", 4));
+    drawTextCentred(s, "NUMMERUGGLAN 447 447 PRESENTERAR/PRESENTS", small, 160, 348);
+    // The band behind the prompt strip at (13, 381), 154 x 10, with the
+    // sponsor's number on its right to balance it.
+    s.rect(0, 376, 320, 20, c("panel", 1));
+    s.hline(0, 319, 375, c("gold", 6));
+    s.hline(0, 319, 396, c("gold", 4));
+    s.vline(172, 378, 393, c("panel", 4));
+    TextStyle number = shinyText(c, "gold", 9, 6, 1, -1, c("ink", 0));
+    drawTextCentred(s, "RING 447 447", number, 246, 382);
 }
 
 Canvas background(const ColourTable& c)
@@ -148,15 +152,10 @@ Canvas pointingHand(const ColourTable& c)
     const std::uint8_t body = c("grey", 10);
     const std::uint8_t shade = c("grey", 8);
     const std::uint8_t crease = c("grey", 5);
-    // Cuff.
-    h.rect(12, 1, 26, 10, c("red", 6));
-    h.hline(12, 37, 1, c("red", 9));
-    h.hline(12, 37, 10, c("red", 3));
-    h.hline(12, 37, 5, c("gold", 9));
-    h.hline(12, 37, 6, c("gold", 6));
     // Back of the hand, with the thumb on the left.
-    h.ellipse(25, 27, 15, 15, body);
-    h.ellipse(22, 23, 10, 10, light);
+    h.rect(10, 10, 30, 14, body);
+    h.ellipse(25, 27, 15, 14, body);
+    h.ellipse(22, 22, 10, 9, light);
     h.ellipse(9, 30, 5, 9, body);
     h.ellipse(8, 28, 3, 6, light);
     // Three curled fingers across the bottom right.
@@ -178,7 +177,12 @@ Canvas pointingHand(const ColourTable& c)
     h.line(25, 33, 25, 46, crease);
     h.line(31, 36, 31, 44, crease);
     h.line(36, 34, 36, 42, crease);
-    h.hline(14, 37, 11, c("ink", 1));
+    // The cuff, over the wrist.
+    h.rect(9, 1, 32, 11, c("red", 6));
+    h.hline(9, 40, 1, c("red", 9));
+    h.hline(9, 40, 11, c("red", 3));
+    h.hline(9, 40, 5, c("gold", 9));
+    h.hline(9, 40, 6, c("gold", 6));
     h.outline(c("ink", 0), false);
     return h;
 }
