@@ -1,0 +1,35 @@
+#pragma once
+// The program's command line.
+
+#include <string>
+#include <vector>
+
+namespace vk {
+
+struct CommandLineOptions {
+    bool fullScreen = false;
+    int scale = 1;
+    bool noSound = false;
+    bool help = false;
+    bool version = false;
+    // The options meant for Qt (-platform offscreen, -display :1, ...), in
+    // their order, to be handed on to the application object.
+    std::vector<std::string> qtArguments;
+};
+
+struct CommandLineResult {
+    CommandLineOptions options;
+    // Empty when the command line was understood.
+    std::string error;
+};
+
+inline constexpr int maximumScale = 8;
+// The exit status for a command line that is not understood.
+inline constexpr int commandLineErrorStatus = 2;
+
+// The arguments after the program name.
+CommandLineResult parseCommandLine(const std::vector<std::string>& arguments);
+
+std::string usageText(const std::string& programName);
+
+} // namespace vk

@@ -1,0 +1,50 @@
+#pragma once
+// The values that outlive a run: the accumulated play time, whether the rules
+// were shown once, the last login name, and the two web addresses. One
+// per-user store (a file on Linux, the registry on Windows).
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QSettings;
+
+namespace vk {
+
+class SettingsStore {
+public:
+    static constexpr const char* organisationName = "Kavlo";
+    static constexpr const char* applicationName = "Marvo447447";
+    // A stored string longer than this (in bytes, its terminating zero not
+    // counted) is not read, and is refused when written.
+    static constexpr std::size_t maxStringBytes = 1023;
+
+    SettingsStore();
+    virtual ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // Opens the store of the organisation and application. A store that
+    // cannot be read stays closed: every read gives the default and every
+    // write fails.
+    bool open(const std::string& organisation = organisationName,
+              const std::string& application = applicationName);
+    bool isOpen() const { return settings != nullptr; }
+
+    // An unsigned 32-bit value; 0 when it is missing or is not such a number.
+    std::uint32_t readInt(const std::string& name) const;
+    // Nothing when the value is missing, is not text, or is too long.
+    std::optional<std::string> readString(const std::string& name) const;
+    // Whether the value reached the store.
+    bool writeInt(const std::string& name, std::uint32_t value);
+    bool writeString(const std::string& name, const std::string& text);
+
+private:
+    bool commit();
+
+    std::unique_ptr<QSettings> settings;
+};
+
+} // namespace vk

@@ -1,0 +1,60 @@
+#pragma once
+// The addresses of the portal's pages and the sponsor's page, and the seam
+// that hands an address to the user's browser.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vk {
+
+class SettingsStore;
+
+// The portal's web server: a host name, and a port after a colon.
+struct ServerAddress {
+    std::string host;
+    std::uint16_t port = 80;
+
+    // As the setting writes it: "host", or "host:port" for a port other than 80.
+    std::string text() const;
+    friend bool operator==(const ServerAddress&, const ServerAddress&) = default;
+};
+
+inline constexpr const char* serverHostSetting = "serverHost";
+inline constexpr const char* sponsorPageSetting = "sponsorPage";
+inline constexpr const char* defaultServerHost = "localhost:8447";
+inline constexpr const char* defaultSponsorPage = "http://localhost:8447/447447/";
+
+// Nothing for text that is not a host name (letters, digits, dots and
+// dashes) with an optional port from 1 to 65535.
+std::optional<ServerAddress> parseServerHost(const std::string& text);
+
+// "http://" + server + path, with the query's values percent-encoded: a user
+// name in an address can change nothing but its own value.
+using QueryItems = std::vector<std::pair<std::string, std::string>>;
+std::string portalAddress(const ServerAddress& server, const std::string& path,
+                          const QueryItems& query = {});
+
+// The two address settings, with our defaults where they are missing or
+// unusable (the sponsor's page must be an http or https address).
+struct WebSettings {
+    ServerAddress server;
+    std::string sponsorPage;
+};
+WebSettings readWebSettings(const SettingsStore& settings);
+
+class PageOpener {
+public:
+    virtual ~PageOpener() = default;
+    // Shows the page in the user's browser; a failure is not reported.
+    virtual void open(const std::string& address) = 0;
+};
+
+class DesktopPageOpener final : public PageOpener {
+public:
+    void open(const std::string& address) override;
+};
+
+} // namespace vk
