@@ -3,6 +3,7 @@
 // no less than half. Compare the bytes_per_second columns of each pair.
 
 #include "ByteReader.h"
+#include "EmbeddedResources.h"
 #include "ImageSet.h"
 #include "PackedImageWriter.h"
 #include "Screen.h"
@@ -86,6 +87,72 @@ void BM_UnpackContainer(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.pixelBytes));
 }
 BENCHMARK(BM_UnpackContainer);
+
+// The game's own pictures: the play screen's container (a 320 x 400
+// background, portraits, caption) and a character's eight sprites.
+struct GameContent {
+    std::vector<vk::ResourceBytes> containers;
+    std::size_t pixelBytes = 0;
+};
+
+const GameContent& gameContent()
+{
+    static const GameContent c = [] {
+        GameContent made;
+        for (int id : {263, 257}) {
+            const auto bytes = vk::embeddedResourceSource().find(vk::ResourceKind::PackedImage, id);
+            if (!bytes)
+                continue;
+            made.containers.push_back(*bytes);
+            vk::ByteReader reader;
+            reader.openBytes(bytes->data(), static_cast<std::uint32_t>(bytes->size()));
+            const std::uint16_t count = reader.readU16BE();
+            for (std::uint16_t k = 0; k < count; ++k) {
+                vk::Frame frame;
+                frame.readRecord(reader);
+                made.pixelBytes += static_cast<std::size_t>(frame.pixelCount);
+            }
+        }
+        return made;
+    }();
+    return c;
+}
+
+void BM_UnpackGameContainers(benchmark::State& state)
+{
+    const GameContent& c = gameContent();
+    if (c.containers.empty()) {
+        state.SkipWithError("the game's pictures are not embedded");
+        return;
+    }
+    for (auto _ : state) {
+        for (const vk::ResourceBytes& bytes : c.containers) {
+            vk::ByteReader reader;
+            reader.openBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+            const std::uint16_t count = reader.readU16BE();
+            for (std::uint16_t k = 0; k < count; ++k) {
+                vk::Frame frame;
+                frame.readRecord(reader);
+                benchmark::DoNotOptimize(frame.pixels);
+            }
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.pixelBytes));
+}
+BENCHMARK(BM_UnpackGameContainers);
+
+void BM_MemcpyGameContainerBytes(benchmark::State& state)
+{
+    const std::size_t bytes = gameContent().pixelBytes;
+    const Bytes from(bytes, 1);
+    Bytes to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_MemcpyGameContainerBytes);
 
 void BM_MemcpyUnpackBytes(benchmark::State& state)
 {
