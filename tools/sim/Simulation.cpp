@@ -137,13 +137,14 @@ int runSimulation(const SimOptions& options, std::ostream& errors, Drawing drawi
                 }
             }
         }
+        // The palette in use belongs to the World: write while it lives.
+        if (!options.framePath.empty() && !writeFrame(options.framePath, screen, errors))
+            return 2;
     }
     if (trace.is_open() && !trace.flush()) {
         errors << "vindelkast-sim: cannot write trace file " << options.tracePath << '\n';
         return 2;
     }
-    if (!options.framePath.empty() && !writeFrame(options.framePath, screen, errors))
-        return 2;
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "ProgramObjects.h"
 #include "Screen.h"
 #include "SoundDevice.h"
+#include "SoundEffect.h"
 #include "TileMap.h"
 #include "World.h"
 #include "testing/RecordingAudio.h"
@@ -47,6 +48,9 @@ protected:
     ~WorldHarness() override
     {
         game.reset();
+        // The effects outlive this test's recorder: their voices must go first.
+        for (const int id : {350, 351, 352, 353, 354, 355, 356, 357, 358, 360, 361, 362})
+            soundEffect(id).unload();
         soundDevice().setPlayObserver(nullptr);
         soundDevice().close();
         soundDevice().setBackend(nullptr);
