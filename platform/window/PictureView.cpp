@@ -42,45 +42,94 @@ void PictureView::present(const Screen& screen)
 {
     if (screen.pixels == nullptr || screen.width <= 0 || screen.height <= 0)
         return;
-    const auto count = static_cast<std::size_t>(screen.width) * static_cast<std::size_t>(screen.height);
+    const auto w = static_cast<std::size_t>(screen.width);
+    const auto count = w * static_cast<std::size_t>(screen.height);
     const Palette& palette = screen.paletteToPresent();
     const int scale = currentScale();
     const bool paletteChanged = &palette != lastPalette || palette.version() != lastPaletteVersion;
-    const bool pictureChanged =
-        lastPixels.size() != count || std::memcmp(lastPixels.data(), screen.pixels, count) != 0;
-    if (!paletteChanged && !pictureChanged && scale == lastScale && !converted.isNull())
-        return;
+    const QSize size(screen.width * scale, screen.height * scale);
+    const bool whole = paletteChanged || scale != lastScale || converted.size() != size ||
+                       lastPixels.size() != count;
+
+    // Only the band of rows that changed since the last pass is converted
+    // and repainted: during play most of the picture stays as it was.
+    int first = 0;
+    int last = screen.height - 1;
+    if (!whole) {
+        const auto rowDiffers = [&](int y) {
+            const std::size_t at = static_cast<std::size_t>(y) * w;
+            return std::memcmp(lastPixels.data() + at, screen.pixels + at, w) != 0;
+        };
+        while (first <= last && !rowDiffers(first))
+            ++first;
+        if (first > last)
+            return;
+        while (!rowDiffers(last))
+            --last;
+    }
 
     if (paletteChanged) {
         colours = colourTable(palette);
         lastPalette = &palette;
         lastPaletteVersion = palette.version();
     }
-    const QSize size(screen.width * scale, screen.height * scale);
     if (converted.size() != size)
         converted = QImage(size, QImage::Format_RGB32);
-    expandPicture(screen.pixels, screen.width, screen.height, colours,
-                  reinterpret_cast<std::uint32_t*>(converted.bits()),
-                  static_cast<std::size_t>(converted.bytesPerLine()) / sizeof(std::uint32_t), scale);
-    lastPixels.assign(screen.pixels, screen.pixels + count);
+    const std::size_t stride = static_cast<std::size_t>(converted.bytesPerLine()) / sizeof(std::uint32_t);
+    const std::size_t from = static_cast<std::size_t>(first) * w;
+    expandPicture(screen.pixels + from, screen.width, last - first + 1, colours,
+                  reinterpret_cast<std::uint32_t*>(converted.bits()) +
+                      static_cast<std::size_t>(first) * static_cast<std::size_t>(scale) * stride,
+                  stride, scale);
+    if (whole)
+        lastPixels.assign(screen.pixels, screen.pixels + count);
+    else
+        std::memcpy(lastPixels.data() + from, screen.pixels + from,
+                    static_cast<std::size_t>(last - first + 1) * w);
     lastScale = scale;
-    update();
+    if (whole) {
+        update();
+        return;
+    }
+    const QRectF band = pictureRect();
+    const double rowHeight = band.height() / screen.height;
+    update(QRectF(band.left(), band.top() + first * rowHeight, band.width(), (last - first + 1) * rowHeight)
+               .toAlignedRect()
+               .adjusted(0, -1, 0, 1));
+}
+
+QRectF PictureView::pictureRect() const
+{
+    const double ratio = devicePixelRatioF();
+    // Placed on whole device pixels, one picture pixel per device-pixel square.
+    const double left = std::floor((width() * ratio - converted.width()) / 2.0) / ratio;
+    const double top = std::floor((height() * ratio - converted.height()) / 2.0) / ratio;
+    return {left, top, converted.width() / ratio, converted.height() / ratio};
 }
 
 void PictureView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    if (converted.isNull())
+    if (converted.isNull()) {
+        painter.fillRect(rect(), Qt::black);
         return;
+    }
     const double ratio = devicePixelRatioF();
-    // Placed on whole device pixels, one picture pixel per device-pixel square.
     if (converted.devicePixelRatio() != ratio)
         converted.setDevicePixelRatio(ratio);
-    const double left = std::floor((width() * ratio - converted.width()) / 2.0);
-    const double top = std::floor((height() * ratio - converted.height()) / 2.0);
+    const QRectF picture = pictureRect();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QPointF(left / ratio, top / ratio), converted);
+    painter.drawImage(picture.topLeft(), converted);
+    // Only the margins are black: painting under the picture would cost as
+    // much again as the picture itself.
+    const QRectF area = rect();
+    painter.fillRect(QRectF(area.left(), area.top(), area.width(), picture.top() - area.top()), Qt::black);
+    painter.fillRect(QRectF(area.left(), picture.bottom(), area.width(), area.bottom() + 1 - picture.bottom()),
+                     Qt::black);
+    painter.fillRect(QRectF(area.left(), picture.top(), picture.left() - area.left(), picture.height()),
+                     Qt::black);
+    painter.fillRect(QRectF(picture.right(), picture.top(), area.right() + 1 - picture.right(), picture.height()),
+                     Qt::black);
 }
 
 void PictureView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -42,6 +42,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // Where the converted picture lies in the view, in its coordinates.
+    QRectF pictureRect() const;
+
     int preferredScale = 1;
     QImage converted;
     std::vector<std::uint8_t> lastPixels;

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace vk {
 namespace {
 
@@ -66,6 +68,38 @@ TEST_F(MainWindowTest, PresentsThePictureThroughThePalette)
     window.pump();
     EXPECT_EQ(window.view().image().pixel(0, 0), qRgb(200, 100, 50));
     window.screen().setPalette(nullptr);
+}
+
+TEST_F(MainWindowTest, ChangedRowsAreConvertedAtTheirPlaceAtEveryScale)
+{
+    Palette palette;
+    palette.fillGradient(0, 1, 0, 0, 0, 0, 0, 0);
+    palette.fillGradient(9, 1, 250, 0, 0, 250, 0, 0);
+    palette.fillGradient(10, 1, 0, 0, 250, 0, 0, 250);
+    for (int scale : {1, 2}) {
+        MainWindow scaled;
+        scaled.setScale(scale);
+        scaled.create();
+        Screen& screen = scaled.screen();
+        screen.setPalette(&palette);
+        std::fill(screen.pixels, screen.pixels + screen.pixelCount, std::uint8_t{0});
+        scaled.pump();
+        // One band in the middle, then the first and last rows together.
+        screen.pixels[300 * 320 + 5] = 9;
+        scaled.pump();
+        const QImage& image = scaled.view().image();
+        EXPECT_EQ(image.pixel(5 * scale + scale - 1, 300 * scale + scale - 1), qRgb(250, 0, 0)) << scale;
+        EXPECT_EQ(image.pixel(5 * scale, 299 * scale + scale - 1), qRgb(0, 0, 0)) << scale;
+        EXPECT_EQ(image.pixel(5 * scale, 301 * scale), qRgb(0, 0, 0)) << scale;
+        screen.pixels[0] = 10;
+        screen.pixels[399 * 320 + 319] = 10;
+        screen.pixels[300 * 320 + 5] = 0;
+        scaled.pump();
+        EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 250)) << scale;
+        EXPECT_EQ(image.pixel(320 * scale - 1, 400 * scale - 1), qRgb(0, 0, 250)) << scale;
+        EXPECT_EQ(image.pixel(5 * scale, 300 * scale), qRgb(0, 0, 0)) << scale;
+        screen.setPalette(nullptr);
+    }
 }
 
 TEST_F(MainWindowTest, OnlyTheLastCommandBeforeATakeIsSeen)
