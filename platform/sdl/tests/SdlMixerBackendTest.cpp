@@ -1,5 +1,5 @@
-// Runs on SDL's dummy audio driver (set by the test registration), which
-// consumes the mix at the real rate: a sound of a second sounds for a second.
+// Runs on SDL's dummy audio driver, which consumes the mix at the real rate:
+// a sound of a second sounds for a second.
 
 #include "SdlMixerBackend.h"
 
@@ -14,6 +14,12 @@
 
 namespace vk {
 namespace {
+
+// Whatever audio the machine has, the tests play into SDL's dummy driver.
+const bool dummyDriver = [] {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return true;
+}();
 
 int finishedCount = 0;
 void countFinished(int) { ++finishedCount; }
@@ -183,8 +189,7 @@ namespace {
 
 TEST(SdlMixerBackendNoDevice, NoDeviceMeansSilenceSaidOnce)
 {
-    const char* saved = std::getenv("SDL_AUDIODRIVER");
-    const std::string previous = saved != nullptr ? saved : "";
+    ASSERT_TRUE(dummyDriver);
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     {
         std::vector<std::string> notices;
@@ -197,7 +202,7 @@ TEST(SdlMixerBackendNoDevice, NoDeviceMeansSilenceSaidOnce)
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_NE(notices[0].find("without sound"), std::string::npos) << notices[0];
     }
-    setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 } // namespace

@@ -2,17 +2,36 @@
 // The QApplication that widget tests need, made once for the test program.
 // The tests run on Qt's offscreen platform (set by the test registration).
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 
+#include <memory>
+
 namespace vk::testing {
+
+// Ends the application when the test run ends: left to static destruction,
+// it would go after parts of Qt that it still uses.
+class QtAppEnvironment final : public ::testing::Environment {
+public:
+    explicit QtAppEnvironment(std::unique_ptr<QApplication>& owned) : app(owned) {}
+    void TearDown() override { app.reset(); }
+
+private:
+    std::unique_ptr<QApplication>& app;
+};
 
 inline QApplication& qtTestApp()
 {
     static int argc = 1;
     static char name[] = "vk-test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static std::unique_ptr<QApplication> app;
+    if (!app) {
+        app = std::make_unique<QApplication>(argc, argv);
+        ::testing::AddGlobalTestEnvironment(new QtAppEnvironment(app));
+    }
+    return *app;
 }
 
 // A first base (or first member) for fixtures whose members are widgets.
