@@ -21,12 +21,13 @@ if(VK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# vk_add_test(name sources... LIBS libs...): a GoogleTest executable run by CTest.
+# vk_add_test(name sources... LIBS libs...): a GoogleTest executable run by
+# CTest. Its main (tests/support/TestMain.cpp) selects Qt's offscreen platform
+# and SDL's dummy audio driver unless the environment chooses others.
 function(vk_add_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   vk_target_defaults(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
