@@ -30,6 +30,7 @@ void KeyState::press(int qtKey)
     if (!isHeld) {
         isHeld = true;
         ++down[index(*key)];
+        tapped[index(*key)] = true;
     }
 }
 
@@ -49,6 +50,7 @@ void KeyState::releaseAll()
 {
     down = {};
     held = {};
+    tapped = {};
 }
 
 } // namespace vk

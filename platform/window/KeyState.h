@@ -3,6 +3,11 @@
 // Presses and releases are counted per key, so that a key that Qt reports
 // twice (main Return and keypad Enter both map to Return) is up only when
 // both are up.
+//
+// The game polls the keys once per tick. A key pressed since the last query
+// answers "down" once even when it was released again before that query, as
+// the key-state call the game was written for did, so that a quick tap
+// between two polls is not lost.
 
 #include "KeySource.h"
 
@@ -14,7 +19,12 @@ namespace vk {
 
 class KeyState final : public KeySource {
 public:
-    bool isDown(Key key) const override { return down[index(key)] != 0; }
+    bool isDown(Key key) const override
+    {
+        const bool answer = down[index(key)] != 0 || tapped[index(key)];
+        tapped[index(key)] = false;
+        return answer;
+    }
 
     // Auto-repeated presses are to be left out by the caller: a held key is
     // one press.
@@ -32,6 +42,8 @@ private:
 
     // Physical keys held per game key, each counted once.
     std::array<unsigned, keyCount> down{};
+    // Went down since the last query of the key.
+    mutable std::array<bool, keyCount> tapped{};
     // Which Qt keys are held, so that a release without its press (the press
     // went to another window) does not make the count wrap.
     std::array<std::array<bool, 2>, keyCount> held{};

@@ -91,7 +91,8 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
 
     QtArguments qtArguments(program.c_str(), options.qtArguments);
     QApplication app(qtArguments.count, qtArguments.pointers.data());
-    QApplication::setApplicationDisplayName(QString::fromUtf8(MainWindow::defaultTitle));
+    // No display name: the window system would append it to every caption,
+    // and the dialogs' captions ("Spelregler", ...) stand alone.
     QGuiApplication::setDesktopFileName(QStringLiteral("vindelkast"));
     setResourceSource(&embeddedResourceSource());
 

@@ -56,6 +56,24 @@ TEST(KeyState, RepeatedPressesAndStrayReleasesDoNotUnbalanceTheCount)
     EXPECT_FALSE(keys.isDown(Key::Space));
 }
 
+TEST(KeyState, ATapBetweenTwoQueriesCountsAsDownOnce)
+{
+    KeyState keys;
+    keys.press(Qt::Key_Space);
+    keys.release(Qt::Key_Space);
+    EXPECT_TRUE(keys.isDown(Key::Space));
+    EXPECT_FALSE(keys.isDown(Key::Space));
+    // Only the tapped key answers; a held key keeps answering.
+    keys.press(Qt::Key_Left);
+    keys.press(Qt::Key_Right);
+    keys.release(Qt::Key_Right);
+    EXPECT_FALSE(keys.isDown(Key::Up));
+    for (int query = 0; query < 3; ++query)
+        EXPECT_TRUE(keys.isDown(Key::Left));
+    EXPECT_TRUE(keys.isDown(Key::Right));
+    EXPECT_FALSE(keys.isDown(Key::Right));
+}
+
 TEST(KeyState, ReleaseAllLiftsEveryKey)
 {
     KeyState keys;
@@ -63,6 +81,7 @@ TEST(KeyState, ReleaseAllLiftsEveryKey)
     keys.press(Qt::Key_Space);
     keys.press(Qt::Key_F1);
     keys.releaseAll();
+    // Nor do they count as tapped: the focus went away while they were held.
     for (Key k : {Key::Up, Key::Space, Key::F1})
         EXPECT_FALSE(keys.isDown(k));
     // A release arriving after the focus came back changes nothing.

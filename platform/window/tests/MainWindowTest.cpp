@@ -158,6 +158,7 @@ TEST_F(MainWindowTest, PressesInOtherWindowsDoNotCountButTheirReleasesDo)
     EXPECT_FALSE(window.keys().isDown(Key::Up));
 
     sendKey(QEvent::KeyPress, Qt::Key_Down);
+    EXPECT_TRUE(window.keys().isDown(Key::Down));
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
     QApplication::sendEvent(&other, &release);
     EXPECT_FALSE(window.keys().isDown(Key::Down));
