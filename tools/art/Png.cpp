@@ -1,9 +1,12 @@
 #include "Png.h"
 
+#include "PngFile.h"
+
 #include <png.h>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -26,76 +29,38 @@ File openFile(const std::string& path, const char* mode)
 
 } // namespace
 
+// The indexed files go through qmx's reader and writer, so that the frames
+// drawn here and the ones qmx packs are read by one piece of code.
 void writeIndexedPng(const std::string& path, const Canvas& canvas, const std::array<Rgb, 256>& colours)
 {
-    File f = openFile(path, "wb");
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("cannot write " + path);
-    }
-    png_init_io(png, f.get());
-    png_set_compression_level(png, 9);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.width()),
-                 static_cast<png_uint_32>(canvas.height()), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::array<png_color, 256> plte{};
-    for (std::size_t i = 0; i < 256; ++i)
-        plte[i] = {colours[i].r, colours[i].g, colours[i].b};
-    png_set_PLTE(png, info, plte.data(), 256);
-    std::array<png_byte, 237> alpha{};
-    alpha.fill(255);
-    alpha[236] = 0;
-    png_set_tRNS(png, info, alpha.data(), static_cast<int>(alpha.size()), nullptr);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<std::size_t>(canvas.width()));
-    for (int y = 0; y < canvas.height(); ++y) {
-        for (int x = 0; x < canvas.width(); ++x)
-            row[static_cast<std::size_t>(x)] = canvas.at(x, y);
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    qmx::IndexedImage image;
+    image.width = static_cast<std::uint32_t>(canvas.width());
+    image.height = static_cast<std::uint32_t>(canvas.height());
+    image.pixels = canvas.pixels();
+    for (const Rgb& c : colours)
+        image.colours.push_back({c.r, c.g, c.b});
+    std::string error;
+    if (!qmx::writeIndexedPng(path, image, std::uint8_t{236}, error))
+        throw std::runtime_error(error);
 }
 
 Canvas readIndexedPng(const std::string& path, std::array<Rgb, 256>* colours)
 {
-    File f = openFile(path, "rb");
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        throw std::runtime_error("cannot read " + path);
-    }
-    png_init_io(png, f.get());
-    png_read_info(png, info);
-    if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        throw std::runtime_error(path + " is not an indexed PNG");
-    }
-    if (png_get_bit_depth(png, info) < 8)
-        png_set_packing(png);
-    const int w = static_cast<int>(png_get_image_width(png, info));
-    const int h = static_cast<int>(png_get_image_height(png, info));
+    std::string error;
+    const std::optional<qmx::IndexedImage> image = qmx::readIndexedPng(path, error);
+    if (!image)
+        throw std::runtime_error(error);
     if (colours != nullptr) {
-        png_colorp plte = nullptr;
-        int n = 0;
-        png_get_PLTE(png, info, &plte, &n);
         colours->fill({});
-        for (int i = 0; i < n; ++i)
-            (*colours)[static_cast<std::size_t>(i)] = {plte[i].red, plte[i].green, plte[i].blue};
+        for (std::size_t i = 0; i < image->colours.size() && i < colours->size(); ++i)
+            (*colours)[i] = {image->colours[i].red, image->colours[i].green, image->colours[i].blue};
     }
-    png_read_update_info(png, info);
+    const int w = static_cast<int>(image->width);
+    const int h = static_cast<int>(image->height);
     Canvas out(w, h);
-    std::vector<png_byte> row(static_cast<std::size_t>(w));
-    for (int y = 0; y < h; ++y) {
-        png_read_row(png, row.data(), nullptr);
+    for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            out.set(x, y, row[static_cast<std::size_t>(x)]);
-    }
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
+            out.set(x, y, image->pixels[static_cast<std::size_t>(y * w + x)]);
     return out;
 }
 
