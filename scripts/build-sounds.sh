@@ -4,7 +4,8 @@
 # writes OUTPUT_DIR/waves/<id>.wav for every assets/sounds/<id>.txt and
 # removes the waves there that no longer have a description. It builds the
 # synthesiser in build/tools/synth first (it needs only a C++ compiler and
-# CMake). The format of the descriptions: assets/sounds/README.md.
+# CMake), unless VK_SYNTH names one that is already built. The format of the
+# descriptions: assets/sounds/README.md.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 if (( $# != 1 )); then
@@ -14,10 +15,13 @@ fi
 mkdir -p "$1/waves"
 out="$(cd "$1/waves" && pwd)"
 
-build="$root/build/tools/synth"
-cmake -S "$root/tools/synth" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target vk_synth -j"$(nproc)" >/dev/null
-synth="$build/vk_synth"
+synth="${VK_SYNTH:-}"
+if [[ -z "$synth" ]]; then
+  build="$root/build/tools/synth"
+  cmake -S "$root/tools/synth" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$build" --target vk_synth -j"$(nproc)" >/dev/null
+  synth="$build/vk_synth"
+fi
 
 # Everything is made in a scratch folder first, so that a description with a
 # fault leaves the waves that were there untouched.

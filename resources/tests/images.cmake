@@ -2,12 +2,6 @@
 # embeds them, and that the committed files are what their sources under
 # assets/ make.
 
-# The art tools (generator, bitmap writer, contact sheet); guarded so that a
-# later add_subdirectory(tools/art) higher up takes over without a clash.
-if(NOT TARGET vk-bmp)
-  add_subdirectory(${PROJECT_SOURCE_DIR}/tools/art ${PROJECT_BINARY_DIR}/tools/art)
-endif()
-
 vk_add_test(images_assets_test ${CMAKE_CURRENT_LIST_DIR}/images_assets_test.cpp LIBS vk_resources)
 
 vk_add_test(images_regeneration_test ${CMAKE_CURRENT_LIST_DIR}/images_regeneration_test.cpp LIBS vk_resources)
