@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace vk {
@@ -57,8 +56,14 @@ bool Palette::loadFromBitmap(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
+    // Read through the stream, not its buffer: a folder opens like a file,
+    // and only the stream turns its read error into a flag.
+    std::vector<std::uint8_t> bytes;
+    char chunk[4096];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+    if (in.bad())
+        return false;
     return loadColourTable(bytes);
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 namespace vk {
@@ -115,6 +116,7 @@ TEST_F(ImageSetLoad, FailedOpenKeepsTheOldFrames)
     ASSERT_TRUE(set.load(246));
     EXPECT_FALSE(set.load(999));
     EXPECT_FALSE(set.load(std::string("/nonexistent/file.qmx")));
+    EXPECT_FALSE(set.load(std::filesystem::temp_directory_path().string())) << "a folder";
     install(250, {});
     EXPECT_FALSE(set.load(250)) << "an empty resource";
     EXPECT_EQ(set.frameCount(), 1);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace vk {
@@ -124,6 +125,7 @@ TEST_F(PaletteFromBitmap, UnreadableBitmapLeavesThePaletteAlone)
     EXPECT_FALSE(palette.loadFromBitmap(140));
     EXPECT_FALSE(palette.loadFromBitmap(139)) << "a packed image is not a bitmap";
     EXPECT_FALSE(palette.loadFromBitmap(std::string("/nonexistent.bmp")));
+    EXPECT_FALSE(palette.loadFromBitmap(std::filesystem::temp_directory_path().string())) << "a folder";
     EXPECT_EQ(palette.entries(), entries);
     EXPECT_EQ(palette.version(), version);
 }
