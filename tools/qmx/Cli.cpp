@@ -1,7 +1,6 @@
 #include "Commands.h"
 
 #include <fstream>
-#include <iterator>
 #include <ostream>
 
 namespace qmx {
@@ -42,7 +41,12 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, 
         error = "cannot be opened";
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read through the stream, not its buffer: a folder opens like a file,
+    // and only the stream turns its read error into a flag.
+    std::vector<std::uint8_t> bytes;
+    char chunk[4096];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
+        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
     if (in.bad()) {
         error = "cannot be read";
         return std::nullopt;

@@ -181,6 +181,24 @@ TEST_F(Qmx, PaletteListsTheColourTable)
     EXPECT_NE(err.str().find("short.bmp"), std::string::npos);
 }
 
+// A folder opens like a file but cannot be read; each command must say so
+// rather than stop with an uncaught exception.
+TEST_F(Qmx, AFolderGivenAsAFileIsAnError)
+{
+    write("in.qmx", vk::packContainer(sampleFrames()));
+    const std::string folder = dir.string();
+    const qmx::Args cases[] = {
+        {"info", folder},
+        {"palette", folder},
+        {"unpack", folder, path("frames")},
+        {"unpack", "--palette", folder, path("in.qmx"), path("frames")},
+    };
+    for (const qmx::Args& args : cases) {
+        EXPECT_EQ(run(args), 1) << args[0] << " " << args[1];
+        EXPECT_NE(err.str().find(folder + ": "), std::string::npos) << err.str();
+    }
+}
+
 TEST_F(Qmx, HelpAndUsage)
 {
     for (const char* command : {"info", "unpack", "pack", "palette"}) {
