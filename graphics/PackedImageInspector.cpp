@@ -50,6 +50,10 @@ ContainerReport inspectContainer(std::span<const std::uint8_t> bytes)
         const std::uint16_t height = reader.readU16BE();
         const std::uint64_t count = std::uint64_t{width} * height;
         const std::uint32_t tokens = reader.remaining() - 1;
+        if (count > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+            return damaged(index, start,
+                           "claims " + str(width) + " x " + str(height)
+                               + " pixels, more than a frame can hold");
         if (count > RleUnpacker::maxPixelsFrom(tokens))
             return damaged(index, start,
                            "claims " + str(width) + " x " + str(height) + " pixels, more than the "

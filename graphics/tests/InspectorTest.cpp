@@ -81,5 +81,20 @@ TEST(Inspector, LocatesDamage)
     }
 }
 
+TEST(Inspector, RefusesAFrameOfMorePixelsThanAFrameCanHold)
+{
+    // 65535 x 32769 is past the int32 pixel count of a frame, and the runs
+    // that follow could produce that many, so only the count itself can
+    // refuse it.
+    Bytes bytes = {0, 1, 'q', 'm', 'x', '/', 'r', 'l', 'e', 0, 0xFF, 0xFF, 0x80, 0x01, 1};
+    for (int k = 0; k < 8421633; ++k)
+        bytes.insert(bytes.end(), {1, 0, 255});
+    const ContainerReport report = inspectContainer(bytes);
+    ASSERT_TRUE(report.damage);
+    EXPECT_EQ(report.damage->frameIndex, 0);
+    EXPECT_EQ(report.damage->offset, 2u);
+    EXPECT_TRUE(report.frames.empty());
+}
+
 } // namespace
 } // namespace vk
