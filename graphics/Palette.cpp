@@ -17,7 +17,9 @@ Palette::~Palette() = default;
 void Palette::fillGradient(int start, int count, int red0, int green0, int blue0, int red1,
                            int green1, int blue1)
 {
-    const int n = std::abs(count) < 256 ? std::abs(count) : 256;
+    // In 64 bits, so that the lowest int is as far past 256 as it looks.
+    const std::int64_t size = std::abs(std::int64_t{count});
+    const int n = size < 256 ? static_cast<int>(size) : 256;
     const int from[3] = {red0 & 0xFF, green0 & 0xFF, blue0 & 0xFF};
     const int to[3] = {red1 & 0xFF, green1 & 0xFF, blue1 & 0xFF};
     if (n > 0) {
@@ -27,7 +29,7 @@ void Palette::fillGradient(int start, int count, int red0, int green0, int blue0
         for (int c = 0; c < 3; ++c)
             step[c] = static_cast<float>(to[c] - from[c]) / static_cast<float>(n);
         for (int k = 0; k < n; ++k) {
-            const int index = start + k;
+            const std::int64_t index = std::int64_t{start} + k;
             if (index < 0 || index >= 256)
                 continue;
             std::uint8_t value[3];

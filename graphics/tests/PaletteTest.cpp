@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <vector>
 
@@ -64,6 +65,21 @@ TEST(Palette, GradientCounts)
     none.fillGradient(0, 0, 0, 0, 0, 9, 9, 9);
     EXPECT_EQ(none.entries()[0].red, 255) << "a count of 0 changes nothing";
     EXPECT_EQ(none.version(), before + 1) << "but still counts as realised";
+}
+
+TEST(Palette, GradientAtTheLimitsOfItsArguments)
+{
+    Palette full;
+    full.fillGradient(0, 256, 0, 0, 0, 255, 255, 255);
+    Palette lowest;
+    lowest.fillGradient(0, INT_MIN, 0, 0, 0, 255, 255, 255);
+    EXPECT_EQ(lowest.entries(), full.entries()) << "its size is past 256 like any other";
+
+    Palette farAway;
+    const auto entries = farAway.entries();
+    farAway.fillGradient(INT_MAX - 10, 100, 0, 0, 0, 9, 9, 9);
+    farAway.fillGradient(INT_MIN, 100, 0, 0, 0, 9, 9, 9);
+    EXPECT_EQ(farAway.entries(), entries) << "entries outside 0 to 255 are not written";
 }
 
 TEST(Palette, GradientTakesLowEightBits)
