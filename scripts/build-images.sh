@@ -7,8 +7,10 @@
 # name tools that are already built (the regeneration check passes its own).
 set -euo pipefail
 export LC_ALL=C
-cd "$(dirname "$0")/.."
 out="${1:?usage: scripts/build-images.sh OUT_DIR}"
+mkdir -p "$out/images" "$out/bitmaps"
+out="$(cd "$out" && pwd)" # a relative OUT_DIR is the caller's, not the root's
+cd "$(dirname "$0")/.."
 
 qmx="${VK_QMX:-}"
 bmp="${VK_BMP:-}"
@@ -16,11 +18,10 @@ if [[ -z "$qmx" || -z "$bmp" ]]; then
   cmake -S . -B build/tools -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_APP=OFF \
     -DVK_BUILD_BENCHMARKS=OFF >/dev/null
   cmake --build build/tools --target qmx vk-bmp -j"$(nproc)" >/dev/null
-  qmx=build/tools/tools/qmx/qmx
-  bmp=build/tools/tools/art/vk-bmp
+  qmx="$PWD/build/tools/tools/qmx/qmx"
+  bmp="$PWD/build/tools/tools/art/vk-bmp"
 fi
 
-mkdir -p "$out/images" "$out/bitmaps"
 for dir in assets/images/*/; do
   id="$(basename "$dir")"
   "$qmx" pack "$out/images/$id.qmx" "$dir"frame-*.png
