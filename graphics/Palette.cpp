@@ -85,6 +85,13 @@ bool Palette::loadColourTable(std::span<const std::uint8_t> bmp)
     return true;
 }
 
-void Palette::realize() { ++changeCount; }
+void Palette::realize()
+{
+    // One sequence for every palette: presentation tells palettes apart by
+    // address and version, and a new game's palette may reuse the address of
+    // an old one whose version count it would otherwise repeat.
+    static std::uint32_t lastVersion = 0;
+    changeCount = ++lastVersion;
+}
 
 } // namespace vk

@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace vk {
@@ -80,6 +81,27 @@ TEST(Palette, GradientAtTheLimitsOfItsArguments)
     farAway.fillGradient(INT_MAX - 10, 100, 0, 0, 0, 9, 9, 9);
     farAway.fillGradient(INT_MIN, 100, 0, 0, 0, 9, 9, 9);
     EXPECT_EQ(farAway.entries(), entries) << "entries outside 0 to 255 are not written";
+}
+
+TEST(Palette, EveryRealizeGivesAVersionNoPaletteHadBefore)
+{
+    // A new game's palette may stand where an old one stood; its version must
+    // still tell it apart, or presentation keeps the old colours.
+    std::optional<Palette> palette;
+    palette.emplace();
+    const Palette* firstAddress = &*palette;
+    const std::uint32_t first = palette->version();
+    palette.reset();
+    palette.emplace();
+    ASSERT_EQ(&*palette, firstAddress);
+    EXPECT_NE(palette->version(), first);
+
+    Palette other;
+    const std::uint32_t before = palette->version();
+    other.realize();
+    palette->realize();
+    EXPECT_NE(palette->version(), before);
+    EXPECT_NE(palette->version(), other.version());
 }
 
 TEST(Palette, GradientTakesLowEightBits)

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QWindowStateChangeEvent>
-#include <cstdio>
 
 namespace vk {
 
@@ -21,7 +20,6 @@ MainWindow::MainWindow(const QString& title) : pictureView(new PictureView(this)
     qApp->installEventFilter(this);
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this,
                      [this](Qt::ApplicationState state) {
-                         if (qEnvironmentVariableIsSet("VK_TRACE")) std::fprintf(stderr, "app %d\n", int(state));
                          if (state != Qt::ApplicationActive) {
                              keyState.releaseAll();
                              fullScreenState.focusLostToOtherApplication();
@@ -114,7 +112,6 @@ void MainWindow::changeEvent(QEvent* event)
     if (event->type() == QEvent::WindowStateChange) {
         const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
         const auto now = windowState();
-        if (qEnvironmentVariableIsSet("VK_TRACE")) std::fprintf(stderr, "state %d -> %d\n", int(old), int(now));
         if ((now & Qt::WindowMinimized) && !(old & Qt::WindowMinimized)) {
             fullScreenState.minimized();
             restoreDisplayMode();
