@@ -88,6 +88,18 @@ void BM_UnpackContainer(benchmark::State& state)
 }
 BENCHMARK(BM_UnpackContainer);
 
+// The yardstick: one memcpy of the same number of bytes per iteration.
+void copyBytes(benchmark::State& state, std::size_t bytes)
+{
+    const Bytes from(bytes, 1);
+    Bytes to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
 // The game's own pictures: the play screen's container (a 320 x 400
 // background, portraits, caption) and a character's eight sprites.
 struct GameContent {
@@ -141,30 +153,10 @@ void BM_UnpackGameContainers(benchmark::State& state)
 }
 BENCHMARK(BM_UnpackGameContainers);
 
-void BM_MemcpyGameContainerBytes(benchmark::State& state)
-{
-    const std::size_t bytes = gameContent().pixelBytes;
-    const Bytes from(bytes, 1);
-    Bytes to(bytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-}
+void BM_MemcpyGameContainerBytes(benchmark::State& state) { copyBytes(state, gameContent().pixelBytes); }
 BENCHMARK(BM_MemcpyGameContainerBytes);
 
-void BM_MemcpyUnpackBytes(benchmark::State& state)
-{
-    const std::size_t bytes = content().pixelBytes;
-    const Bytes from(bytes, 1);
-    Bytes to(bytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
-}
+void BM_MemcpyUnpackBytes(benchmark::State& state) { copyBytes(state, content().pixelBytes); }
 BENCHMARK(BM_MemcpyUnpackBytes);
 
 std::unique_ptr<vk::Frame> toFrame(const vk::FramePixels& pixels)
@@ -186,16 +178,7 @@ void BM_BlitOpaqueFullScreen(benchmark::State& state)
 }
 BENCHMARK(BM_BlitOpaqueFullScreen);
 
-void BM_MemcpyFullScreen(benchmark::State& state)
-{
-    const Bytes from(320 * 400, 1);
-    Bytes to(320 * 400);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 320 * 400));
-}
+void BM_MemcpyFullScreen(benchmark::State& state) { copyBytes(state, 320 * 400); }
 BENCHMARK(BM_MemcpyFullScreen);
 
 // One play screen's worth of figures: 40 transparent 32 x 32 frames, some
