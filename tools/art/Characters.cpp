@@ -46,7 +46,7 @@ std::map<char, std::uint8_t> strongLegend(const ColourTable& c)
     return {
         {'o', c("ink", 0)},  {'h', c("hair", 0)}, {'H', c("hair", 2)}, {'S', c("skin", 5)},
         {'s', c("skin", 3)}, {'k', c("skin", 2)}, {'e', c("ink", 0)},  {'m', c("hair", 1)},
-        {'R', c("red", 7)},  {'r', c("red", 5)},  {'q', c("red", 3)},  {'B', c("blue", 5)},
+        {'R', c("red", 7)},  {'r', c("red", 5)},  {'q', c("red", 3)},  {'P', c("red", 9)},  {'B', c("blue", 5)},
         {'b', c("blue", 3)}, {'n', c("blue", 1)}, {'d', c("wood", 2)}, {'D', c("wood", 5)},
         {'y', c("gold", 8)}, {'w', c("grey", 11)}, {'W', c("grey", 8)},
     };
@@ -58,7 +58,7 @@ std::map<char, std::uint8_t> quickLegend(const ColourTable& c)
         {'o', c("ink", 0)},    {'h', c("hair", 3)},   {'H', c("hair", 5)},  {'S', c("skin", 5)},
         {'s', c("skin", 3)},   {'k', c("skin", 2)},   {'e', c("ink", 0)},   {'C', c("orange", 5)},
         {'c', c("orange", 3)}, {'v', c("orange", 1)}, {'G', c("green", 8)}, {'g', c("green", 6)},
-        {'j', c("green", 4)},  {'y', c("gold", 9)},   {'w', c("grey", 11)}, {'W', c("grey", 7)},
+        {'j', c("green", 4)},  {'L', c("green", 10)},  {'y', c("gold", 9)},   {'w', c("grey", 11)}, {'W', c("grey", 7)},
         {'R', c("red", 6)},    {'u', c("blue", 4)},
     };
 }
@@ -135,13 +135,42 @@ const Rows strongSide = {
     ".......sSSSSs.....",
     "....rrrrrrsss.....",
     "...rRRRRRRRrr.....",
-    "..rRRRRRRRRRrr....",
-    "..rRRRkSSkRRrr....",
-    "..rRRkSSSSkRrr....",
-    "..rRRkSSSSkRrr....",
-    "..nbbbkSSSkbyn....",
-    "..nbBBkSSSSkbn....",
-    "..nbBBBkkkkBbn....",
+    "..rRRRRRRRRRRr....",
+    "..rRRRRRRRRRRr....",
+    "..rRRRRRRRRRRr....",
+    "..rqRRRRRRRRRr....",
+    "..nbbbbbbbbbyn....",
+    "..nbBBBBBBBBbn....",
+    "..nbBBBBBBBBbn....",
+};
+// The near arm of a side view, laid over the body: a short sleeve on the
+// shoulder and a thick bare arm, hanging with the fist at the hip, or swung
+// forward with the fist out in front of the belly. Inked where it crosses
+// the body, so that it reads against the shirt.
+const Rows strongArmDown = {
+    "..ooo..",
+    ".oPRRo.",
+    "oPRRRRo",
+    "oRRRRqo",
+    "oqqqqqo",
+    "okSSSko",
+    "okSSSko",
+    "oSSSSko",
+    "okSSSko",
+    "okSSSko",
+    ".okkko.",
+    "..ooo..",
+};
+const Rows strongArmForward = {
+    "..oooo....",
+    ".oPRRRo...",
+    "oPRRRRRo..",
+    "oRRRRRqo..",
+    "oqqqqqSko.",
+    ".okSSSSSko",
+    "..okSSSSSo",
+    "...okkSSSo",
+    "....ooooo.",
 };
 const Rows strongSideStride = {
     "...nbBBBnnBBbn....",
@@ -225,12 +254,35 @@ const Rows quickSide = {
     "......sSSSSS......",
     ".......kSSS.......",
     ".....gGGGGGw......",
-    "....gGGGGGGjw.....",
-    "....gGjjjGGjw.....",
-    "....gGGGjjjjSS....",
-    "....gGGGGGGjSs....",
-    "....jgGGGGGjw.....",
+    "....gGGGGGGGw.....",
+    "....gGGGGGGGw.....",
+    "....gGGGGGGGw.....",
+    "....gGGGGGGGw.....",
+    "....jgGGGGGGw.....",
     "....jggggggjg.....",
+};
+// The quick one's near arm: a tracksuit sleeve with its white stripe,
+// hanging loose, or bent at the elbow and pumping forward like a sprinter's.
+const Rows quickArmDown = {
+    ".ooo.",
+    "oLGjo",
+    "oLwjo",
+    "oLwjo",
+    "oLwjo",
+    "oLwjo",
+    "ojwjo",
+    ".kSk.",
+    ".oSo.",
+    "..o..",
+};
+const Rows quickArmForward = {
+    ".ooo.....",
+    "oLGjo....",
+    "oLwGjo...",
+    "oLGwwjooo",
+    ".ojjjjjSSo",
+    "..oooookSo",
+    ".......oo.",
 };
 const Rows quickSideStride = {
     "....jGGj..jGGj....",
@@ -250,6 +302,16 @@ const Rows quickSideTogether = {
     "......wwwwRRw.....",
     "..................",
 };
+
+// Lays `over` onto `rows` with its top-left at (x, y); '.' keeps what is below.
+Rows overlay(Rows rows, const Rows& over, std::size_t x, std::size_t y)
+{
+    for (std::size_t j = 0; j < over.size(); ++j)
+        for (std::size_t i = 0; i < over[j].size(); ++i)
+            if (over[j][i] != '.')
+                rows[y + j][x + i] = over[j][i];
+    return rows;
+}
 
 Rows pad(const Rows& rows, std::size_t width)
 {
@@ -277,7 +339,11 @@ Canvas figure(const ColourTable& c, int character, int direction, int pose)
     const Rows& top = strong ? strongSide : quickSide;
     const Rows& legs = strong ? (pose == 0 ? strongSideStride : strongSideTogether)
                               : (pose == 0 ? quickSideStride : quickSideTogether);
-    Canvas f = place(concat(top, legs), legend, ink);
+    // The arm swings forward on the stride and hangs as the legs pass.
+    const Rows& arm = strong ? (pose == 0 ? strongArmForward : strongArmDown)
+                             : (pose == 0 ? quickArmForward : quickArmDown);
+    const Rows body = overlay(concat(top, legs), arm, strong ? 5 : 6, strong ? 13 : 11);
+    Canvas f = place(body, legend, ink);
     return direction == 0 ? f : f.mirrored();
 }
 

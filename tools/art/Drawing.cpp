@@ -42,3 +42,23 @@ TextStyle shinyText(const ColourTable& c, const std::string& ramp, int top, int 
 }
 
 } // namespace vk::art
+
+namespace vk::art {
+
+void shadeShape(Canvas& shape, std::uint8_t body, std::uint8_t light, std::uint8_t shade, int rim)
+{
+    const Canvas mask = shape;
+    for (int y = 0; y < shape.height(); ++y)
+        for (int x = 0; x < shape.width(); ++x) {
+            if (mask.at(x, y) == clear)
+                continue;
+            std::uint8_t c = body;
+            if (mask.at(x + rim, y + rim) == clear || mask.at(x + 1, y + rim + 1) == clear)
+                c = shade;
+            else if (mask.at(x - rim, y - rim) == clear || mask.at(x - 1, y - rim) == clear)
+                c = light;
+            shape.set(x, y, c);
+        }
+}
+
+} // namespace vk::art

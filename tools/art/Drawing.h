@@ -23,3 +23,13 @@ TextStyle shinyText(const ColourTable& c, const std::string& ramp, int top, int 
                     int outline, int shadow);
 
 } // namespace vk::art
+
+namespace vk::art {
+
+// Rounded shading of a flat shape: every drawn pixel of `shape` becomes
+// `body`, those within `rim` pixels of its top-left edge `light` and those
+// within `rim` of its bottom-right edge `shade`, so that ellipses and
+// capsules read as solid, lit from the top left.
+void shadeShape(Canvas& shape, std::uint8_t body, std::uint8_t light, std::uint8_t shade, int rim = 2);
+
+} // namespace vk::art

@@ -146,16 +146,151 @@ struct Slogan {
     int art;             // 0 owl, 1 handset, 2 winking owl, 3 moon, 4 book, 5 stars
 };
 
+// Rays from behind the picture, as on a fairground poster: the two shades
+// alternate by the angle around (cx, cy).
+void sunburst(Canvas& p, const ColourTable& c, const std::string& ramp, int dark, int light,
+              double cx, double cy, int rays)
+{
+    constexpr double pi = 3.14159265358979;
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) {
+            const double a = std::atan2(y + 0.5 - cy, x + 0.5 - cx) + pi;
+            const int ray = static_cast<int>(a / (2 * pi) * rays * 2);
+            p.set(x, y, c(ramp, ray % 2 == 0 ? light : dark));
+        }
+}
+
+// The night: a sky darkening upwards, with a band of dither between the
+// shades, and stars, some of them twinkling crosses.
+void nightSky(Canvas& p, const ColourTable& c, int salt)
+{
+    for (int y = 0; y < p.height(); ++y)
+        for (int x = 0; x < p.width(); ++x) {
+            const int band = y * 3 / p.height();
+            const bool dither = (y * 3 % p.height()) > p.height() - 14 && (x + y) % 2 == 0;
+            p.set(x, y, c("navy", band + (dither ? 1 : 0)));
+        }
+    for (int y = 6; y < p.height() - 40; ++y)
+        for (int x = 6; x < p.width() - 6; ++x) {
+            const unsigned h = pixelHash(x, y, salt);
+            if (h % 157 != 0)
+                continue;
+            p.set(x, y, h % 3 == 0 ? c("gold", 7) : c("grey", 5));
+            if (h % 4 == 0) {
+                p.set(x - 1, y, c("navy", 5));
+                p.set(x + 1, y, c("navy", 5));
+                p.set(x, y - 1, c("navy", 5));
+                p.set(x, y + 1, c("navy", 5));
+            }
+        }
+}
+
+// Streaks of speed, brighter at their heads on the right.
+void speedLines(Canvas& p, const ColourTable& c, const std::string& ramp, int x0, int y0, int rows, int salt)
+{
+    for (int k = 0; k < rows; ++k) {
+        const unsigned h = pixelHash(k, 3, salt);
+        const int y = y0 + k * 9 + static_cast<int>(h % 4);
+        const int len = 20 + static_cast<int>(h % 30);
+        const int x = x0 + static_cast<int>((h >> 4) % 24);
+        p.hline(x, x + len, y, c(ramp, 4));
+        p.hline(x + len - 8, x + len, y, c("grey", 5));
+    }
+}
+
+// A white speech balloon with its tail down to the left.
+void balloon(Canvas& p, const ColourTable& c, int x, int y, int w, int h, const std::string& text, int scale)
+{
+    Canvas b(w + 4, h + 12);
+    b.ellipse((w + 4) / 2.0, (h + 2) / 2.0, w / 2.0, h / 2.0, c("grey", 5));
+    for (int k = 0; k < 9; ++k)
+        b.hline(8 + k / 2, 8 + k / 2 + (8 - k), h - 2 + k, c("grey", 5));
+    b.outline(c("navy", 0), false);
+    b.outline(c("navy", 0), false);
+    p.blit(b, x, y);
+    TextStyle t = plain(c("navy", 0));
+    t.scaleX = t.scaleY = scale;
+    drawTextCentred(p, text, t, x + (w + 4) / 2, y + (h + 2) / 2 - 4 * scale);
+}
+
+// A desk telephone in the sponsor's gold: dial with its finger holes, the
+// handset on its cradle, the cord, and the marks of its ringing.
+Canvas telephone(const ColourTable& c)
+{
+    Canvas t(96, 84);
+    const std::uint8_t ink = c("navy", 0);
+    // Body: a low wedge, wider at the foot.
+    for (int y = 30; y < 74; ++y) {
+        const int inset = (74 - y) / 4;
+        t.hline(14 + inset, 81 - inset, y, c("gold", y < 40 ? 6 : y > 66 ? 3 : 5));
+    }
+    t.hline(12, 83, 74, c("gold", 2));
+    t.hline(12, 83, 75, c("gold", 2));
+    // The dial: a ring of ten holes around a white centre with the number.
+    t.disc(48, 54, 17, c("gold", 7));
+    t.disc(48, 54, 16, c("grey", 5));
+    t.disc(48, 54, 15, c("gold", 4));
+    for (int k = 0; k < 10; ++k) {
+        const double a = -2.3 + k * 0.5;
+        t.disc(48 + 10.5 * std::cos(a), 54 + 10.5 * std::sin(a), 2.6, c("navy", 1));
+    }
+    t.disc(48, 54, 6, c("grey", 5));
+    t.disc(47, 53, 2, c.white());
+    // The handset, lifted a little by the ringing.
+    t.rect(16, 14, 64, 9, c("gold", 6));
+    t.hline(18, 78, 14, c("gold", 7));
+    t.ellipse(16, 20, 10, 8, c("gold", 6));
+    t.ellipse(80, 20, 10, 8, c("gold", 6));
+    t.ellipse(14, 17, 5, 4, c("gold", 7));
+    t.ellipse(78, 17, 5, 4, c("gold", 7));
+    t.rect(8, 25, 16, 3, c("gold", 3));
+    t.rect(72, 25, 16, 3, c("gold", 3));
+    t.outline(ink, false);
+    // The curly cord to the left.
+    for (int k = 0; k < 6; ++k)
+        t.ellipse(7, 44 + k * 5, 3, 2.5, c("gold", 4));
+    t.outline(ink, false);
+    return t;
+}
+
+// A magnifying glass over the number, as the owl finds it.
+Canvas magnifier(const ColourTable& c)
+{
+    Canvas m(64, 64);
+    for (int k = 0; k < 6; ++k)
+        m.disc(44 + k * 3, 44 + k * 3, 4, c("owl", 2));
+    m.disc(28, 28, 24, c("gold", 5));
+    m.disc(28, 28, 21, c("navy", 6));
+    m.disc(28, 28, 20, c("navy", 7));
+    m.ellipse(19, 18, 6, 4, c("grey", 5));
+    m.outline(c("navy", 0), false);
+    drawTextCentred(m, "447", shinyText(c, "gold", 7, 3, 2, c("navy", 0), -1), 28, 21);
+    return m;
+}
+
+// The owl's branch, with two leaves.
+void branch(Canvas& p, const ColourTable& c, int x0, int x1, int y)
+{
+    p.rect(x0, y, x1 - x0, 5, c("owl", 1));
+    p.hline(x0, x1 - 1, y, c("owl", 2));
+    p.ellipse(x1 + 4, y + 1, 6, 3, c("green", 2));
+    p.ellipse(x0 + 6, y + 7, 5, 2.5, c("green", 1));
+}
+
 Canvas sloganPicture(const ColourTable& c, const Slogan& s)
 {
     Canvas p(320, 180);
     const bool warm = s.panel == "red";
-    for (int y = 0; y < 180; ++y)
-        for (int x = 0; x < 320; ++x) {
-            const bool stripe = ((x + 2 * y) / 10) % 2 == 0;
-            const int base = warm ? 1 : 2;
-            p.set(x, y, c(s.panel, base + (stripe ? 1 : 0)));
-        }
+    if (s.art == 3) {
+        nightSky(p, c, 41);
+    } else {
+        const int dark = warm ? 1 : 2;
+        // The rays start behind the owl or the telephone, where their
+        // crowded centre is hidden.
+        const double cx = s.art == 4 ? 94 : 62;
+        const double cy = s.art == 4 ? 60 : s.art == 5 ? 128 : 96;
+        sunburst(p, c, s.panel, dark, dark + 1, cx, cy, 14);
+    }
     // A gold frame with rounded, studded corners.
     p.frame(0, 0, 320, 180, c("navy", 0));
     p.frame(2, 2, 316, 176, c("gold", 5));
@@ -165,28 +300,62 @@ Canvas sloganPicture(const ColourTable& c, const Slogan& s)
 
     // The picture on the left, the words on the right.
     switch (s.art) {
-    case 1:
-        p.blit(handset(c, "gold").scaled(2, 2), 14, 60);
+    case 0:
+        p.blit(owl(c, 4, false), 14, 56);
+        balloon(p, c, 60, 12, 50, 34, "?", 3);
+        break;
+    case 1: {
+        const Canvas phone = telephone(c);
+        p.blit(phone, 18, 52);
+        for (int k = 0; k < 3; ++k) {
+            p.line(10 + k * 2, 40 - k * 8, 16 + k * 2, 46 - k * 6, c("gold", 7));
+            p.line(118 - k * 2, 40 - k * 8, 112 - k * 2, 46 - k * 6, c("gold", 7));
+        }
+        drawTextCentred(p, "RRRING!", shinyText(c, "gold", 7, 4, 1, c("navy", 0), -1), 66, 26);
+        break;
+    }
+    case 2:
+        p.blit(owl(c, 4, true), 10, 56);
+        p.blit(magnifier(c), 66, 30);
         break;
     case 3:
-        p.disc(56, 70, 30, c("gold", 6));
-        p.disc(68, 62, 26, c(s.panel, 2));
-        p.blit(owl(c, 2, false), 40, 96);
+        // A crescent: the moon's disc less a bite, so the sky shows through.
+        for (int y = 14; y < 80; ++y)
+            for (int x = 28; x < 92; ++x) {
+                const double mx = x + 0.5 - 60, my = y + 0.5 - 46;
+                const double bx = x + 0.5 - 74, by = y + 0.5 - 38;
+                if (mx * mx + my * my <= 26 * 26 && bx * bx + by * by > 22 * 22)
+                    p.set(x, y, c("gold", mx * mx + my * my <= 22 * 22 ? 7 : 6));
+            }
+        branch(p, c, 14, 104, 150);
+        p.blit(owl(c, 3, false), 32, 88);
         break;
-    case 4:
-        p.rect(18, 54, 72, 88, c("red", 2));
-        p.rect(22, 58, 64, 80, c("red", 3));
-        p.rect(84, 58, 4, 80, c("grey", 5));
-        drawTextCentred(p, "KATALOG", plain(c("gold", 6)), 52, 70);
-        p.blit(owl(c, 2, true), 30, 92);
+    case 4: {
+        // The owl races ahead of the phone book, leaving streaks behind.
+        Canvas book(46, 62);
+        book.rect(0, 0, 42, 62, c("red", 2));
+        book.rect(3, 3, 36, 56, c("red", 3));
+        book.rect(40, 2, 5, 58, c("grey", 5));
+        book.outline(c("navy", 0), false);
+        drawTextCentred(book, "KATALOG", plain(c("gold", 6)), 21, 10);
+        p.blit(book, 14, 104);
+        speedLines(p, c, s.panel, 8, 34, 7, 57);
+        p.blit(owl(c, 3, true), 66, 28);
         break;
-    case 5:
-        for (int k = 0; k < 5; ++k)
-            p.disc(20 + k * 17, 60 + (k % 2) * 30, 3, c("gold", 7));
-        p.blit(owl(c, 2, false), 26, 86);
+    }
+    case 5: {
+        // Every digit, in an arch over the owl.
+        const TextStyle d = shinyText(c, "gold", 7, 4, 2, c("navy", 0), c("green", 0));
+        for (int k = 0; k < 10; ++k) {
+            const double off = k - 4.5;
+            const int x = 15 + static_cast<int>(std::lround(k * 10.6));
+            const int y = 16 + static_cast<int>(std::lround(off * off * 2.6));
+            drawTextCentred(p, std::string(1, static_cast<char>('0' + k)), d, x, y);
+        }
+        p.blit(owl(c, 3, false), 33, 94);
         break;
+    }
     default:
-        p.blit(owl(c, 4, s.art == 2), 12, 42);
         break;
     }
     const int textX = 214;

@@ -145,45 +145,97 @@ Canvas prompt(const ColourTable& c)
     return p;
 }
 
+// One part of the glove: a shape shaded as a rounded solid and ringed in
+// ink, laid over the parts drawn before it so that every finger keeps its
+// own contour, as in hand-inked cartoon art.
+struct GlovePart {
+    const ColourTable& c;
+    Canvas shape{50, 66};
+
+    void layOn(Canvas& hand, int openAboveRow = 0)
+    {
+        shadeShape(shape, c("grey", 10), c.white(), c("grey", 7));
+        shape.outline(c("ink", 0), false);
+        // A part that grows out of the one beneath it has no ink line where
+        // they join: above `openAboveRow` it starts without edge or outline.
+        for (int y = 0; y < openAboveRow; ++y)
+            for (int x = 0; x < 50; ++x)
+                if (hand.at(x, y) != clear && hand.at(x, y) != c("ink", 0))
+                    shape.set(x, y, clear);
+        for (int y = 0; y < openAboveRow + 1; ++y)
+            for (int x = 0; x < 50; ++x)
+                if (shape.at(x, y) == c("ink", 0) && hand.at(x, y) != clear && hand.at(x, y) != c("ink", 0))
+                    shape.set(x, y, hand.at(x, y));
+        hand.blit(shape, 0, 0);
+    }
+};
+
+// The white-gloved hand of the marker, pointing down at the character it
+// chooses: the back of the hand under a rolled cuff, the thumb tucked on the
+// left, three curled fingers on the right and the index finger down the
+// middle, its tip on the frame's centre line.
 Canvas pointingHand(const ColourTable& c)
 {
     Canvas h(50, 66);
-    const std::uint8_t light = c("grey", 11);
-    const std::uint8_t body = c("grey", 10);
-    const std::uint8_t shade = c("grey", 8);
-    const std::uint8_t crease = c("grey", 5);
-    // Back of the hand, with the thumb on the left.
-    h.rect(10, 10, 30, 14, body);
-    h.ellipse(25, 27, 15, 14, body);
-    h.ellipse(22, 22, 10, 9, light);
-    h.ellipse(9, 30, 5, 9, body);
-    h.ellipse(8, 28, 3, 6, light);
-    // Three curled fingers across the bottom right.
-    for (int k = 0; k < 3; ++k) {
-        const double fx = 27 + k * 5.5;
-        h.ellipse(fx, 40 - k * 1.5, 4.2, 5, body);
-        h.ellipse(fx - 1, 39 - k * 1.5, 2.5, 3, light);
+    const std::uint8_t ink = c("ink", 0);
+    const std::uint8_t seam = c("grey", 6);
+
+    // The sleeve the glove comes out of.
+    h.rect(14, 0, 22, 6, c("red", 6));
+    h.vline(14, 0, 5, c("red", 8));
+    h.vline(15, 0, 5, c("red", 8));
+    h.vline(34, 0, 5, c("red", 3));
+    h.vline(35, 0, 5, c("red", 3));
+    h.outline(ink, false);
+
+    // Curled fingers, the little one first and highest.
+    const double lobes[3][4] = {{41.0, 38.0, 3.8, 5.5}, {36.5, 42.0, 4.2, 6.2}, {31.5, 45.5, 4.4, 6.4}};
+    for (const auto& l : lobes) {
+        GlovePart part{c};
+        part.shape.ellipse(l[0], l[1], l[2], l[3], 1);
+        part.layOn(h);
     }
-    // The pointing finger, down to the tip.
-    h.rect(14, 30, 11, 28, body);
-    h.ellipse(19.5, 58, 5.5, 5.5, body);
-    h.vline(16, 32, 58, light);
-    h.vline(17, 32, 58, light);
-    h.vline(24, 32, 58, shade);
-    h.hline(16, 22, 45, crease);
-    h.hline(16, 22, 52, crease);
-    // Creases between the thumb, the finger and the curled fingers.
-    h.line(13, 22, 13, 34, crease);
-    h.line(25, 33, 25, 46, crease);
-    h.line(31, 36, 31, 44, crease);
-    h.line(36, 34, 36, 42, crease);
-    // The cuff, over the wrist.
-    h.rect(9, 1, 32, 11, c("red", 6));
-    h.hline(9, 40, 1, c("red", 9));
-    h.hline(9, 40, 11, c("red", 3));
-    h.hline(9, 40, 5, c("gold", 9));
-    h.hline(9, 40, 6, c("gold", 6));
-    h.outline(c("ink", 0), false);
+    // The back of the hand.
+    {
+        GlovePart part{c};
+        part.shape.ellipse(26, 26, 15.5, 13, 1);
+        part.shape.rect(13, 12, 26, 10, 1);
+        part.layOn(h);
+    }
+    // The thumb, along the left of the finger.
+    {
+        GlovePart part{c};
+        part.shape.ellipse(13.5, 33, 5, 10.5, 1);
+        part.shape.ellipse(16, 40, 4, 5, 1);
+        part.layOn(h);
+    }
+    // The index finger, growing out of the back of the hand.
+    {
+        GlovePart part{c};
+        part.shape.rect(20, 0, 11, 58, 1);
+        part.shape.ellipse(25.5, 58, 5.5, 6, 1);
+        part.layOn(h, 30);
+    }
+    // Knuckle creases on the finger and the three stitched seams of the
+    // glove's back.
+    h.hline(22, 25, 44, seam);
+    h.hline(22, 26, 51, seam);
+    h.set(26, 45, seam);
+    for (int k = 0; k < 3; ++k) {
+        h.vline(20 + k * 6, 17, 24, seam);
+        h.set(20 + k * 6, 25 - (k == 1 ? 0 : 1), c("grey", 8));
+    }
+    // The rolled cuff over the wrist, wider than the hand.
+    {
+        GlovePart part{c};
+        part.shape.ellipse(11, 11.5, 4.5, 5.5, 1);
+        part.shape.ellipse(39, 11.5, 4.5, 5.5, 1);
+        part.shape.rect(11, 6, 28, 12, 1);
+        part.layOn(h);
+        h.hline(10, 40, 14, c("grey", 8));
+        for (int x : {17, 25, 33})
+            h.vline(x, 8, 13, c("grey", 8));
+    }
     return h;
 }
 
