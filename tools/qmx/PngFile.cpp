@@ -113,6 +113,10 @@ bool encode(std::FILE* file, const IndexedImage& image, std::optional<std::uint8
         return false;
     }
     png_init_io(png, file);
+    // A fixed level, so that the same picture always gives the same file:
+    // the drawing generator rewrites every frame, and only real changes
+    // should show in the history.
+    png_set_compression_level(png, 9);
     png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color plte[256];
