@@ -5,4 +5,4 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build/release --target vindelkast -j"$(nproc)"
-exec build/release/shell/app/vindelkast "$@"
+exec build/release/app/vindelkast "$@"

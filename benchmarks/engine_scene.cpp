@@ -3,13 +3,13 @@
 // ghosts, sliding boxes, the six digits, cherries and box remnants, with the
 // score and tries displays. Engine classes stand in for the game's objects.
 
-#include "Actor.h"
-#include "Frame.h"
-#include "ImageSet.h"
-#include "NumberDisplay.h"
-#include "Scene.h"
-#include "Screen.h"
-#include "TileMap.h"
+#include "engine/Actor.h"
+#include "graphics/Frame.h"
+#include "graphics/ImageSet.h"
+#include "engine/NumberDisplay.h"
+#include "engine/Scene.h"
+#include "graphics/Screen.h"
+#include "engine/TileMap.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,11 @@
 // at no less than a third of the memcpy rate, an opaque full-screen blit at
 // no less than half. Compare the bytes_per_second columns of each pair.
 
-#include "ByteReader.h"
-#include "EmbeddedResources.h"
-#include "ImageSet.h"
-#include "PackedImageWriter.h"
-#include "Screen.h"
+#include "graphics/ByteReader.h"
+#include "resources/EmbeddedResources.h"
+#include "graphics/ImageSet.h"
+#include "graphics/PackedImageWriter.h"
+#include "graphics/Screen.h"
 
 #include <benchmark/benchmark.h>
 

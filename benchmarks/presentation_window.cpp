@@ -2,7 +2,7 @@
 // the repaint through Qt's raster painter, and the event handling, on Qt's
 // offscreen platform.
 
-#include "MainWindow.h"
+#include "window/MainWindow.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "FullScreenState.h"
+#include "window/FullScreenState.h"
 
 namespace vk {
 

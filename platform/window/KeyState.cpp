@@ -1,4 +1,4 @@
-#include "KeyState.h"
+#include "window/KeyState.h"
 
 #include <Qt>
 

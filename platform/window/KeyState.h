@@ -9,7 +9,7 @@
 // the key-state call the game was written for did, so that a quick tap
 // between two polls is not lost.
 
-#include "KeySource.h"
+#include "seams/KeySource.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "MainWindow.h"
+#include "window/MainWindow.h"
 
-#include "PictureView.h"
+#include "window/PictureView.h"
 
 #include <QApplication>
 #include <QCloseEvent>

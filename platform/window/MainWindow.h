@@ -4,9 +4,9 @@
 // main loop polls (the chosen menu command, the full-screen wish, the quit
 // request) and feeds the key state.
 
-#include "FullScreenState.h"
-#include "KeyState.h"
-#include "Screen.h"
+#include "window/FullScreenState.h"
+#include "window/KeyState.h"
+#include "graphics/Screen.h"
 
 #include <QMainWindow>
 

@@ -1,6 +1,6 @@
-#include "PictureView.h"
+#include "window/PictureView.h"
 
-#include "Screen.h"
+#include "graphics/Screen.h"
 
 #include <QMouseEvent>
 #include <QPainter>

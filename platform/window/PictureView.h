@@ -2,7 +2,7 @@
 // The client area of the main window: the game picture, centred on black at
 // the largest whole factor of device pixels that fits, never blurred.
 
-#include "Presentation.h"
+#include "window/Presentation.h"
 
 #include <QImage>
 #include <QWidget>

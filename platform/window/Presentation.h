@@ -2,7 +2,7 @@
 // Turning the 8-bit picture into true-colour pixels: each index through the
 // palette's colour table, each picture pixel a whole square of screen pixels.
 
-#include "Palette.h"
+#include "graphics/Palette.h"
 
 #include <array>
 #include <cstddef>

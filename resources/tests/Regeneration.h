@@ -3,7 +3,7 @@
 // rebuild, and byte-for-byte comparisons against the committed and the
 // embedded files.
 
-#include "EmbeddedResources.h"
+#include "resources/EmbeddedResources.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // frame counts, sizes and order the game relies on, the pixel values each
 // palette can show, and the colour tables of the three bitmaps.
 
-#include "BitmapColourTable.h"
-#include "EmbeddedResources.h"
-#include "ImageSet.h"
-#include "Palette.h"
+#include "graphics/BitmapColourTable.h"
+#include "resources/EmbeddedResources.h"
+#include "graphics/ImageSet.h"
+#include "graphics/Palette.h"
 
 #include <gtest/gtest.h>
 

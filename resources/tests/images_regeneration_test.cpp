@@ -3,7 +3,7 @@
 // into a scratch folder, and every file is compared byte for byte with the
 // one under resources/ and with the one the executable embeds.
 
-#include "Regeneration.h"
+#include "resources/tests/Regeneration.h"
 
 #include <cstdlib>
 #include <string>

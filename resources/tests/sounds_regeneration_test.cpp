@@ -3,7 +3,7 @@
 // compared byte for byte with the one in resources/waves and with the one
 // the executable embeds.
 
-#include "Regeneration.h"
+#include "resources/tests/Regeneration.h"
 
 #include <cstdlib>
 #include <string>

@@ -3,7 +3,7 @@
 // the qualities that make them pleasant in play (no clipping, no clicks,
 // quiet footsteps, nothing longer than its moment in the game).
 
-#include "EmbeddedResources.h"
+#include "resources/EmbeddedResources.h"
 
 #include <gtest/gtest.h>
 

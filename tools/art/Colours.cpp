@@ -1,4 +1,4 @@
-#include "Colours.h"
+#include "art/Colours.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 // Shared helpers of the screen pictures.
 
-#include "Canvas.h"
-#include "Colours.h"
-#include "Font.h"
+#include "art/Canvas.h"
+#include "art/Colours.h"
+#include "art/Font.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Font.h"
+#include "art/Font.h"
 
 #include <map>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 // Boxes, the digit sparkle, cherries, and the digits of the displays.
 
-#include "Font.h"
-#include "Pictures.h"
+#include "art/Font.h"
+#include "art/Pictures.h"
 
 #include <cmath>
 

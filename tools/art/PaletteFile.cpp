@@ -1,4 +1,4 @@
-#include "PaletteFile.h"
+#include "art/PaletteFile.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,6 +1,6 @@
-#include "Png.h"
+#include "art/Png.h"
 
-#include "PngFile.h"
+#include "qmx/PngFile.h"
 
 #include <png.h>
 

@@ -3,9 +3,9 @@
 // source. The game reads only its colour table; its picture is a swatch of
 // the first SHOWN colours, row after row.
 
-#include "PaletteFile.h"
+#include "art/PaletteFile.h"
 
-#include "BitmapColourTable.h"
+#include "graphics/BitmapColourTable.h"
 
 #include <cstdio>
 #include <exception>

@@ -3,10 +3,10 @@
 // writes the three palettes (ASSETS_DIR/palettes/<id>.txt). Its output is
 // committed; an artist may edit it by hand instead of running this again.
 
-#include "Colours.h"
-#include "PaletteFile.h"
-#include "Pictures.h"
-#include "Png.h"
+#include "art/Colours.h"
+#include "art/PaletteFile.h"
+#include "art/Pictures.h"
+#include "art/Png.h"
 
 #include <cstdio>
 #include <exception>

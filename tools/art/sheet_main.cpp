@@ -4,12 +4,12 @@
 // composes them, then every frame of every container through its palette,
 // labelled, on one picture.
 
-#include "Font.h"
-#include "Png.h"
+#include "art/Font.h"
+#include "art/Png.h"
 
-#include "ImageSet.h"
-#include "Palette.h"
-#include "Screen.h"
+#include "graphics/ImageSet.h"
+#include "graphics/Palette.h"
+#include "graphics/Screen.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "Commands.h"
+#include "qmx/Commands.h"
 
 #include <fstream>
 #include <ostream>

@@ -1,6 +1,6 @@
-#include "Commands.h"
+#include "qmx/Commands.h"
 
-#include "PackedImageInspector.h"
+#include "graphics/PackedImageInspector.h"
 
 #include <ostream>
 

@@ -1,7 +1,7 @@
-#include "Commands.h"
+#include "qmx/Commands.h"
 
-#include "PackedImageWriter.h"
-#include "PngFile.h"
+#include "graphics/PackedImageWriter.h"
+#include "qmx/PngFile.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,6 +1,6 @@
-#include "Commands.h"
+#include "qmx/Commands.h"
 
-#include "BitmapColourTable.h"
+#include "graphics/BitmapColourTable.h"
 
 #include <ostream>
 

@@ -1,4 +1,4 @@
-#include "PngFile.h"
+#include "qmx/PngFile.h"
 
 #include <png.h>
 

@@ -1,10 +1,10 @@
-#include "Commands.h"
+#include "qmx/Commands.h"
 
-#include "BitmapColourTable.h"
-#include "Frame.h"
-#include "PackedImageInspector.h"
-#include "Palette.h"
-#include "PngFile.h"
+#include "graphics/BitmapColourTable.h"
+#include "graphics/Frame.h"
+#include "graphics/PackedImageInspector.h"
+#include "graphics/Palette.h"
+#include "qmx/PngFile.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // qmx: the packed image tool. See 'qmx --help'.
 
-#include "Commands.h"
+#include "qmx/Commands.h"
 
 #include <iostream>
 

@@ -2,7 +2,7 @@
 // A recorded or written key script: lines "TICK KEYS", each holding its
 // keys from that tick until the next line.
 
-#include "HeldKeys.h"
+#include "sim/HeldKeys.h"
 
 #include <cstdint>
 #include <istream>

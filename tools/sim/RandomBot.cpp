@@ -1,4 +1,4 @@
-#include "RandomBot.h"
+#include "sim/RandomBot.h"
 
 namespace vk::sim {
 

@@ -2,8 +2,8 @@
 // A restless player: arrows and fire most of the time, start now and then,
 // a new game rarely. Its own generator, so a bot seed replays the same run.
 
-#include "HeldKeys.h"
-#include "Random.h"
+#include "sim/HeldKeys.h"
+#include "world/Random.h"
 
 #include <cstdint>
 

@@ -1,15 +1,15 @@
-#include "TraceLine.h"
+#include "sim/TraceLine.h"
 
-#include "BoxRemnant.h"
-#include "Cherry.h"
-#include "Digit.h"
-#include "DigitPanel.h"
-#include "Game.h"
-#include "Ghost.h"
-#include "Player.h"
-#include "SlidingBox.h"
-#include "TileMap.h"
-#include "World.h"
+#include "world/BoxRemnant.h"
+#include "world/Cherry.h"
+#include "world/Digit.h"
+#include "world/DigitPanel.h"
+#include "engine/Game.h"
+#include "world/Ghost.h"
+#include "world/Player.h"
+#include "world/SlidingBox.h"
+#include "engine/TileMap.h"
+#include "world/World.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "Description.h"
+#include "synth/Description.h"
 
-#include "Math.h"
+#include "synth/Math.h"
 
 #include <algorithm>
 #include <charconv>

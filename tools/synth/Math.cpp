@@ -1,4 +1,4 @@
-#include "Math.h"
+#include "synth/Math.h"
 
 #include <cmath>
 

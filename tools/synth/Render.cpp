@@ -1,7 +1,7 @@
-#include "Render.h"
+#include "synth/Render.h"
 
-#include "Math.h"
-#include "Noise.h"
+#include "synth/Math.h"
+#include "synth/Noise.h"
 
 #include <algorithm>
 #include <cmath>

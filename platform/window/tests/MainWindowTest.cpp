@@ -1,6 +1,6 @@
-#include "MainWindow.h"
-#include "PictureView.h"
-#include "testing/QtTestApp.h"
+#include "window/MainWindow.h"
+#include "window/PictureView.h"
+#include "window/testing/QtTestApp.h"
 
 #include <gtest/gtest.h>
 

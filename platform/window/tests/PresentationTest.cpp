@@ -1,4 +1,4 @@
-#include "Presentation.h"
+#include "window/Presentation.h"
 
 #include <gtest/gtest.h>
 

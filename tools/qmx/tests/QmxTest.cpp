@@ -1,9 +1,9 @@
 // The qmx commands, run in-process on files in a scratch folder.
 
-#include "BitmapColourTable.h"
-#include "Commands.h"
-#include "PackedImageWriter.h"
-#include "PngFile.h"
+#include "graphics/BitmapColourTable.h"
+#include "qmx/Commands.h"
+#include "graphics/PackedImageWriter.h"
+#include "qmx/PngFile.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,4 +1,4 @@
-#include "InputScript.h"
+#include "sim/InputScript.h"
 
 #include <gtest/gtest.h>
 

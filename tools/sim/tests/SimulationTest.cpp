@@ -1,4 +1,4 @@
-#include "Simulation.h"
+#include "sim/Simulation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Description.h"
+#include "synth/Description.h"
 
 #include <gtest/gtest.h>
 

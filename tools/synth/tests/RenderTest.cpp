@@ -1,4 +1,4 @@
-#include "Render.h"
+#include "synth/Render.h"
 
 #include <gtest/gtest.h>
 

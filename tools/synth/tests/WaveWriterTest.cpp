@@ -1,4 +1,4 @@
-#include "WaveWriter.h"
+#include "synth/WaveWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,106 @@
+#include "app/CommandLine.h"
+
+#include <array>
+#include <charconv>
+#include <string_view>
+
+namespace vk {
+
+namespace {
+
+// Qt's own options that take a value, and those that do not. Anything else
+// that starts with one dash is an unknown option.
+constexpr std::array qtOptionsWithValue{"-platform", "-platformpluginpath", "-platformtheme",
+                                        "-display", "-style", "-stylesheet", "-qwindowgeometry",
+                                        "-qwindowtitle", "-session"};
+constexpr std::array qtFlags{"-reverse", "-nograb", "-dograb", "-sync"};
+
+template <std::size_t N>
+bool isOneOf(std::string_view argument, const std::array<const char*, N>& names)
+{
+    for (const char* name : names)
+        if (argument == name)
+            return true;
+    return false;
+}
+
+bool parseScale(std::string_view text, int& scale)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1 || value > maximumScale)
+        return false;
+    scale = value;
+    return true;
+}
+
+} // namespace
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
+{
+    CommandLineResult result;
+    auto& options = result.options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == "--fullscreen") {
+            options.fullScreen = true;
+        } else if (argument == "--nosound") {
+            options.noSound = true;
+        } else if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
+        } else if (argument == "--scale" || argument.starts_with("--scale=")) {
+            std::string_view value;
+            if (argument == "--scale") {
+                if (i + 1 >= arguments.size()) {
+                    result.error = "--scale needs a whole number from 1 to " + std::to_string(maximumScale);
+                    return result;
+                }
+                value = arguments[++i];
+            } else {
+                value = argument.substr(8);
+            }
+            if (!parseScale(value, options.scale)) {
+                result.error = "--scale needs a whole number from 1 to " + std::to_string(maximumScale) +
+                               ", not \"" + std::string(value) + "\"";
+                return result;
+            }
+        } else if (isOneOf(argument, qtOptionsWithValue)) {
+            if (i + 1 >= arguments.size()) {
+                result.error = std::string(argument) + " needs a value";
+                return result;
+            }
+            options.qtArguments.emplace_back(argument);
+            options.qtArguments.push_back(arguments[++i]);
+        } else if (isOneOf(argument, qtFlags)) {
+            options.qtArguments.emplace_back(argument);
+        } else {
+            result.error = argument.starts_with("-")
+                               ? "unknown option \"" + std::string(argument) + "\""
+                               : "unexpected argument \"" + std::string(argument) + "\"";
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string usageText(const std::string& programName)
+{
+    return "Usage: " + programName + " [options]\n"
+           "Plays 447 447  Vindelkast.\n"
+           "\n"
+           "Options:\n"
+           "  --fullscreen   start in full screen\n"
+           "  --scale N      show the window N times its size (1 to " + std::to_string(maximumScale) + ")\n"
+           "  --nosound      play without sound\n"
+           "  --help         show this text and exit\n"
+           "  --version      show the version and exit\n"
+           "\n"
+           "In the game: the arrow keys walk (left and right choose the helper on the\n"
+           "title screen), space opens or pushes a box and starts, Return starts, F1\n"
+           "starts a new game. The maximise box, or a double-click on the picture,\n"
+           "switches full screen on and off.\n";
+}
+
+} // namespace vk

@@ -1,0 +1,150 @@
+#include "app/Program.h"
+
+#include "app/CommandLine.h"
+#include "app/MainLoop.h"
+#include "window/MainWindow.h"
+#include "app/MenuBar.h"
+#include "app/ProgramIcon.h"
+#include "audio/SdlMixerBackend.h"
+#include "app/SettingsStore.h"
+#include "sound/SoundDevice.h"
+#include "app/SystemClock.h"
+#include "app/TextDialog.h"
+#include "resources/EmbeddedResources.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#ifndef VK_VERSION
+#define VK_VERSION "0"
+#endif
+
+namespace vk {
+
+namespace {
+
+class QtDialogs final : public ProgramDialogs {
+public:
+    explicit QtDialogs(MainWindow& owner) : window(owner) {}
+    void showText(int selector) override
+    {
+        TextDialog dialog(selector, &window);
+        dialog.exec();
+    }
+
+private:
+    MainWindow& window;
+};
+
+// Keeps Qt's own options (and the program name) for the application object.
+struct QtArguments {
+    explicit QtArguments(const char* program, const std::vector<std::string>& options)
+        : strings{program}
+    {
+        strings.insert(strings.end(), options.begin(), options.end());
+        for (std::string& s : strings)
+            pointers.push_back(s.data());
+        pointers.push_back(nullptr);
+        count = static_cast<int>(strings.size());
+    }
+    std::vector<std::string> strings;
+    std::vector<char*> pointers;
+    int count = 0;
+};
+
+void waitForReturnUp(MainWindow& window, Clock& clock)
+{
+    // The Return key that started the program (from a terminal or a launcher)
+    // must not start a game.
+    while (window.keys().isDown(Key::Return) && !window.isQuitRequested()) {
+        window.pump();
+        clock.sleep(10);
+    }
+}
+
+} // namespace
+
+int runProgram(int argc, char** argv, const ProgramSeams& seams)
+{
+    const std::string program = argc > 0 && argv[0] != nullptr ? argv[0] : "vindelkast";
+    const CommandLineResult parsed =
+        parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "vindelkast: %s\nTry \"%s --help\" for the options.\n", parsed.error.c_str(),
+                     program.c_str());
+        return commandLineErrorStatus;
+    }
+    const CommandLineOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(usageText(program).c_str(), stdout);
+        return EXIT_SUCCESS;
+    }
+    if (options.version) {
+        std::printf("vindelkast %s\n", VK_VERSION);
+        return EXIT_SUCCESS;
+    }
+
+    QtArguments qtArguments(program.c_str(), options.qtArguments);
+    QApplication app(qtArguments.count, qtArguments.pointers.data());
+    // No display name: the window system would append it to every caption,
+    // and the dialogs' captions ("Spelregler", ...) stand alone.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vindelkast"));
+    setResourceSource(&embeddedResourceSource());
+
+    SdlMixerBackend audio(!options.noSound);
+    if (seams.sound != nullptr) {
+        seams.sound->setBackend(&audio);
+        seams.sound->setFatalErrorHandler([](const std::string& message, const std::string& caption) {
+            QMessageBox::critical(nullptr, QString::fromStdString(caption), QString::fromStdString(message));
+            // The message box is all the player sees, but the exit status
+            // tells a launcher or a script that the program failed.
+            std::exit(EXIT_FAILURE);
+        });
+    }
+
+    SettingsStore settings;
+    settings.open();
+    const WebSettings web = readWebSettings(settings);
+
+    MainWindow window;
+    window.setWindowIcon(programIcon());
+    installMenuBar(window, menuBarEntries(web.server.text()));
+    window.setScale(options.scale);
+    window.fullScreen().setWanted(options.fullScreen);
+    window.create();
+    drawTarget = &window.screen();
+
+    SystemClock clock;
+    waitForReturnUp(window, clock);
+    if (seams.setKeySource)
+        seams.setKeySource(&window.keys());
+
+    int status = EXIT_SUCCESS;
+    {
+        Game game(clock, [&](Game& g) { return seams.makeWorld(g, window.screen(), clock); });
+        QtDialogs dialogs(window);
+        DesktopPageOpener pages;
+        MainLoop loop({game, window, settings, dialogs, pages, web,
+                       seams.playTime ? seams.playTime : [] { return std::uint32_t{0}; }});
+        loop.startUp();
+        loop.run();
+    }
+
+    // The program-wide objects outlive this function; nothing of it may stay
+    // in them.
+    if (seams.setKeySource)
+        seams.setKeySource(nullptr);
+    if (seams.sound != nullptr) {
+        seams.sound->close();
+        seams.sound->setBackend(nullptr);
+    }
+    drawTarget = nullptr;
+    return status;
+}
+
+} // namespace vk

@@ -1,0 +1,88 @@
+#include "app/SettingsStore.h"
+
+#include <QSettings>
+#include <QStringList>
+
+#include <limits>
+
+namespace vk {
+
+SettingsStore::SettingsStore() = default;
+SettingsStore::~SettingsStore() = default;
+
+bool SettingsStore::open(const std::string& organisation, const std::string& application)
+{
+    auto store = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                             QString::fromStdString(organisation),
+                                             QString::fromStdString(application));
+    if (store->status() != QSettings::NoError) {
+        settings.reset();
+        return false;
+    }
+    settings = std::move(store);
+    return true;
+}
+
+std::uint32_t SettingsStore::readInt(const std::string& name) const
+{
+    if (!settings)
+        return 0;
+    const QVariant value = settings->value(QString::fromStdString(name));
+    if (!value.isValid())
+        return 0;
+    bool ok = false;
+    const auto type = value.typeId();
+    if (type == QMetaType::QString || type == QMetaType::QByteArray) {
+        // A file keeps the number as its decimal text.
+        const qulonglong n = value.toString().trimmed().toULongLong(&ok, 10);
+        return ok && n <= std::numeric_limits<std::uint32_t>::max() ? static_cast<std::uint32_t>(n) : 0;
+    }
+    if (type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::LongLong ||
+        type == QMetaType::ULongLong) {
+        // The registry hands a 32-bit value back as a signed int.
+        const qlonglong n = value.toLongLong(&ok);
+        if (ok && n >= std::numeric_limits<std::int32_t>::min() &&
+            n <= static_cast<qlonglong>(std::numeric_limits<std::uint32_t>::max()))
+            return static_cast<std::uint32_t>(n);
+    }
+    return 0;
+}
+
+std::optional<std::string> SettingsStore::readString(const std::string& name) const
+{
+    if (!settings)
+        return std::nullopt;
+    const QVariant value = settings->value(QString::fromStdString(name));
+    // A file reads "a, b" back as a list; such a value was not written here.
+    if (!value.isValid() || value.typeId() == QMetaType::QStringList || !value.canConvert<QString>())
+        return std::nullopt;
+    std::string text = value.toString().toStdString();
+    if (text.size() > maxStringBytes)
+        return std::nullopt;
+    return text;
+}
+
+bool SettingsStore::writeInt(const std::string& name, std::uint32_t value)
+{
+    if (!settings)
+        return false;
+    settings->setValue(QString::fromStdString(name), static_cast<uint>(value));
+    return commit();
+}
+
+bool SettingsStore::writeString(const std::string& name, const std::string& text)
+{
+    // Refused rather than stored: it could never be read back.
+    if (!settings || text.size() > maxStringBytes)
+        return false;
+    settings->setValue(QString::fromStdString(name), QString::fromStdString(text));
+    return commit();
+}
+
+bool SettingsStore::commit()
+{
+    settings->sync();
+    return settings->status() == QSettings::NoError;
+}
+
+} // namespace vk

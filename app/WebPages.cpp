@@ -1,0 +1,77 @@
+#include "app/WebPages.h"
+
+#include "app/SettingsStore.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include <charconv>
+
+namespace vk {
+
+std::string ServerAddress::text() const
+{
+    return port == 80 ? host : host + ":" + std::to_string(port);
+}
+
+std::optional<ServerAddress> parseServerHost(const std::string& text)
+{
+    ServerAddress address;
+    const auto colon = text.find(':');
+    address.host = text.substr(0, colon);
+    if (address.host.empty() || address.host.front() == '.' || address.host.front() == '-')
+        return std::nullopt;
+    for (const char c : address.host) {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                             (c >= '0' && c <= '9') || c == '.' || c == '-';
+        if (!allowed)
+            return std::nullopt;
+    }
+    if (colon != std::string::npos) {
+        const std::string port = text.substr(colon + 1);
+        unsigned value = 0;
+        const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), value);
+        if (port.empty() || error != std::errc() || end != port.data() + port.size() || value == 0 ||
+            value > 65535)
+            return std::nullopt;
+        address.port = static_cast<std::uint16_t>(value);
+    }
+    return address;
+}
+
+std::string portalAddress(const ServerAddress& server, const std::string& path, const QueryItems& query)
+{
+    std::string address = "http://" + server.text() + path;
+    char separator = '?';
+    for (const auto& [name, value] : query) {
+        address += separator;
+        address += name;
+        address += '=';
+        address += QUrl::toPercentEncoding(QString::fromStdString(value)).toStdString();
+        separator = '&';
+    }
+    return address;
+}
+
+WebSettings readWebSettings(const SettingsStore& settings)
+{
+    WebSettings web;
+    web.server = *parseServerHost(defaultServerHost);
+    if (const auto host = settings.readString(serverHostSetting))
+        if (const auto parsed = parseServerHost(*host))
+            web.server = *parsed;
+    web.sponsorPage = defaultSponsorPage;
+    if (const auto page = settings.readString(sponsorPageSetting)) {
+        const QUrl url(QString::fromStdString(*page), QUrl::StrictMode);
+        if (url.isValid() && (url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty())
+            web.sponsorPage = url.toString(QUrl::FullyEncoded).toStdString();
+    }
+    return web;
+}
+
+void DesktopPageOpener::open(const std::string& address)
+{
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode));
+}
+
+} // namespace vk

@@ -1,0 +1,63 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace vk {
+namespace {
+
+TEST(CommandLine, UnderstandsEveryOption)
+{
+    const auto r = parseCommandLine({"--fullscreen", "--scale", "3", "--nosound"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.fullScreen);
+    EXPECT_EQ(r.options.scale, 3);
+    EXPECT_TRUE(r.options.noSound);
+    EXPECT_FALSE(r.options.help);
+
+    EXPECT_TRUE(parseCommandLine({"--help"}).options.help);
+    EXPECT_TRUE(parseCommandLine({"--version"}).options.version);
+    EXPECT_EQ(parseCommandLine({"--scale=2"}).options.scale, 2);
+    EXPECT_EQ(parseCommandLine({}).options.scale, 1);
+}
+
+TEST(CommandLine, HandsQtItsOwnOptions)
+{
+    const auto r = parseCommandLine({"-platform", "offscreen", "--nosound", "-reverse"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.qtArguments, (std::vector<std::string>{"-platform", "offscreen", "-reverse"}));
+}
+
+TEST(CommandLine, RefusesWhatItDoesNotKnow)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        const char* inMessage;
+    } cases[] = {
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"-x"}, "unknown option"},
+        {{"level3"}, "unexpected argument \"level3\""},
+        {{"--scale"}, "--scale needs"},
+        {{"--scale", "0"}, "not \"0\""},
+        {{"--scale", "9"}, "not \"9\""},
+        {{"--scale", "2.5"}, "not \"2.5\""},
+        {{"--scale", "-2"}, "not \"-2\""},
+        {{"--scale="}, "--scale needs"},
+        {{"--scale=3x"}, "not \"3x\""},
+        {{"-platform"}, "needs a value"},
+    };
+    for (const auto& c : cases) {
+        const auto r = parseCommandLine(c.arguments);
+        EXPECT_NE(r.error.find(c.inMessage), std::string::npos)
+            << "for " << c.arguments[0] << ": \"" << r.error << "\"";
+    }
+}
+
+TEST(CommandLine, UsageNamesEveryOption)
+{
+    const std::string usage = usageText("vindelkast");
+    for (const char* option : {"--fullscreen", "--scale N", "--nosound", "--help", "--version"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+} // namespace
+} // namespace vk

@@ -1,0 +1,301 @@
+#include "engine/Game.h"
+#include "app/MainLoop.h"
+#include "window/MainWindow.h"
+#include "window/PictureView.h"
+#include "app/MenuBar.h"
+#include "app/SettingsStore.h"
+#include "window/testing/QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <vector>
+
+namespace vk {
+namespace {
+
+struct WorldLog {
+    int built = 0;
+    int preTicks = 0;
+    std::vector<std::uint32_t> holds;
+    std::int32_t phase = 0;
+};
+
+class FakeWorld final : public TickedWorld {
+public:
+    explicit FakeWorld(WorldLog& into) : log(into) { ++log.built; }
+    void preTick() override { ++log.preTicks; }
+    void updatePhase() override {}
+    void render() override {}
+    bool isFinished() const override { return false; }
+    bool isFrozen() const override { return false; }
+    std::int32_t currentPhase() const override { return log.phase; }
+    void hold(std::uint32_t ticks) override { log.holds.push_back(ticks); }
+
+private:
+    WorldLog& log;
+};
+
+struct FakeDialogs final : ProgramDialogs {
+    void showText(int selector) override
+    {
+        shown.push_back(selector);
+        if (whileOpen)
+            whileOpen();
+    }
+    std::vector<int> shown;
+    std::function<void()> whileOpen;
+};
+
+struct FakePages final : PageOpener {
+    void open(const std::string& address) override { opened.push_back(address); }
+    std::vector<std::string> opened;
+};
+
+class MainLoopTest : public testing::WithQtApp, public ::testing::Test {
+protected:
+    MainLoopTest()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+        settings.open();
+        installMenuBar(window, menuBarEntries("localhost:8447"));
+        window.create();
+    }
+
+    MainLoop& loop()
+    {
+        if (!mainLoop) {
+            WebSettings web = readWebSettings(settings);
+            mainLoop = std::make_unique<MainLoop>(MainLoop::Parts{
+                game, window, settings, dialogs, pages, web, [this] { return playTime; }});
+        }
+        return *mainLoop;
+    }
+
+    // Starts as a second run would: the rules were shown once already.
+    void startAsReturningPlayer()
+    {
+        settings.writeInt("hasDisplayedInstructions", 1);
+        loop().startUp();
+    }
+
+    // Chooses a menu item by its text, as a click would.
+    void choose(const QString& text)
+    {
+        for (QAction* top : window.menuBar()->actions()) {
+            if (top->menu() == nullptr) {
+                if (top->text() == text) {
+                    top->trigger();
+                    return;
+                }
+                continue;
+            }
+            for (QAction* item : top->menu()->actions())
+                if (item->text() == text) {
+                    item->trigger();
+                    return;
+                }
+        }
+        FAIL() << "no menu item " << text.toStdString();
+    }
+
+    void sendKey(QEvent::Type type, int key)
+    {
+        QKeyEvent event(type, key, Qt::NoModifier);
+        QApplication::sendEvent(&window.view(), &event);
+    }
+
+    QTemporaryDir folder;
+    SettingsStore settings;
+    MainWindow window;
+    VirtualClock clock{1000};
+    WorldLog log;
+    Game game{clock, [this](Game&) { return std::make_unique<FakeWorld>(log); }};
+    FakeDialogs dialogs;
+    FakePages pages;
+    std::uint32_t playTime = 0;
+    std::unique_ptr<MainLoop> mainLoop;
+};
+
+TEST_F(MainLoopTest, TheFirstStartShowsTheSwedishRulesByThemselves)
+{
+    loop().startUp();
+    EXPECT_EQ(settings.readInt("hasDisplayedInstructions"), 1u);
+    loop().pass();
+    EXPECT_EQ(dialogs.shown, std::vector<int>{0});
+    EXPECT_FALSE(game.textDialogRequested);
+    EXPECT_EQ(log.holds, std::vector<std::uint32_t>{3});
+    loop().pass();
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
+TEST_F(MainLoopTest, ALaterStartShowsNoDialog)
+{
+    startAsReturningPlayer();
+    loop().pass();
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(log.holds.empty());
+}
+
+TEST_F(MainLoopTest, EachTextCommandShowsItsTextAndHoldsTheWorld)
+{
+    startAsReturningPlayer();
+    const struct {
+        const char* item;
+        int selector;
+    } cases[] = {{"Spelregler", 0},  {"Tävlingsregler", 1}, {"Om Kavlo", 2},
+                 {"About Kavlo", 3}, {"How to play", 4}};
+    for (const auto& c : cases) {
+        dialogs.shown.clear();
+        log.holds.clear();
+        choose(QString::fromUtf8(c.item));
+        loop().pass();
+        EXPECT_EQ(dialogs.shown, std::vector<int>{c.selector}) << c.item;
+        EXPECT_EQ(loop().textSelector(), c.selector);
+        EXPECT_EQ(log.holds, std::vector<std::uint32_t>{3}) << c.item;
+    }
+}
+
+TEST_F(MainLoopTest, NewGameFromEitherMenuRebuildsTheWorldAtTheNextTick)
+{
+    startAsReturningPlayer();
+    loop().pass();
+    for (const char* item : {"Starta nytt spel (F1)", "New Game ( F1)"}) {
+        const int before = log.built;
+        choose(item);
+        loop().pass();
+        EXPECT_TRUE(game.newGameRequested);
+        EXPECT_EQ(log.built, before);
+        loop().pass();
+        EXPECT_EQ(log.built, before + 1) << item;
+        EXPECT_FALSE(game.newGameRequested);
+    }
+}
+
+TEST_F(MainLoopTest, F1HeldAsksForANewGameOnEveryPass)
+{
+    startAsReturningPlayer();
+    loop().pass();
+    sendKey(QEvent::KeyPress, Qt::Key_F1);
+    loop().pass();
+    EXPECT_TRUE(game.newGameRequested);
+    const int before = log.built;
+    loop().pass();
+    loop().pass();
+    EXPECT_EQ(log.built, before + 2);
+    sendKey(QEvent::KeyRelease, Qt::Key_F1);
+    loop().pass();
+    loop().pass();
+    EXPECT_EQ(log.built, before + 3);
+}
+
+TEST_F(MainLoopTest, QuitAddsThisRunsPlayTimeToTheStoredTime)
+{
+    const struct {
+        std::uint32_t stored, played, expected;
+    } cases[] = {{0, 0, 0}, {1000, 2500, 3500}, {4294967000u, 1000, 704}};
+    for (const auto& c : cases) {
+        settings.writeInt("time", c.stored);
+        mainLoop.reset();
+        startAsReturningPlayer();
+        EXPECT_EQ(loop().storedPlayTime(), c.stored);
+        playTime = c.played;
+        choose("Avsluta (Alt-F4)");
+        loop().pass();
+        EXPECT_TRUE(window.isQuitRequested());
+        EXPECT_EQ(settings.readInt("time"), c.expected) << c.stored << " + " << c.played;
+    }
+}
+
+TEST_F(MainLoopTest, ClosingTheWindowEndsTheLoopWithoutWritingTheTime)
+{
+    settings.writeInt("time", 1000);
+    startAsReturningPlayer();
+    playTime = 5000;
+    window.close();
+    loop().run(); // returns: the close asked to quit
+    EXPECT_TRUE(window.isQuitRequested());
+    EXPECT_EQ(settings.readInt("time"), 1000u);
+}
+
+TEST_F(MainLoopTest, WebCommandsOpenTheirPages)
+{
+    startAsReturningPlayer();
+    for (const char* item :
+         {"Surfa till Kavlosajten", "Visit localhost:8447", "Utmana dina vänner", "Läs mer om 447447"}) {
+        choose(QString::fromUtf8(item));
+        loop().pass();
+    }
+    EXPECT_EQ(pages.opened, (std::vector<std::string>{"http://localhost:8447/", "http://localhost:8447/",
+                                                       "http://localhost:8447/useradm/challenge/",
+                                                       "http://localhost:8447/447447/"}));
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(MainLoopTest, SpacersAndRegistrationChangeNothing)
+{
+    startAsReturningPlayer();
+    loop().pass();
+    const int before = log.built;
+    for (std::int32_t phase : {0, 2}) {
+        log.phase = phase;
+        for (const char* item : {" ", "", "Registrera high-score", "Register high-score"}) {
+            choose(QString::fromUtf8(item));
+            loop().pass();
+        }
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(pages.opened.empty());
+    EXPECT_TRUE(log.holds.empty());
+    EXPECT_FALSE(game.loginRequested);
+    EXPECT_FALSE(game.newGameRequested);
+    EXPECT_FALSE(window.isQuitRequested());
+    EXPECT_EQ(log.built, before);
+}
+
+TEST_F(MainLoopTest, AfterADialogTheGameGoesOnWithoutTheMissedTicks)
+{
+    startAsReturningPlayer();
+    for (int i = 0; i < 5; ++i)
+        loop().pass();
+    ASSERT_TRUE(game.lastTickDrawn());
+    // Ten seconds with the dialog open; no tick may run meanwhile.
+    int ticksDuringDialog = -1;
+    dialogs.whileOpen = [&] {
+        const int before = log.preTicks;
+        clock.advance(10'000);
+        ticksDuringDialog = log.preTicks - before;
+    };
+    choose("Spelregler");
+    loop().pass();
+    EXPECT_EQ(ticksDuringDialog, 0);
+    // Resynchronised: one undrawn tick, then drawn ticks on schedule (not
+    // some 250 late, undrawn ones).
+    loop().pass();
+    loop().pass();
+    EXPECT_TRUE(game.lastTickDrawn());
+}
+
+TEST_F(MainLoopTest, TheLastLoginBecomesTheUserName)
+{
+    settings.writeString("lastLogin", "anna.berg@example.se");
+    startAsReturningPlayer();
+    EXPECT_EQ(loop().userName(), "anna.berg@example.se");
+}
+
+TEST(UserName, ALoginLongerThanTheFormHoldsIsLeftOut)
+{
+    EXPECT_EQ(userNameFromLogin(std::nullopt), "");
+    EXPECT_EQ(userNameFromLogin(std::string(131, 'a')), std::string(131, 'a'));
+    EXPECT_EQ(userNameFromLogin(std::string(132, 'a')), "");
+    EXPECT_EQ(userNameFromLogin(std::string(1023, 'a')), "");
+}
+
+} // namespace
+} // namespace vk

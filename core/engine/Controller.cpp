@@ -1,0 +1,14 @@
+#include "engine/Controller.h"
+
+namespace vk {
+
+Controller::~Controller() = default;
+
+void Controller::clearState()
+{
+    firePressed = 0;
+    startPressed = 0;
+    horizontalPressed = 0;
+}
+
+} // namespace vk

@@ -1,0 +1,68 @@
+#pragma once
+// The Game owns the current world and advances it at a fixed 25 ticks per
+// second, drawing only the ticks that had to wait for their due time.
+
+#include "seams/Clock.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace vk {
+
+class Game;
+
+// What the tick needs of a world. The game world implements it.
+class TickedWorld {
+public:
+    virtual ~TickedWorld() = default;
+    virtual void preTick() = 0;
+    virtual void updatePhase() = 0;
+    virtual void render() = 0;
+    virtual bool isFinished() const = 0;
+    virtual bool isFrozen() const = 0;
+    virtual std::int32_t currentPhase() const = 0;
+    virtual void hold(std::uint32_t ticks) = 0;
+};
+
+class Game {
+public:
+    static constexpr std::uint32_t tickPeriod = 40; // milliseconds
+
+    // Builds a world for the Game that asks for it.
+    using WorldFactory = std::function<std::unique_ptr<TickedWorld>(Game&)>;
+
+    Game(Clock& clock, WorldFactory makeWorld);
+    virtual ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    void tick();
+    void resync();
+
+    TickedWorld& currentWorld() { return *world; }
+
+    bool registerPromptRequested = false;
+    bool newGameRequested = false;
+    bool loginRequested = false;
+    bool textDialogRequested = false;
+    bool gameOver = false;
+
+    // Read-only views of the schedule, for tests and tracing.
+    bool isBusy() const { return busy; }
+    std::uint32_t ticksSinceBase() const { return tickCount; }
+    // Whether the last completed tick was drawn.
+    bool lastTickDrawn() const { return lastDrawn; }
+
+private:
+    std::unique_ptr<TickedWorld> world;
+    bool busy = false;
+    Clock& clock;
+    WorldFactory makeWorld;
+    std::uint32_t tickStartTime = 0;
+    std::uint32_t baseTime = 0;
+    std::uint32_t tickCount = 0;
+    bool lastDrawn = false;
+};
+
+} // namespace vk

@@ -1,0 +1,48 @@
+#pragma once
+// The frames of one packed image container, with one of them current.
+
+#include "graphics/Frame.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vk {
+
+class ImageSet {
+public:
+    ImageSet() = default;
+    virtual ~ImageSet();
+    ImageSet(const ImageSet&) = delete;
+    ImageSet& operator=(const ImageSet&) = delete;
+
+    // Reads a container: by packed-image resource id, or by file path. On a
+    // failed open the set is unchanged and the result is false. Afterwards
+    // the last frame is current.
+    bool load(int resourceId);
+    bool load(const std::string& path);
+
+    void clear();
+    // Appends the frame and makes it current.
+    void add(std::unique_ptr<Frame> frame);
+    // An index outside the set (negative ones included) selects frame 0.
+    void select(std::int32_t index);
+    // Selects the frame and returns it; null for an empty set.
+    Frame* frameAt(std::int32_t index);
+    std::int32_t frameCount() const { return static_cast<std::int32_t>(frames.size()); }
+
+    // Blits the current frame into drawTarget with its top-left corner at (x, y).
+    void draw(std::int32_t x, std::int32_t y) const;
+    void drawFrame(std::int32_t x, std::int32_t y, std::int32_t index);
+
+    Frame* currentFrame = nullptr;
+    std::int32_t currentIndex = 0;
+
+private:
+    bool loadFrom(ByteReader& reader);
+
+    std::vector<std::unique_ptr<Frame>> frames;
+};
+
+} // namespace vk

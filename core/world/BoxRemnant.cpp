@@ -1,0 +1,25 @@
+#include "world/BoxRemnant.h"
+
+#include "world/Cells.h"
+#include "engine/TileMap.h"
+
+namespace vk {
+
+BoxRemnant::BoxRemnant(ImageSet* tiles, TileMap* board, float atX, float atY) : Actor(tiles)
+{
+    attachTo(board);
+    setPosition(atX, atY);
+    lifetime = remnantLifetime;
+    showFrame(openedFrame);
+}
+
+BoxRemnant::~BoxRemnant() = default;
+
+void BoxRemnant::step()
+{
+    tickAge();
+    if (attachedTo != nullptr && attachedTo->cellAt(cellColumn(*this), cellRow(*this)) != 0)
+        dead = true;
+}
+
+} // namespace vk

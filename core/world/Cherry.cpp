@@ -1,0 +1,29 @@
+#include "world/Cherry.h"
+
+#include "engine/Counter.h"
+#include "world/ProgramObjects.h"
+#include "sound/SoundEffect.h"
+
+namespace vk {
+
+Cherry::Cherry(ImageSet* cherryFrames, Counter& scoreCounter) : Actor(cherryFrames), score(scoreCounter)
+{
+    group = collisionGroup;
+    lifetime = cherryLifetime;
+    // The player has to reach well into the picture, not just its leaves.
+    growBox(-9.0f);
+}
+
+Cherry::~Cherry() = default;
+
+void Cherry::step()
+{
+    tickAge();
+    if (hit) {
+        dead = true;
+        score.add(51);
+        soundEffect(352).play();
+    }
+}
+
+} // namespace vk

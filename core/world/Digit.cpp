@@ -1,0 +1,24 @@
+#include "world/Digit.h"
+
+#include "world/DigitPanel.h"
+
+namespace vk {
+
+Digit::Digit(ImageSet* digitFrames, DigitPanel& digitPanel) : Actor(digitFrames), panel(digitPanel)
+{
+    group = collisionGroup;
+    setFrameDelay(1);
+    setAnimating(true);
+}
+
+Digit::~Digit() = default;
+
+void Digit::step()
+{
+    if (hit) {
+        dead = true;
+        panel.addDigit();
+    }
+}
+
+} // namespace vk

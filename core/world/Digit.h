@@ -1,0 +1,26 @@
+#pragma once
+// One digit of the number, released by an opened box. It waits, spinning,
+// until the player touches it, and then lights the next place of the panel.
+
+#include "engine/Actor.h"
+
+namespace vk {
+
+class DigitPanel;
+class ImageSet;
+
+class Digit : public Actor {
+public:
+    static constexpr std::int32_t collisionGroup = 9;
+
+    Digit(ImageSet* digitFrames, DigitPanel& panel);
+    ~Digit() override;
+
+    // A digit never ages.
+    void step() override;
+
+private:
+    DigitPanel& panel;
+};
+
+} // namespace vk

@@ -1,0 +1,51 @@
+#include "world/DigitPanel.h"
+
+#include "engine/Counter.h"
+#include "world/ProgramObjects.h"
+#include "sound/SoundEffect.h"
+
+namespace vk {
+
+DigitPanel::DigitPanel(ImageSet* panelFrames, Counter& scoreCounter)
+    : Actor(panelFrames), score(scoreCounter)
+{
+    setPosition(108.0f, 379.0f);
+    reset();
+}
+
+DigitPanel::~DigitPanel() = default;
+
+void DigitPanel::reset() { digitCount = noneFound; }
+
+void DigitPanel::addDigit()
+{
+    score.add(6);
+    digitCount += 1;
+    soundEffect(digitCount == 21 || digitCount == 24 ? 351 : 360).play();
+}
+
+void DigitPanel::draw()
+{
+    const float homeX = x;
+    const float homeY = y;
+    std::int32_t f = digitCount - noneFound;
+    // Frames 0 and 1 are the narrow places found and not, 2 and 3 the wide
+    // third place of each half.
+    for (int half = 0; half < 2; ++half) {
+        showFrame(f > 0 ? 0 : 1);
+        Actor::draw();
+        moveBy(15.0f, 0.0f);
+        f -= 1;
+        showFrame(f > 0 ? 0 : 1);
+        Actor::draw();
+        moveBy(19.0f, 0.0f);
+        f -= 1;
+        showFrame(f > 0 ? 2 : 3);
+        Actor::draw();
+        moveBy(25.0f, 0.0f);
+        f -= 1;
+    }
+    setPosition(homeX, homeY);
+}
+
+} // namespace vk

@@ -1,0 +1,37 @@
+#pragma once
+// The six places of the number below the board, lit one by one as the
+// player takes digits. Held and drawn by the World, in no list.
+
+#include "engine/Actor.h"
+
+#include <cstdint>
+
+namespace vk {
+
+class Counter;
+class ImageSet;
+
+class DigitPanel : public Actor {
+public:
+    static constexpr std::int32_t noneFound = 18;
+    static constexpr std::int32_t allFound = 24;
+
+    DigitPanel(ImageSet* panelFrames, Counter& score);
+    ~DigitPanel() override;
+
+    // No digit found.
+    void reset();
+    // 5 points; the third and sixth digit, completing a half, sound apart.
+    void addDigit();
+    bool isComplete() const { return digitCount == allFound; }
+    std::int32_t digitsFound() const { return digitCount - noneFound; }
+
+    void draw() override;
+
+    std::int32_t digitCount = noneFound;
+
+private:
+    Counter& score;
+};
+
+} // namespace vk

@@ -1,0 +1,162 @@
+#include "world/Ghost.h"
+
+#include "world/Cells.h"
+#include "engine/Counter.h"
+#include "world/GameContext.h"
+#include "world/Player.h"
+#include "world/ProgramObjects.h"
+#include "world/Random.h"
+#include "sound/SoundEffect.h"
+#include "engine/TileMap.h"
+
+#include <cmath>
+
+namespace vk {
+
+Ghost::Ghost(ImageSet* ghostFrames, GameContext& gameContext) : Actor(ghostFrames), context(gameContext)
+{
+    group = collisionGroup;
+}
+
+Ghost::~Ghost() = default;
+
+void Ghost::hide()
+{
+    fromBox = false;
+    age = 0;
+    collidable = false;
+    visible = false;
+    facing = 1;
+    direction = 1;
+    showFrame(1);
+}
+
+void Ghost::emerge()
+{
+    hide();
+    fromBox = true;
+    age = appearAge - 2;
+}
+
+void Ghost::step()
+{
+    tickAge();
+    if (age == appearAge) {
+        if (fromBox)
+            fromBox = false;
+        else
+            relocate();
+        visible = true;
+        setBlinkPeriod(3);
+        setBlinking(true);
+    } else if (age == fastBlinkAge) {
+        setBlinkPeriod(1);
+        setBlinking(true);
+    } else if (age == activeAge) {
+        setBlinking(false);
+        collidable = true;
+    }
+    if ((collisionBits & (1u << 2)) != 0) {
+        if (context.score != nullptr)
+            context.score->add(4);
+        soundEffect(356).play();
+        hide();
+    }
+}
+
+void Ghost::relocate()
+{
+    TileMap* board = context.board;
+    const Player* player = context.player;
+    const std::int32_t columns = board != nullptr && board->columns > 0 ? board->columns : boardCells;
+    const std::int32_t rows = board != nullptr && board->rows > 0 ? board->rows : boardCells;
+    std::int32_t column = 0;
+    std::int32_t row = 0;
+    // Only the board and the player's cell count: other ghosts and the items
+    // on the floor may share the chosen cell.
+    for (;;) {
+        column = context.random->below(columns);
+        row = context.random->below(rows);
+        const bool floor = board == nullptr || board->cellAt(column, row) == 0;
+        const bool playersCell = player != nullptr && column == cellColumn(*player) && row == cellRow(*player);
+        if (floor && !playersCell)
+            break;
+    }
+    setPosition(cellCentre(column), cellCentre(row));
+    soundEffect(353).play();
+}
+
+void Ghost::chooseWay()
+{
+    const TileMap* board = context.board;
+    moving = false;
+    for (int tries = 0; tries < 4 && !moving; ++tries) {
+        const CellStep s = directionStep(direction);
+        const std::int32_t column = cellColumn(*this) + s.dx;
+        const std::int32_t row = cellRow(*this) + s.dy;
+        // Off the board the map answers with cell (0, 0): while that is
+        // floor, a ghost heading off the edge stands still; when a box rests
+        // there it turns at the edge as at any box.
+        if (board == nullptr || board->cellAt(column, row) == 0)
+            moving = true;
+        else
+            direction = (direction + 1) % 4;
+        // The edge test reads the direction after a turn but the cell ahead
+        // of the one before it, as the game always has.
+        if ((direction == 0 && column > 9) || (direction == 1 && row > 9)
+            || (direction == 2 && column < 0) || (direction == 3 && row < 0))
+            moving = false;
+    }
+    facing = direction;
+    const CellStep s = directionStep(direction);
+    const float perMove = speed / substeps;
+    substepX = static_cast<float>(s.dx) * perMove;
+    substepY = static_cast<float>(s.dy) * perMove;
+}
+
+void Ghost::update()
+{
+    if (!collidable)
+        return;
+    const int moves = static_cast<int>(std::ceil(speed));
+    substeps = static_cast<float>(moves);
+    for (int move = 0; move < moves; ++move) {
+        if (atCellCentre(*this))
+            chooseWay();
+        if (moving)
+            moveBy(substepX, substepY);
+    }
+    decisionTimer -= 1;
+    if (decisionTimer <= 0) {
+        decisionTimer = decisionPeriod;
+        decide();
+    }
+}
+
+void Ghost::decide()
+{
+    direction = context.random->below(4);
+    if (context.player == nullptr)
+        return;
+    const std::int32_t gc = cellColumn(*this);
+    const std::int32_t gr = cellRow(*this);
+    const std::int32_t pc = cellColumn(*context.player);
+    const std::int32_t pr = cellRow(*context.player);
+    if (gc == pc)
+        direction = gr <= pr ? 1 : 3;
+    if (gr == pr)
+        direction = gc <= pc ? 0 : 2;
+}
+
+void Ghost::draw()
+{
+    if (moving && collidable) {
+        stepTimer += 1;
+        if (stepTimer > 2 * stepHalfPeriod)
+            stepTimer = 0;
+        showFrame(stepTimer < stepHalfPeriod ? facing : facing + 4);
+    }
+    Actor::draw();
+}
+
+} // namespace vk

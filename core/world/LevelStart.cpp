@@ -1,0 +1,116 @@
+// The level start: a fresh layout of the current level. The one place where
+// a level's difficulty is decided: one more box (up to 40) and one more
+// ghost for every level.
+
+#include "world/World.h"
+
+#include "world/Cells.h"
+#include "world/DigitPanel.h"
+#include "world/Ghost.h"
+#include "engine/NumberDisplay.h"
+#include "world/Player.h"
+#include "world/ProgramObjects.h"
+#include "engine/TileMap.h"
+
+#include <algorithm>
+
+namespace vk {
+
+namespace {
+
+struct CharacterSetup {
+    int imageSetId;
+    std::int32_t strength;
+    float walkSpeed;
+    std::int32_t stepHalfPeriod;
+};
+
+// 0 is strong and slow (a box opens after 2 hits), 1 quick and weak (5 hits).
+constexpr CharacterSetup characterSetups[2] = {
+    {257, 50, 3.0f, 5},
+    {258, 20, 5.0f, 3},
+};
+
+constexpr std::int32_t maxBoxes = 40;
+
+// What the first boxes hide: six digits, two cherries, three ghosts; the
+// rest are empty.
+std::int32_t hiddenIn(std::int32_t box)
+{
+    if (box < 6)
+        return 5;
+    if (box < 8)
+        return 4;
+    if (box < 11)
+        return 1;
+    return 0;
+}
+
+std::unique_ptr<TileMap> emptyGrid()
+{
+    auto grid = std::make_unique<TileMap>();
+    grid->resize(boardCells, boardCells);
+    return grid;
+}
+
+} // namespace
+
+void World::startLevel()
+{
+    levelComplete = false;
+    playerCaught = false;
+    const std::int32_t levelValue = level->get();
+
+    // Every object of the old layout goes before the grids it points into.
+    clearAll();
+    player = nullptr;
+    board = nullptr;
+    context.player = nullptr;
+    context.board = nullptr;
+    contentsGrid = emptyGrid();
+    damageGrid = emptyGrid();
+
+    auto newBoard = emptyGrid();
+    newBoard->setTiles(&imageSet(260));
+    newBoard->setPosition(0.0f, 0.0f, 200.0f);
+    newBoard->setViewOrigin(0, 0);
+    newBoard->setViewSize(boardCells * cellSize, boardCells * cellSize);
+
+    const std::int32_t boxes = std::min(levelValue + 19, maxBoxes);
+    for (std::int32_t i = 0; i < boxes; ++i) {
+        std::int32_t column = 0;
+        std::int32_t row = 0;
+        // The player starts on cell (0, 0), which stays free.
+        do {
+            column = random.below(boardCells);
+            row = random.below(boardCells);
+        } while ((column == 0 && row == 0) || newBoard->cellAt(column, row) != 0);
+        newBoard->setCell(column, row, 1);
+        contentsGrid->setCell(column, row, hiddenIn(i));
+    }
+
+    const CharacterSetup& setup = characterSetups[character == 1 ? 1 : 0];
+    auto newPlayer = std::make_unique<Player>(&imageSet(setup.imageSetId), context);
+    newPlayer->strongCharacter = character != 1;
+    newPlayer->strength = setup.strength;
+    newPlayer->walkSpeed = setup.walkSpeed;
+    newPlayer->stepHalfPeriod = setup.stepHalfPeriod;
+    newPlayer->attachTo(newBoard.get());
+    newPlayer->contentsGrid = contentsGrid.get();
+    newPlayer->damageGrid = damageGrid.get();
+
+    player = add(std::move(newPlayer));
+    board = add(std::move(newBoard));
+    context.player = player;
+    context.board = board;
+
+    for (std::int32_t i = 0; i < levelValue; ++i) {
+        auto ghost = std::make_unique<Ghost>(&imageSet(259), context);
+        ghost->attachTo(board);
+        ghost->hide();
+        add(std::move(ghost));
+    }
+    digitPanel->reset();
+}
+
+} // namespace vk

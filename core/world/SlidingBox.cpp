@@ -1,0 +1,72 @@
+#include "world/SlidingBox.h"
+
+#include "world/Cells.h"
+#include "engine/TileMap.h"
+
+namespace vk {
+
+SlidingBox::SlidingBox(ImageSet* tiles) : Actor(tiles)
+{
+    group = collisionGroup;
+    showFrame(1);
+}
+
+SlidingBox::~SlidingBox() = default;
+
+void SlidingBox::setTileValue(std::int32_t t)
+{
+    tileValue = t;
+    showFrame(t);
+}
+
+bool SlidingBox::canMove() const
+{
+    const CellStep s = directionStep(direction);
+    const std::int32_t column = cellColumn(*this) + s.dx;
+    const std::int32_t row = cellRow(*this) + s.dy;
+    if (!onBoard(column, row) || attachedTo == nullptr)
+        return false;
+    return attachedTo->cellAt(column, row) == 0;
+}
+
+void SlidingBox::update()
+{
+    if (dead)
+        return;
+    slideSpeed = 7.0f;
+    // One pixel per move, so that the box decides at every cell centre.
+    for (int move = 0; move < 7; ++move) {
+        velocityX = 0.0f;
+        velocityY = 0.0f;
+        if (atCellCentre(*this)) {
+            if (!canMove()) {
+                stop();
+                return;
+            }
+            const CellStep s = directionStep(direction);
+            velocityX = static_cast<float>(s.dx) * slideSpeed;
+            velocityY = static_cast<float>(s.dy) * slideSpeed;
+            substepX = velocityX / 7.0f;
+            substepY = velocityY / 7.0f;
+        }
+        moveBy(substepX, substepY);
+    }
+}
+
+void SlidingBox::step() {}
+
+void SlidingBox::stop()
+{
+    const std::int32_t column = cellColumn(*this);
+    const std::int32_t row = cellRow(*this);
+    if (attachedTo != nullptr)
+        attachedTo->setCell(column, row, tileValue);
+    if (contentsGrid != nullptr)
+        contentsGrid->setCell(column, row, contents);
+    if (damageGrid != nullptr)
+        damageGrid->setCell(column, row, damage);
+    direction = -1;
+    dead = true;
+}
+
+} // namespace vk

@@ -1,0 +1,275 @@
+#include "world/World.h"
+
+#include "engine/Actor.h"
+#include "world/BoxRemnant.h"
+#include "world/Cherry.h"
+#include "world/Digit.h"
+#include "world/Ghost.h"
+#include "world/SlidingBox.h"
+#include "seams/Clock.h"
+#include "world/DigitPanel.h"
+#include "graphics/ImageSet.h"
+#include "engine/KeyboardController.h"
+#include "engine/NumberDisplay.h"
+#include "world/Player.h"
+#include "world/ProgramObjects.h"
+#include "graphics/Screen.h"
+#include "sound/SoundDevice.h"
+#include "sound/SoundEffect.h"
+#include "engine/TileMap.h"
+
+#include <array>
+#include <limits>
+
+namespace vk {
+
+namespace {
+
+// The order in which every World loads them.
+constexpr std::array<int, 12> soundLoadOrder{362, 361, 360, 351, 352, 353, 354, 355, 356, 357, 358, 350};
+constexpr std::array<int, 11> imageLoadOrder{246, 256, 257, 258, 259, 260, 262, 263, 264, 265, 261};
+
+void setFrameBoxes(ImageSet& set, std::int32_t frames, float left, float top, float right, float bottom)
+{
+    for (std::int32_t i = 0; i < frames && i < set.frameCount(); ++i) {
+        Frame* frame = set.frameAt(i);
+        frame->boxLeft = left;
+        frame->boxTop = top;
+        frame->boxRight = right;
+        frame->boxBottom = bottom;
+    }
+}
+
+} // namespace
+
+World::World(Game& owner, Screen& mainWindow, Clock& timeSource)
+    : game(owner), window(mainWindow), clock(timeSource)
+{
+    worldPlayTime = 0;
+    // Closes the device a previous World left open.
+    soundDevice().open();
+    hold(0);
+    timing = false;
+
+    random.seed(clock.now());
+    context.random = &random;
+
+    loadResources();
+    createScreenObjects();
+    character = random.below(2);
+    startLevel();
+
+    playPalette.loadFromBitmap(139);
+    titlePalette.loadFromBitmap(140);
+    levelPalette.loadFromBitmap(141);
+
+    enablePair(1, 15);
+    enablePair(15, 4);
+    enablePair(15, 9);
+    enablePair(1, 2);
+
+    soundEffect(355).play();
+}
+
+World::~World()
+{
+    score.reset();
+    level.reset();
+    lives.reset();
+    titleBlinker.reset();
+    levelBlinker.reset();
+    selectionMarker.reset();
+    digitPanel.reset();
+    context = GameContext{};
+}
+
+void World::loadResources()
+{
+    for (const int id : soundLoadOrder)
+        soundEffect(id).load(id);
+    for (const int id : imageLoadOrder)
+        imageSet(id).load(id);
+    // Narrow boxes replace the computed ones: a digit is taken only near its
+    // centre, and characters and ghosts touch within 12 pixels.
+    setFrameBoxes(imageSet(261), 4, 14.0f, 14.0f, 18.0f, 18.0f);
+    setFrameBoxes(imageSet(259), 8, 10.0f, 10.0f, 22.0f, 22.0f);
+    setFrameBoxes(imageSet(258), 8, 10.0f, 10.0f, 22.0f, 22.0f);
+    setFrameBoxes(imageSet(257), 8, 10.0f, 10.0f, 22.0f, 22.0f);
+}
+
+void World::createScreenObjects()
+{
+    score = std::make_unique<NumberDisplay>(&imageSet(246), drawTarget);
+    score->spacing = 1;
+    score->alignment = NumberDisplay::alignEnd;
+    score->set(1);
+    score->setPosition(210.0f, 331.0f, 0.0f);
+
+    level = std::make_unique<NumberDisplay>(&imageSet(246), drawTarget);
+    level->set(2);
+
+    lives = std::make_unique<NumberDisplay>(&imageSet(246), drawTarget);
+    lives->setPosition(295.0f, 363.0f, 0.0f);
+    lives->spacing = -10;
+    lives->alignment = NumberDisplay::alignEnd;
+    lives->set(4);
+
+    titleBlinker = std::make_unique<Actor>(imageSet(264).frameAt(1));
+    titleBlinker->setBlinkTimes(8, 4);
+    titleBlinker->setBlinking(true);
+    levelBlinker = std::make_unique<Actor>(imageSet(265).frameAt(1));
+    levelBlinker->setBlinkTimes(8, 4);
+    levelBlinker->setBlinking(true);
+    selectionMarker = std::make_unique<Actor>(imageSet(264).frameAt(2));
+    selectionMarker->setPosition(100.0f, 100.0f, 100.0f);
+
+    digitPanel = std::make_unique<DigitPanel>(&imageSet(256), *score);
+    context.score = score.get();
+    context.digitPanel = digitPanel.get();
+}
+
+void World::hold(std::uint32_t ticks)
+{
+    frozen = true;
+    holdCount = ticks;
+}
+
+std::int32_t World::shownScore() const { return score->get() - 1; }
+std::int32_t World::shownLives() const { return lives->get() - 1; }
+std::int32_t World::shownLevel() const { return level->get() - 1; }
+
+void World::preTick()
+{
+    keyboard().poll();
+    if (holdCount > 0)
+        holdCount -= 1;
+    else
+        frozen = false;
+    if (frozen)
+        return;
+
+    if (timing && timingStart == 0) {
+        timingStart = clock.now();
+    } else if (!timing && timingStart != 0) {
+        const std::uint32_t elapsed = clock.now() - timingStart;
+        worldPlayTime += elapsed;
+        totalPlayTime += elapsed;
+        timingStart = 0;
+    }
+
+    if (ticksInPhase != std::numeric_limits<std::uint32_t>::max())
+        ticksInPhase += 1;
+    if (phase != requestedPhase) {
+        // A press reported by this poll is lost with the reset; an arrow
+        // still held counts as newly pressed at the next poll.
+        keyboard().reset();
+        timing = false;
+        phase = requestedPhase;
+        ticksInPhase = 0;
+    }
+    purgeAll();
+}
+
+void World::updatePhase()
+{
+    const KeyboardController& keys = keyboard();
+    if (finished && !frozen && (keys.firePressed != 0 || keys.startPressed != 0))
+        game.newGameRequested = true;
+    if (finished || frozen)
+        return;
+
+    switch (phase) {
+    case phaseTitle: runTitle(); break;
+    case phaseBetweenLevels: runBetweenLevels(); break;
+    case phasePlay: runPlay(); break;
+    case phaseGameOver:
+        finished = true;
+        hold(40);
+        if (player != nullptr)
+            player->setBlinking(false);
+        break;
+    default: break;
+    }
+}
+
+void World::runTitle()
+{
+    const KeyboardController& keys = keyboard();
+    if (ticksInPhase == 0)
+        window.setPalette(&titlePalette);
+    if (keys.horizontalPressed < 0)
+        character -= 1;
+    else if (keys.horizontalPressed > 0)
+        character += 1;
+    if (character < 0)
+        character = 1;
+    else if (character > 1)
+        character = 0;
+    if (keys.startPressed != 0 || keys.firePressed != 0) {
+        startLevel();
+        requestedPhase = phasePlay;
+    }
+}
+
+void World::runBetweenLevels()
+{
+    const KeyboardController& keys = keyboard();
+    if (ticksInPhase == 0) {
+        window.setPalette(&levelPalette);
+        soundEffect(362).play();
+    }
+    if (keys.startPressed != 0 || keys.firePressed != 0) {
+        requestedPhase = phasePlay;
+        startLevel();
+    }
+}
+
+void World::runPlay()
+{
+    if (ticksInPhase == 0)
+        window.setPalette(&playPalette);
+    timing = true;
+    if (playerCaught)
+        startLevel();
+    if (!player->hit && !levelComplete) {
+        objects.updateAll();
+        collisionPass();
+        objects.stepAll();
+    }
+    takeSpawned();
+    if (levelComplete) {
+        score->add(101);
+        level->add(2);
+        hold(40);
+        requestedPhase = phaseBetweenLevels;
+        player->walking = false;
+    }
+    if (player->hit) {
+        soundEffect(361).play();
+        lives->add(0);
+        playerCaught = true;
+        hold(30);
+    }
+    if (shownLives() <= 0) {
+        hold(30);
+        requestedPhase = phaseGameOver;
+    }
+    if (digitPanel->isComplete())
+        levelComplete = true;
+}
+
+void World::takeSpawned()
+{
+    if (player->spawnedBox)
+        add(std::move(player->spawnedBox));
+    if (player->spawnedDigit)
+        add(std::move(player->spawnedDigit));
+    if (player->spawnedCherry)
+        add(std::move(player->spawnedCherry));
+    if (player->spawnedRemnant)
+        add(std::move(player->spawnedRemnant));
+    if (player->spawnedGhost)
+        add(std::move(player->spawnedGhost));
+}
+
+} // namespace vk

@@ -1,0 +1,109 @@
+#pragma once
+// One game, from the title screen and the choice of character through the
+// levels and the screens between them to the game-over picture. The Game
+// builds a World for every new game and calls preTick, updatePhase and (on
+// drawn ticks) render once per tick.
+
+#include "engine/Game.h"
+#include "world/GameContext.h"
+#include "graphics/Palette.h"
+#include "world/Random.h"
+#include "engine/Scene.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace vk {
+
+class Actor;
+class Clock;
+class DigitPanel;
+class NumberDisplay;
+class Player;
+class Screen;
+class TileMap;
+
+class World : public Scene, public TickedWorld {
+public:
+    // Only between construction and the first preTick.
+    static constexpr std::int32_t phaseNone = -1;
+    static constexpr std::int32_t phaseTitle = 0;
+    static constexpr std::int32_t phaseBetweenLevels = 1;
+    static constexpr std::int32_t phasePlay = 2;
+    static constexpr std::int32_t phaseGameOver = 3;
+
+    // Loads the game's pictures and sounds, lays out a first level behind
+    // the title screen and seeds the random numbers from the clock. The
+    // window gets each screen's palette when the screen begins.
+    World(Game& game, Screen& window, Clock& clock);
+    ~World() override;
+
+    void preTick() override;
+    void updatePhase() override;
+    void render() override;
+    bool isFinished() const override { return finished; }
+    bool isFrozen() const override { return frozen; }
+    std::int32_t currentPhase() const override { return phase; }
+    // Frozen for the next n preTicks; runs again at the one after.
+    void hold(std::uint32_t ticks) override;
+
+    // Empties the lists and lays out the current level afresh.
+    void startLevel();
+
+    // The numbers as the displays show them (stored values minus one).
+    std::int32_t shownScore() const;
+    std::int32_t shownLives() const;
+    std::int32_t shownLevel() const;
+
+    bool finished = false;
+    bool frozen = false;
+    std::int32_t requestedPhase = 0;
+    bool timing = false;
+    std::uint32_t ticksInPhase = 0;
+    std::uint32_t holdCount = 0;
+    std::int32_t phase = phaseNone;
+    std::uint32_t timingStart = 0;
+
+    bool levelComplete = false;
+    bool playerCaught = false;
+    Palette titlePalette;
+    Palette playPalette;
+    Palette levelPalette;
+    std::int32_t character = 0;
+
+    std::unique_ptr<NumberDisplay> score;
+    std::unique_ptr<NumberDisplay> level;
+    std::unique_ptr<NumberDisplay> lives;
+    std::unique_ptr<Actor> titleBlinker;
+    std::unique_ptr<Actor> levelBlinker;
+    std::unique_ptr<Actor> selectionMarker;
+    std::unique_ptr<DigitPanel> digitPanel;
+
+    // The level's grids: the board lives in the lists, the other two here.
+    TileMap* board = nullptr;
+    std::unique_ptr<TileMap> contentsGrid;
+    std::unique_ptr<TileMap> damageGrid;
+    Player* player = nullptr;
+
+    Random random;
+    GameContext context;
+
+private:
+    void loadResources();
+    void createScreenObjects();
+    void runTitle();
+    void runBetweenLevels();
+    void runPlay();
+    void takeSpawned();
+    void renderTitle();
+    void renderBetweenLevels();
+    void renderPlay();
+
+    Game& game;
+    Screen& window;
+    Clock& clock;
+    // The marker bobs up first.
+    bool markerMovingUp = true;
+};
+
+} // namespace vk

@@ -1,0 +1,72 @@
+// The World's pictures: the title screen, the screen between levels, and
+// the play screen, with the game-over caption on top of it at the end.
+
+#include "world/World.h"
+
+#include "engine/Actor.h"
+#include "world/DigitPanel.h"
+#include "graphics/ImageSet.h"
+#include "engine/NumberDisplay.h"
+#include "world/ProgramObjects.h"
+
+namespace vk {
+
+void World::render()
+{
+    switch (phase) {
+    case phaseTitle: renderTitle(); break;
+    case phaseBetweenLevels: renderBetweenLevels(); break;
+    case phasePlay: renderPlay(); break;
+    case phaseGameOver:
+        renderPlay();
+        imageSet(263).drawFrame(68, 132, 3);
+        break;
+    default: break;
+    }
+}
+
+void World::renderTitle()
+{
+    imageSet(264).drawFrame(0, 0, 0);
+    titleBlinker->setPosition(90.0f, 386.0f, 100.0f);
+    titleBlinker->draw();
+
+    // One bob per drawn frame, so the hand slows down with skipped pictures.
+    Actor& marker = *selectionMarker;
+    if (markerMovingUp) {
+        if (marker.iy > 100)
+            marker.moveBy(0.0f, -7.0f, 0.0f);
+        else
+            markerMovingUp = false;
+    } else {
+        if (marker.iy < 130)
+            marker.moveBy(0.0f, 7.0f, 0.0f);
+        else
+            markerMovingUp = true;
+    }
+    marker.setPosition(character == 0 ? 120.0f : 280.0f, marker.y, 0.0f);
+    marker.draw();
+}
+
+void World::renderBetweenLevels()
+{
+    imageSet(265).drawFrame(0, 0, 0);
+    // The level has already been raised: the slogan belongs to the level
+    // about to be played.
+    imageSet(265).drawFrame(0, 60, shownLevel() % 6 + 2);
+    levelBlinker->setPosition(155.0f, 8.0f, 100.0f);
+    levelBlinker->draw();
+}
+
+void World::renderPlay()
+{
+    ImageSet& screen = imageSet(263);
+    screen.drawFrame(0, 0, 0);
+    screen.drawFrame(220, 344, character == 0 ? 1 : 2);
+    objects.drawAll();
+    digitPanel->draw();
+    score->draw();
+    lives->draw();
+}
+
+} // namespace vk

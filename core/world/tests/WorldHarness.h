@@ -1,0 +1,159 @@
+#pragma once
+// One game driven the way the program drives it: a Game on a virtual clock
+// (every tick but the first drawn) into a Screen, with scripted keys, the
+// fixture resources, and a recorder under the sound device. Helpers lay out
+// boards by hand so that a test shows exactly the case it is about.
+
+#include "world/Cells.h"
+#include "world/DigitPanel.h"
+#include "graphics/ImageSet.h"
+#include "engine/NumberDisplay.h"
+#include "world/tests/FixtureResources.h"
+#include "engine/Game.h"
+#include "world/Ghost.h"
+#include "engine/KeyboardController.h"
+#include "world/Player.h"
+#include "world/ProgramObjects.h"
+#include "graphics/Screen.h"
+#include "sound/SoundDevice.h"
+#include "sound/SoundEffect.h"
+#include "engine/TileMap.h"
+#include "world/World.h"
+#include "sound/testing/RecordingAudio.h"
+#include "engine/testing/ScriptedKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace vk::testing {
+
+class WorldHarness : public ::testing::Test {
+protected:
+    explicit WorldHarness(std::uint32_t seed = 4242) : clock(seed)
+    {
+        drawTarget = &screen;
+        keyboard().setKeySource(&keys);
+        keyboard().poll();
+        keyboard().reset();
+        soundDevice().setBackend(&audio);
+        soundDevice().setPlayObserver([this](int id) { sounds.push_back(id); });
+        game = std::make_unique<Game>(clock, [this](Game& g) {
+            return std::make_unique<World>(g, screen, clock);
+        });
+    }
+
+    ~WorldHarness() override
+    {
+        game.reset();
+        // The effects outlive this test's recorder: their voices must go first.
+        for (const int id : {350, 351, 352, 353, 354, 355, 356, 357, 358, 360, 361, 362})
+            soundEffect(id).unload();
+        soundDevice().setPlayObserver(nullptr);
+        soundDevice().close();
+        soundDevice().setBackend(nullptr);
+        keyboard().setKeySource(nullptr);
+        drawTarget = nullptr;
+    }
+
+    World& world() { return dynamic_cast<World&>(game->currentWorld()); }
+    Player& player() { return *world().player; }
+    TileMap& board() { return *world().board; }
+
+    void tick(int count = 1)
+    {
+        for (int i = 0; i < count; ++i)
+            game->tick();
+    }
+
+    // One tick with the key newly down, then released.
+    void tap(Key key)
+    {
+        keys.press(key);
+        tick();
+        keys.release(key);
+    }
+
+    // From a new World to the first tick of play of level 1.
+    void startPlaying()
+    {
+        tick();
+        tap(Key::Space);
+        tick();
+    }
+
+    // An empty board with no ghosts (they leave at the next purge).
+    void clearBoard()
+    {
+        World& w = world();
+        for (std::int32_t r = 0; r < boardCells; ++r) {
+            for (std::int32_t c = 0; c < boardCells; ++c) {
+                w.board->setCell(c, r, 0);
+                w.contentsGrid->setCell(c, r, 0);
+                w.damageGrid->setCell(c, r, 0);
+            }
+        }
+        w.groups[Ghost::collisionGroup].forEach([](SceneObject& g) { g.dead = true; });
+    }
+
+    void placeBox(std::int32_t column, std::int32_t row, std::int32_t contents = 0,
+                  std::int32_t damage = 0, std::int32_t tile = 1)
+    {
+        world().board->setCell(column, row, tile);
+        world().contentsGrid->setCell(column, row, contents);
+        world().damageGrid->setCell(column, row, damage);
+    }
+
+    void placePlayer(std::int32_t column, std::int32_t row, std::int32_t facing = 0)
+    {
+        player().setPosition(cellCentre(column), cellCentre(row));
+        player().facing = facing;
+    }
+
+    // A ghost that is already dangerous, standing at the cell's centre.
+    Ghost& addActiveGhost(std::int32_t column, std::int32_t row, std::int32_t direction)
+    {
+        auto ghost = std::make_unique<Ghost>(&imageSet(259), world().context);
+        ghost->attachTo(world().board);
+        ghost->hide();
+        ghost->age = Ghost::activeAge;
+        ghost->collidable = true;
+        ghost->visible = true;
+        ghost->direction = direction;
+        ghost->setPosition(cellCentre(column), cellCentre(row), 100.0f);
+        return *world().add(std::move(ghost));
+    }
+
+    template <class T>
+    int countInLists()
+    {
+        int n = 0;
+        world().objects.forEach([&n](SceneObject& o) {
+            if (dynamic_cast<T*>(&o) != nullptr && !o.dead)
+                ++n;
+        });
+        return n;
+    }
+
+    int boxesOnBoard()
+    {
+        const auto& cells = world().board->cells;
+        return static_cast<int>(std::count_if(cells.begin(), cells.end(), [](std::int32_t v) { return v != 0; }));
+    }
+
+    int soundCount(int id) const { return static_cast<int>(std::count(sounds.begin(), sounds.end(), id)); }
+
+    std::uint8_t pixelAt(int x, int y) const { return screen.pixels[y * Screen::screenWidth + x]; }
+
+    ScopedResourceSource resources{fixtureResources()};
+    Screen screen;
+    VirtualClock clock;
+    ScriptedKeys keys;
+    RecordingAudio audio;
+    std::vector<int> sounds;
+    std::unique_ptr<Game> game;
+};
+
+} // namespace vk::testing

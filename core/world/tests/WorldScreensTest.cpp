@@ -1,0 +1,95 @@
+#include "world/tests/WorldHarness.h"
+
+#include "engine/Actor.h"
+#include "engine/NumberDisplay.h"
+
+namespace vk::testing {
+namespace {
+
+class WorldScreens : public WorldHarness {};
+
+TEST_F(WorldScreens, TheFirstDrawnTickShowsTheTitleWithTheMarkerOverTheChosenCharacter)
+{
+    tick();
+    EXPECT_FALSE(game->lastTickDrawn());
+    tick();
+    ASSERT_TRUE(game->lastTickDrawn());
+    EXPECT_EQ(&screen.paletteToPresent(), &world().titlePalette);
+    const int markerX = world().character == 0 ? 120 : 280;
+    const int otherX = world().character == 0 ? 280 : 120;
+    EXPECT_EQ(pixelAt(markerX, 100), fixtureColour(264, 2));
+    EXPECT_EQ(pixelAt(otherX, 100), fixtureColour(264, 0));
+    EXPECT_EQ(pixelAt(5, 5), fixtureColour(264, 0));
+    // The prompt strip blinks from its first draw: 8 shown, 4 hidden.
+    EXPECT_EQ(pixelAt(90, 386), fixtureColour(264, 1));
+}
+
+TEST_F(WorldScreens, TheMarkerBobsOneStepPerDrawnFrame)
+{
+    tick();
+    std::vector<std::int32_t> heights;
+    for (int i = 0; i < 13; ++i) {
+        tick();
+        heights.push_back(world().selectionMarker->iy);
+    }
+    EXPECT_EQ(heights, (std::vector<std::int32_t>{100, 107, 114, 121, 128, 135, 135, 128, 121, 114, 107, 100, 100}));
+}
+
+TEST_F(WorldScreens, ThePlayScreenShowsBoardPortraitPanelAndNumbers)
+{
+    startPlaying();
+    world().score->set(1235); // 1234 points
+    tick();
+    const int character = world().character;
+    EXPECT_EQ(pixelAt(221, 345), fixtureColour(263, 1 + character));
+    EXPECT_EQ(pixelAt(5, 330), fixtureColour(263, 0));
+    // Score 1234 ends at x 210: digits at 142, 159, 176 and 193.
+    EXPECT_EQ(pixelAt(143, 332), fixtureColour(246, 1));
+    EXPECT_EQ(pixelAt(194, 332), fixtureColour(246, 4));
+    EXPECT_EQ(pixelAt(290, 364), fixtureColour(246, 3));
+    // Six places not found, the first centred at (108, 379).
+    EXPECT_EQ(pixelAt(103, 368), fixtureColour(256, 1));
+    EXPECT_EQ(pixelAt(143, 368), fixtureColour(256, 3));
+    // Boxes where the board has them, the background elsewhere.
+    for (std::int32_t r = 0; r < boardCells; ++r) {
+        for (std::int32_t c = 1; c < boardCells; ++c) {
+            const std::uint8_t expected = board().cellAt(c, r) == 1 ? fixtureColour(260, 1) : fixtureColour(263, 0);
+            ASSERT_EQ(pixelAt(32 * c + 1, 32 * r + 1), expected) << c << ", " << r;
+        }
+    }
+}
+
+TEST_F(WorldScreens, BetweenLevelsTheSloganFollowsTheLevelAboutToBePlayed)
+{
+    struct Case {
+        std::int32_t shownLevel;
+        int frame;
+    };
+    const Case cases[] = {{2, 4}, {6, 2}, {7, 3}};
+    startPlaying();
+    clearBoard();
+    world().levelComplete = true;
+    tick(42);
+    ASSERT_EQ(world().phase, World::phaseBetweenLevels);
+    for (const Case& c : cases) {
+        world().level->set(c.shownLevel + 1);
+        tick();
+        EXPECT_EQ(pixelAt(5, 5), fixtureColour(265, 0));
+        EXPECT_EQ(pixelAt(5, 65), fixtureColour(265, c.frame)) << "level " << c.shownLevel;
+    }
+}
+
+TEST_F(WorldScreens, TheGameOverCaptionLiesOverThePlayScreen)
+{
+    startPlaying();
+    clearBoard();
+    world().lives->set(1);
+    tick(32);
+    ASSERT_EQ(world().phase, World::phaseGameOver);
+    EXPECT_EQ(&screen.paletteToPresent(), &world().playPalette);
+    EXPECT_EQ(pixelAt(69, 133), fixtureColour(263, 3));
+    EXPECT_EQ(pixelAt(5, 5), fixtureColour(263, 0));
+}
+
+} // namespace
+} // namespace vk::testing

@@ -1,0 +1,66 @@
+#pragma once
+// The audio seam on SDL2_mixer: only SDL's audio subsystem, one mixer channel
+// per voice, the waves converted to the mixer's format once, at load.
+
+#include "seams/AudioBackend.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace vk {
+
+namespace sdl {
+struct Mixer;
+struct ConvertedSound;
+} // namespace sdl
+
+class SdlMixerBackend final : public AudioBackend {
+public:
+    // How the backend tells the player, once, that the game is silent.
+    using Notice = std::function<void(const std::string&)>;
+
+    // A disabled backend (the --nosound option) never opens a device.
+    explicit SdlMixerBackend(bool enabled = true, Notice notice = {});
+    ~SdlMixerBackend() override;
+    SdlMixerBackend(const SdlMixerBackend&) = delete;
+    SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
+
+    bool openDevice() override;
+    void closeDevice() override;
+    std::unique_ptr<AudioVoice> createVoice(const WaveFormat& format,
+                                            std::span<const std::uint8_t> samples) override;
+    std::unique_ptr<AudioVoice> duplicateVoice(const AudioVoice& source) override;
+    void playFallback(const WaveFormat& format, std::span<const std::uint8_t> samples) override;
+
+    bool isOpen() const;
+    // The mixer's output: samples per second, channels, bytes per sample.
+    int outputRate() const;
+    int outputChannels() const;
+    int outputSampleBytes() const;
+
+    // What a voice holds, for the checks of the tests.
+    static std::size_t convertedBytes(const AudioVoice& voice);
+    static bool sharesSamples(const AudioVoice& a, const AudioVoice& b);
+    // The mixer channel that the fallback plays on; -1 before its first play.
+    int fallbackChannel() const;
+
+private:
+    bool startMixer();
+    void stopMixer();
+    void tell(const std::string& text);
+
+    bool enabled;
+    Notice notice;
+    bool subsystemStarted = false;
+    bool told = false;
+    bool fallbackTried = false;
+    std::shared_ptr<sdl::Mixer> mixer;
+    // Converted once per wave for the fallback, like the voices' samples.
+    std::map<const std::uint8_t*, std::shared_ptr<sdl::ConvertedSound>> fallbackSounds;
+};
+
+} // namespace vk

@@ -1,0 +1,209 @@
+// Runs on SDL's dummy audio driver, which consumes the mix at the real rate:
+// a sound of a second sounds for a second.
+
+#include "audio/SdlMixerBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace vk {
+namespace {
+
+// Whatever audio the machine has, the tests play into SDL's dummy driver.
+const bool dummyDriver = [] {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return true;
+}();
+
+int finishedCount = 0;
+void countFinished(int) { ++finishedCount; }
+
+WaveFormat format8(std::uint32_t rate)
+{
+    WaveFormat f;
+    f.formatTag = 1;
+    f.channels = 1;
+    f.samplesPerSecond = rate;
+    f.averageBytesPerSecond = rate;
+    f.blockAlign = 1;
+    f.bitsPerSample = 8;
+    return f;
+}
+
+class SdlMixerBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(backend.openDevice()) << notices;
+        finishedCount = 0;
+        Mix_ChannelFinished(countFinished);
+    }
+    void TearDown() override { Mix_ChannelFinished(nullptr); }
+
+    std::string notices;
+    SdlMixerBackend backend{true, [this](const std::string& t) { notices += t + "\n"; }};
+    // Two seconds of a square wave at 11 025 Hz: long enough to be still
+    // sounding while a test looks.
+    std::vector<std::uint8_t> longSound = [] {
+        std::vector<std::uint8_t> s(22050);
+        for (std::size_t i = 0; i < s.size(); ++i)
+            s[i] = (i / 25) % 2 ? 0xC0 : 0x40;
+        return s;
+    }();
+};
+
+TEST_F(SdlMixerBackendTest, ConvertsEachWaveToTheMixersFormatOnce)
+{
+    const struct {
+        std::uint32_t rate;
+        std::size_t samples;
+    } cases[] = {{11025, 11025}, {16000, 16000}, {11025, 441}};
+    const auto frameBytes = static_cast<std::size_t>(backend.outputChannels() * backend.outputSampleBytes());
+    for (const auto& c : cases) {
+        const std::vector<std::uint8_t> samples(c.samples, 0x80);
+        auto voice = backend.createVoice(format8(c.rate), samples);
+        ASSERT_NE(voice, nullptr) << c.rate;
+        const double seconds = static_cast<double>(c.samples) / c.rate;
+        const double expected = seconds * backend.outputRate() * static_cast<double>(frameBytes);
+        // Same duration, within a few output frames of resampler edge.
+        EXPECT_NEAR(static_cast<double>(SdlMixerBackend::convertedBytes(*voice)), expected,
+                    2.0 * static_cast<double>(frameBytes))
+            << c.rate << " Hz, " << c.samples << " samples";
+    }
+    EXPECT_EQ(notices, "");
+}
+
+TEST_F(SdlMixerBackendTest, RefusesWavesItCannotPlay)
+{
+    const std::vector<std::uint8_t> samples(100, 0x80);
+    WaveFormat compressed = format8(11025);
+    compressed.formatTag = 2;
+    WaveFormat oddDepth = format8(11025);
+    oddDepth.bitsPerSample = 4;
+    WaveFormat noRate = format8(0);
+    WaveFormat sixChannels = format8(11025);
+    sixChannels.channels = 6;
+    for (const WaveFormat& f : {compressed, oddDepth, noRate, sixChannels})
+        EXPECT_EQ(backend.createVoice(f, samples), nullptr)
+            << f.formatTag << "/" << f.bitsPerSample << "/" << f.samplesPerSecond << "/" << f.channels;
+}
+
+TEST_F(SdlMixerBackendTest, ADuplicateSharesItsSourcesSamples)
+{
+    auto source = backend.createVoice(format8(11025), longSound);
+    ASSERT_NE(source, nullptr);
+    auto copy = backend.duplicateVoice(*source);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(SdlMixerBackend::sharesSamples(*source, *copy));
+    auto other = backend.createVoice(format8(11025), longSound);
+    EXPECT_FALSE(SdlMixerBackend::sharesSamples(*source, *other));
+}
+
+TEST_F(SdlMixerBackendTest, TwoVoicesSoundTogetherAndASoundingVoiceIsNotRestarted)
+{
+    auto source = backend.createVoice(format8(11025), longSound);
+    auto first = backend.duplicateVoice(*source);
+    auto second = backend.duplicateVoice(*source);
+    first->play();
+    EXPECT_TRUE(first->isPlaying());
+    EXPECT_FALSE(second->isPlaying());
+    second->play();
+    EXPECT_TRUE(first->isPlaying());
+    EXPECT_TRUE(second->isPlaying());
+    // Restarting would end the sounding instance first.
+    first->play();
+    second->play();
+    EXPECT_EQ(finishedCount, 0);
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(SdlMixerBackendTest, AFinishedVoicePlaysAgain)
+{
+    const std::vector<std::uint8_t> blip(110, 0xA0); // 10 ms
+    auto voice = backend.createVoice(format8(11025), blip);
+    voice->play();
+    for (int i = 0; i < 200 && voice->isPlaying(); ++i)
+        SDL_Delay(5);
+    ASSERT_FALSE(voice->isPlaying());
+    voice->play();
+    EXPECT_TRUE(voice->isPlaying());
+}
+
+TEST_F(SdlMixerBackendTest, VoicesOfAClosedDeviceAreSilentAndHarmless)
+{
+    auto source = backend.createVoice(format8(11025), longSound);
+    auto voice = backend.duplicateVoice(*source);
+    voice->play();
+    backend.closeDevice();
+    EXPECT_FALSE(voice->isPlaying());
+    voice->play();
+    EXPECT_FALSE(voice->isPlaying());
+    // Reopened: the old voice stays dead, new voices play.
+    ASSERT_TRUE(backend.openDevice());
+    voice->play();
+    EXPECT_FALSE(voice->isPlaying());
+    auto fresh = backend.createVoice(format8(11025), longSound);
+    auto freshCopy = backend.duplicateVoice(*fresh);
+    freshCopy->play();
+    EXPECT_TRUE(freshCopy->isPlaying());
+    voice.reset(); // must not halt the new device's channel
+    EXPECT_TRUE(freshCopy->isPlaying());
+}
+
+TEST_F(SdlMixerBackendTest, TheFallbackPlaysOneSoundAtATime)
+{
+    const std::vector<std::uint8_t> other(22050, 0x70);
+    backend.playFallback(format8(11025), longSound);
+    const int channel = backend.fallbackChannel();
+    ASSERT_GE(channel, 0);
+    EXPECT_NE(Mix_Playing(channel), 0);
+    backend.playFallback(format8(11025), other);
+    EXPECT_EQ(finishedCount, 1); // the first was cut off
+    EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+TEST(SdlMixerBackendNoSound, ADisabledBackendIsSilentAndSaysSoOnce)
+{
+    std::vector<std::string> notices;
+    SdlMixerBackend backend(false, [&](const std::string& t) { notices.push_back(t); });
+    EXPECT_FALSE(backend.openDevice());
+    EXPECT_FALSE(backend.openDevice());
+    const std::vector<std::uint8_t> samples(100, 0x80);
+    backend.playFallback(format8(11025), samples);
+    EXPECT_FALSE(backend.isOpen());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("--nosound"), std::string::npos);
+}
+
+} // namespace
+} // namespace vk
+
+namespace vk {
+namespace {
+
+TEST(SdlMixerBackendNoDevice, NoDeviceMeansSilenceSaidOnce)
+{
+    ASSERT_TRUE(dummyDriver);
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        std::vector<std::string> notices;
+        SdlMixerBackend backend(true, [&](const std::string& t) { notices.push_back(t); });
+        EXPECT_FALSE(backend.openDevice());
+        EXPECT_FALSE(backend.openDevice());
+        const std::vector<std::uint8_t> samples(100, 0x80);
+        backend.playFallback(format8(11025), samples);
+        EXPECT_FALSE(backend.isOpen());
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0].find("without sound"), std::string::npos) << notices[0];
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+} // namespace
+} // namespace vk
