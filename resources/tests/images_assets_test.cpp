@@ -148,6 +148,100 @@ TEST_F(EmbeddedPictures, WalkingPosesDifferFromTheStandingOnes)
     }
 }
 
+// Which pixels of a score digit read as lit: brighter, through the play
+// palette, than halfway between the frame's darkest and brightest colour.
+std::vector<bool> litPixels(const Frame& f, const Palette& palette)
+{
+    std::vector<int> light(static_cast<std::size_t>(f.pixelCount));
+    for (int i = 0; i < f.pixelCount; ++i) {
+        const PaletteEntry& e = palette.entries()[f.pixels[i]];
+        light[static_cast<std::size_t>(i)] = 299 * e.red + 587 * e.green + 114 * e.blue;
+    }
+    const auto [darkest, brightest] = std::minmax_element(light.begin(), light.end());
+    const int middle = (*darkest + *brightest) / 2;
+    std::vector<bool> lit;
+    for (const int l : light)
+        lit.push_back(l > middle);
+    return lit;
+}
+
+// The dark areas that the lit strokes close in on every side (an 8 has two,
+// a 0 one): the unlit pixels that no path of unlit neighbours joins to the
+// frame's edge, counted by connected area.
+int enclosedAreas(const std::vector<bool>& lit, int width, int height)
+{
+    std::vector<int> area(lit.size(), -1);
+    std::vector<bool> touchesEdge;
+    for (int start = 0; start < width * height; ++start) {
+        if (lit[static_cast<std::size_t>(start)] || area[static_cast<std::size_t>(start)] >= 0)
+            continue;
+        const int id = static_cast<int>(touchesEdge.size());
+        touchesEdge.push_back(false);
+        std::vector<int> todo{start};
+        area[static_cast<std::size_t>(start)] = id;
+        while (!todo.empty()) {
+            const int p = todo.back();
+            todo.pop_back();
+            const int x = p % width;
+            const int y = p / width;
+            if (x == 0 || y == 0 || x == width - 1 || y == height - 1)
+                touchesEdge[static_cast<std::size_t>(id)] = true;
+            const std::pair<int, int> next[] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto& [nx, ny] : next) {
+                if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+                    continue;
+                const auto q = static_cast<std::size_t>(ny * width + nx);
+                if (!lit[q] && area[q] < 0) {
+                    area[q] = id;
+                    todo.push_back(static_cast<int>(q));
+                }
+            }
+        }
+    }
+    return static_cast<int>(std::count(touchesEdge.begin(), touchesEdge.end(), false));
+}
+
+class ScoreDigits : public EmbeddedPictures {
+protected:
+    void SetUp() override
+    {
+        EmbeddedPictures::SetUp();
+        ASSERT_TRUE(digits.load(246));
+        ASSERT_TRUE(play.loadFromBitmap(139));
+    }
+    std::vector<bool> lit(int digit) { return litPixels(*digits.frameAt(digit), play); }
+    ImageSet digits;
+    Palette play;
+};
+
+TEST_F(ScoreDigits, ConfusablePairsDifferInATenthOfTheirLitPixels)
+{
+    const std::pair<int, int> confusable[] = {{0, 8}, {1, 7}, {3, 8}, {5, 6}, {6, 8}, {8, 9}, {0, 6}, {0, 9}};
+    for (const auto& [a, b] : confusable) {
+        const std::vector<bool> la = lit(a);
+        const std::vector<bool> lb = lit(b);
+        int differing = 0;
+        int litInEither = 0;
+        for (std::size_t i = 0; i < la.size(); ++i) {
+            differing += la[i] != lb[i];
+            litInEither += la[i] || lb[i];
+        }
+        EXPECT_GE(differing * 10, litInEither) << a << " and " << b << " differ in " << differing << " of "
+                                               << litInEither << " lit pixels";
+    }
+}
+
+TEST_F(ScoreDigits, HaveTheCountersOfTheirShape)
+{
+    // At 1x a 0 with two dots inside read as 8 (a score of 230 as "238"):
+    // the dots split its one counter into the 8's two.
+    const std::pair<int, int> counters[] = {{0, 1}, {1, 0}, {3, 0}, {5, 0}, {6, 1}, {7, 0}, {8, 2}, {9, 1}};
+    for (const auto& [digit, expected] : counters) {
+        const Frame& f = *digits.frameAt(digit);
+        EXPECT_EQ(enclosedAreas(lit(digit), f.width, f.height), expected) << "digit " << digit;
+    }
+}
+
 struct BitmapCase {
     int id;
     int width;

@@ -202,21 +202,43 @@ Canvas cherryPicture(const ColourTable& c)
     return k;
 }
 
+// The score and tries digits have glyphs of their own, drawn for reading at
+// a glance at 1x: an open 0 that cannot pass for an 8, a 1 with a foot and a
+// flag where the 7 has a bar, a flat-topped 3 open on the left, and a 5 and
+// a 6 that differ in their upper halves. Five columns by seven rows, drawn
+// twice the size with the upright strokes one pixel heavier.
+const char* const displayGlyphs[10][7] = {
+    {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."},
+    {"..#..", ".##..", "#.#..", "..#..", "..#..", "..#..", "#####"},
+    {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"},
+    {"#####", "...#.", "..#..", "...#.", "....#", "#...#", ".###."},
+    {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."},
+    {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."},
+    {"..##.", ".#...", "#....", "####.", "#...#", "#...#", ".###."},
+    {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."},
+    {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."},
+    {".###.", "#...#", "#...#", ".####", "....#", "...#.", ".##.."},
+};
+
 Canvas displayDigit(const ColourTable& c, int digit)
 {
+    constexpr int rows = 7;
+    constexpr int scale = 2;
+    Canvas glyph(5 * scale + 1, rows * scale);
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < 5; ++col)
+            if (displayGlyphs[digit][row][col] == '#')
+                for (int y = row * scale; y < (row + 1) * scale; ++y)
+                    for (int x = col * scale; x <= (col + 1) * scale; ++x) {
+                        // Bands of the LED ramp from the top down, as a lit
+                        // tube glows brightest at its top.
+                        const int shades[] = {8, 7, 6, 5};
+                        glyph.set(x, y, c("led", shades[y * 4 / (rows * scale)]));
+                    }
     Canvas d(16, 18, c("led", 0));
-    TextStyle s;
-    s.scaleX = 2;
-    s.scaleY = 2;
-    s.bold = true;
-    s.fill = [&c](int row, int height) {
-        const int band = row * 4 / height;
-        const int shades[] = {8, 7, 6, 5};
-        return c("led", shades[band]);
-    };
-    s.shadow = c("led", 1);
-    const Canvas glyph = renderText(std::to_string(digit), s);
-    d.blit(glyph, (16 - glyph.width() + 1) / 2, 2);
+    const int left = (16 - glyph.width() - 1 + 1) / 2;
+    d.blit(glyph.silhouette(c("led", 1)), left + 1, 3);
+    d.blit(glyph, left, 2);
     return d;
 }
 

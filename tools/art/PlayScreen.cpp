@@ -90,20 +90,21 @@ Canvas background(const ColourTable& c)
     s.vline(156, 366, 391, c("steel", 1));
     label(s, c, "NUMRET/NUMBER", 12, 375);
 
-    // Portrait bezel around (220, 344), 62 x 56 to the bottom edge.
-    s.rect(217, 341, 68, 59, c("gold", 4));
-    s.rect(218, 342, 66, 58, c("gold", 8));
+    // The portrait at (220, 344) reaches the screen's bottom edge, so it
+    // carries its own frame; the panel only rings its top and sides.
+    s.rect(218, 342, 66, 58, c("gold", 4));
     s.rect(219, 343, 64, 57, c("ink", 0));
 
-    // Tries: one digit at x 289 to 304, rows 363 to 380.
+    // Tries: one digit at x 289 to 304, rows 363 to 380, with its label in
+    // the clear column right of the portrait.
     bevel(s, 286, 360, 22, 24, c("panel", 8), c("panel", 1), c("led", 0), true);
-    labelCentred(s, c, "LIV", 297, 342);
-    labelCentred(s, c, "TRIES", 297, 350);
+    labelCentred(s, c, "LIV", 298, 335);
+    labelCentred(s, c, "TRIES", 298, 346);
 
-    // The game's name over the portrait.
-    TextStyle name = plain(c("panel", 9));
-    name.shadow = c("panel", 1);
-    drawTextCentred(s, "VINDELKAST", name, 266, 328);
+    // The game's name over the portrait, bright enough to read at 1x.
+    TextStyle name = plain(c("gold", 11));
+    name.shadow = c("ink", 0);
+    drawTextCentred(s, "VINDELKAST", name, 251, 330);
     return s;
 }
 
@@ -131,10 +132,17 @@ Canvas portrait(const ColourTable& c, int character)
         ++top;
     const Canvas bust = figure.cropped(6, top, 20, 19).scaled(3, 3);
     p.blit(bust, 1, 2);
-    p.frame(0, 0, 62, 56, c("ink", 0));
+    // A gold frame lit from the top left, then an ink line round the picture.
+    p.frame(0, 0, 62, 56, c("gold", 4));
+    p.hline(0, 60, 0, c("gold", 9));
+    p.vline(0, 0, 54, c("gold", 9));
+    p.frame(1, 1, 60, 54, c("gold", 7));
+    p.frame(2, 2, 58, 52, c("ink", 0));
     return p;
 }
 
+// The caption stays where the game draws it; the line under it tells the
+// player what ends the picture.
 Canvas gameOver(const ColourTable& c)
 {
     Canvas g(180, 24, c("red", 3));
@@ -144,9 +152,12 @@ Canvas gameOver(const ColourTable& c)
     g.frame(1, 1, 178, 22, c("gold", 8));
     g.hline(2, 177, 22, c("gold", 4));
     TextStyle t = shinyText(c, "gold", 11, 6, 1, c("ink", 0), c("red", 1));
-    t.scaleY = 2;
     t.bold = true;
-    drawTextCentred(g, "SPELET SLUT/GAME OVER", t, 90, 3);
+    drawTextCentred(g, "SPELET SLUT/GAME OVER", t, 90, 2);
+    g.hline(24, 155, 13, c("red", 1));
+    TextStyle hint = plain(c("gold", 11));
+    hint.shadow = c("red", 0);
+    drawTextCentred(g, "TRYCK MELLANSLAG/PRESS SPACE", hint, 90, 14);
     return g;
 }
 

@@ -84,8 +84,10 @@ void characters(Canvas& s, const ColourTable& c)
         s.blit(big, cx - 32, stageTop + 6 - 62);
         TextStyle name = shinyText(c, ch == 0 ? "red" : "green", 10, 6, 1, c("ink", 0), c("ink", 1));
         drawTextCentred(s, ch == 0 ? "STARK/STRONG" : "SNABB/QUICK", name, cx, stageTop + 18);
-        TextStyle note = plain(c("stage", 9));
-        note.shadow = c("stage", 1);
+        // Light lettering ringed in ink reads on the planks at any scale.
+        TextStyle note = plain(c("grey", 11));
+        note.outline = c("ink", 0);
+        note.outlineDiagonal = false;
         drawTextCentred(s, ch == 0 ? "2 SLAG/2 HITS" : "5 SLAG/5 HITS", note, cx, stageTop + 29);
     }
 }
@@ -112,8 +114,9 @@ void texts(Canvas& s, const ColourTable& c)
     g.shadow = c("stage", 0);
     drawTextCentred(s, "HITTA 447 447 I LÅDORNA/FIND 447 447 IN THE BOXES", g, 160, 308);
     drawTextCentred(s, "AKTA DIG FÖR SPÖKENA/BEWARE OF THE GHOSTS", t, 160, 324);
-    TextStyle small = plain(c("stage", 9));
-    small.shadow = c("stage", 0);
+    TextStyle small = plain(c("gold", 10));
+    small.outline = c("ink", 0);
+    small.outlineDiagonal = false;
     drawTextCentred(s, "NUMMERUGGLAN 447 447 PRESENTERAR/PRESENTS", small, 160, 348);
     // The band behind the prompt strip at (13, 381), 154 x 10, with the
     // sponsor's number on its right to balance it.
