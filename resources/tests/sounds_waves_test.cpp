@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <ostream>
@@ -190,6 +191,49 @@ TEST(WaveResources, HeavyFootstepIsLowerAndLongerThanTheLightOne)
     };
     EXPECT_LT(crossingsPerSecond(*heavy) * 2, crossingsPerSecond(*light));
     EXPECT_GT(chunksOf(*heavy).at(1).data.size(), chunksOf(*light).at(1).data.size());
+}
+
+// How loud a sound is to the ear: the root mean square of its loudest
+// 50 ms, as a part of full scale. The peak says little about a thin square
+// wave, whose few tall samples hide how little it fills.
+double loudness(int id)
+{
+    const auto bytes = embeddedResourceSource().find(ResourceKind::Wave, id);
+    EXPECT_TRUE(bytes) << id;
+    if (!bytes)
+        return 0;
+    const std::vector<Chunk> chunks = chunksOf(*bytes);
+    const ResourceBytes s = chunks.at(1).data;
+    const std::size_t window = u32(chunks.at(0).data, 4) / 20;
+    double loudest = 0;
+    for (std::size_t start = 0; start + window <= s.size() || start == 0; start += window / 4) {
+        const std::size_t end = std::min(s.size(), start + window);
+        double sum = 0;
+        for (std::size_t i = start; i < end; ++i)
+            sum += (s[i] - 128.0) * (s[i] - 128.0);
+        loudest = std::max(loudest, std::sqrt(sum / double(end - start)) / 127.0);
+        if (end == s.size())
+            break;
+    }
+    return loudest;
+}
+
+double decibels(double ratio) { return 20 * std::log10(ratio); }
+
+TEST(WaveResources, TheDigitIsAtLeastAsLoudAsTheCherry)
+{
+    // Finding a digit is the goal; the cherry is only a bonus.
+    EXPECT_GE(decibels(loudness(360)), decibels(loudness(352)));
+}
+
+TEST(WaveResources, FootstepsStayWellBelowEveryEventSound)
+{
+    const double loudestStep = std::max(loudness(357), loudness(358));
+    for (const Role& role : roles) {
+        if (role.id == 357 || role.id == 358 || role.id == 359)
+            continue;
+        EXPECT_GE(decibels(loudness(role.id)) - decibels(loudestStep), 6.0) << role.what;
+    }
 }
 
 } // namespace
