@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and starts it.
+# Installs what is missing, builds the game and starts it. Options go to the
+# game (./play.sh --help lists them).
 set -euo pipefail
 cd "$(dirname "$0")"
+source scripts/phases.sh
 scripts/install-deps.sh
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build build/release --target vindelkast -j"$(nproc)"
+scripts/build-game.sh build/release
+phase "Starting"
 exec build/release/app/vindelkast "$@"

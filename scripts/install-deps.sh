@@ -1,22 +1,74 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building (and, with "test", testing) the
-# game needs, when any of them is missing. Runs apt-get only when needed.
+# Installs the Debian packages that building the game needs, and with "test"
+# also those that the tests need, when any of them is missing. Runs apt-get
+# only when needed; apt's output goes to a log that is shown when it fails.
+#
+# usage: install-deps.sh [test]
 set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/phases.sh"
 
-packages=(build-essential cmake pkg-config qt6-base-dev libsdl2-mixer-dev libpng-dev)
-if [[ "${1:-}" == "test" ]]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick
-             desktop-file-utils xauth)
-fi
+# The game, its tools and the .deb. One package a line, so that additions
+# from different branches merge cleanly.
+packages=(
+  build-essential
+  cmake
+  file                 # CPack finds the .deb's run-time dependencies with it
+  libpng-dev
+  libsdl2-mixer-dev
+  pkg-config
+  qt6-base-dev
+)
+
+# What ./test.sh needs on top.
+test_packages=(
+  appstream            # appstreamcli validates the AppStream metadata
+  desktop-file-utils
+  groff-base           # the manual pages are rendered with warnings on
+  imagemagick
+  libbenchmark-dev
+  libgmock-dev
+  libgtest-dev
+  xauth
+  xdotool
+  xvfb
+)
+
+case "${1:-}" in
+  "") ;;
+  test) packages+=("${test_packages[@]}") ;;
+  *) echo "usage: $0 [test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if (( ${#missing[@]} )); then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [[ $(id -u) -ne 0 ]] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if (( ${#missing[@]} == 0 )); then
+  phase "All ${#packages[@]} packages needed are installed."
+  exit 0
 fi
+
+if (( $(id -u) != 0 )); then
+  command -v sudo >/dev/null || { echo "Installing packages needs root: run $0 as root." >&2; exit 1; }
+  # As root, the whole script: sudo would close the descriptor that apt
+  # reports its progress on.
+  exec sudo -- "$0" "$@"
+fi
+
+log="$(mktemp --tmpdir vindelkast-packages.XXXXXX.log)"
+# Another apt run (an engineer's, unattended-upgrades) may hold the lock.
+apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+
+phase "Updating the package lists…"
+apt_logged "$log" "${apt[@]}" update
+
+# How many packages come with them, for the phase line.
+total="$("${apt[@]}" install -s --no-install-recommends "${missing[@]}" 2>/dev/null | grep -c '^Inst ' || true)"
+if (( total > ${#missing[@]} )); then
+  phase "Installing ${#missing[@]} packages (${total} with what they need)…"
+else
+  phase "Installing ${#missing[@]} packages…"
+fi
+apt_logged "$log" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+rm -f "$log"
