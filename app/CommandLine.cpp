@@ -99,8 +99,8 @@ std::string usageText(const std::string& programName)
            "\n"
            "In the game: the arrow keys walk (left and right choose the helper on the\n"
            "title screen), space opens or pushes a box and starts, Return starts, F1\n"
-           "starts a new game. The maximise box, or a double-click on the picture,\n"
-           "switches full screen on and off.\n";
+           "starts a new game. The maximise box, or a double-click on the caption or\n"
+           "the picture, switches full screen on and off.\n";
 }
 
 } // namespace vk

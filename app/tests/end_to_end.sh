@@ -38,6 +38,10 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work
 xvfb_pid=$!
 wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
+# The program must show on this X server whatever the caller's session is
+# (offscreen for the other tests, Wayland on a Wayland desktop).
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
 
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" SDL_AUDIODRIVER=dummy
 mkdir -m 700 "$XDG_RUNTIME_DIR"

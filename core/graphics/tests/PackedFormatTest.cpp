@@ -85,6 +85,11 @@ std::vector<ShapeCase> shapeCases()
     };
 }
 
+void PrintTo(const ShapeCase& c, std::ostream* out)
+{
+    *out << c.name << " (" << c.frame.width << " x " << c.frame.height << ")";
+}
+
 class PackedShapes : public testing::TestWithParam<ShapeCase> {};
 
 TEST_P(PackedShapes, WrittenThenReadGivesTheSameFrame)

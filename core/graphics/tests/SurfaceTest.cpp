@@ -2,6 +2,7 @@
 
 #include "graphics/Frame.h"
 #include "graphics/Screen.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,11 @@ struct ClipCase {
     const char* what;
     int w, h, x, y;
 };
+
+void PrintTo(const ClipCase& c, std::ostream* out)
+{
+    *out << c.what << " (" << c.w << " x " << c.h << " at " << c.x << ", " << c.y << ")";
+}
 
 class SurfaceBlit : public testing::TestWithParam<ClipCase> {};
 
@@ -68,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Clipping, SurfaceBlit,
                                          ClipCase{"ends at the top edge", 32, 32, 0, -32},
                                          ClipCase{"full screen", 320, 400, 0, 0},
                                          ClipCase{"larger than the surface", 400, 500, -40, -50},
-                                         ClipCase{"empty frame", 0, 5, 10, 10}));
+                                         ClipCase{"empty frame", 0, 5, 10, 10}),
+                         testsupport::NameByWhat());
 
 TEST(Surface, TopLeftOverhangDrawsTheLowerRightCorner)
 {
