@@ -24,7 +24,12 @@ endif()
 # vk_add_test(name sources... LIBS libs...): a GoogleTest executable run by
 # CTest. Its main (tests/support/TestMain.cpp) selects Qt's offscreen platform
 # and SDL's dummy audio driver unless the environment chooses others.
+# Call it, and whatever else the tests need, under if(BUILD_TESTING): the
+# play path builds without GoogleTest.
 function(vk_add_test name)
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   vk_target_defaults(${name})
