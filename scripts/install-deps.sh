@@ -29,6 +29,7 @@ test_packages=(
   libbenchmark-dev
   libgmock-dev
   libgtest-dev
+  openssl              # makes the certificate of the TLS exchange test
   xauth
   xdotool
   xvfb
