@@ -72,6 +72,8 @@ FormExchange::FormExchange(QObject* parent)
     : QObject(parent), manager(std::make_unique<QNetworkAccessManager>()), timer(new QTimer(this))
 {
     timer->setSingleShot(true);
+    // A coarse timer may fire a little early; the time-out is a promise.
+    timer->setTimerType(Qt::PreciseTimer);
     connect(timer, &QTimer::timeout, this, &FormExchange::timedOut);
 }
 
