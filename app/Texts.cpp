@@ -4,11 +4,13 @@ namespace vk {
 
 namespace {
 
+// The sponsor's number is written with a no-break space (U+00A0), so that
+// it never breaks across two lines of the dialog.
 // The portal and the sponsor are fictional; the contact address lies in a
 // domain reserved for examples.
 constexpr DialogText texts[dialogTextCount] = {
     {"Spelregler",
-     "Felringningarnas andar har stulit telefonnumret 447 447 och gömt siffrorna "
+     "Felringningarnas andar har stulit telefonnumret 447\u00a0447 och gömt siffrorna "
      "på spelplanen. Nu är det din uppgift att hitta numret igen. Till din hjälp "
      "har du två medhjälpare med olika förmågor: den ena är stark men långsam, "
      "den andra snabb men svag. Välj den som passar dig bäst.\n\n"
@@ -18,10 +20,16 @@ constexpr DialogText texts[dialogTextCount] = {
      "När du har hittat alla sex siffrorna är nivån klar. Ju snabbare du är, "
      "desto bättre. Nästa nivå blir svårare, med en ande och en låda till.\n\n"
      "Välj medhjälpare med piltangenterna och starta med mellanslag. Gå med "
-     "piltangenterna och öppna en låda med mellanslag. Står du vid en låda som "
-     "har fritt utrymme bakom sig, knuffar du i väg den med mellanslag. En "
-     "knuffad låda som kör över en ande gör den av med den för en stund, men "
-     "nya andar kommer hela tiden.\n\n"
+     "piltangenterna. Mellanslag slår på lådan framför dig: den spricker och "
+     "går till slut upp. Den starka öppnar en låda med två slag, den snabba "
+     "behöver fem.\n\n"
+     "Vill du knuffa en låda, håll in piltangenten mot lådan och tryck på "
+     "mellanslag. Lådan glider i väg om det är fritt bakom den, tills den "
+     "stöter i en låda eller kanten; är det inte fritt får den ett slag i "
+     "stället. En knuffad låda som kör över en ande gör den av med den för en "
+     "stund, men nya andar kommer hela tiden.\n\n"
+     "F11 växlar till helskärm och tillbaka, Esc lämnar helskärm, F1 startar "
+     "ett nytt spel.\n\n"
      "Lycka till!"},
     {"Tävlingsregler",
      "För att vara med i tävlingen måste du vara medlem i Kavlo. Du blir medlem "
@@ -56,7 +64,7 @@ constexpr DialogText texts[dialogTextCount] = {
      "Would your company like a game of its own? Write to us at "
      "foretag@kavlo.example."},
     {"How to play",
-     "The ghosts have hidden the number \"447 447\" in some of the boxes. Collect "
+     "The ghosts have hidden the number \"447\u00a0447\" in some of the boxes. Collect "
      "the whole number without letting the ghosts get you!\n\n"
      "Some boxes hold cherries, which give bonus points, and some hold more "
      "ghosts.\n\n"
@@ -64,9 +72,15 @@ constexpr DialogText texts[dialogTextCount] = {
      "you are, the higher your score.\n\n"
      "Choose your character with the cursor keys and press the space bar to "
      "start.\n\n"
-     "Walk with the cursor keys and open boxes with the space bar. Push a box "
-     "that has open space behind it with the space bar. A box that hits a ghost "
-     "makes it disappear, but the ghosts come back.\n\n"
+     "Walk with the cursor keys. The space bar hits the box in front of you: "
+     "it cracks and at last opens. The strong character opens a box with two "
+     "hits, the quick one needs five.\n\n"
+     "To push a box, hold the cursor key toward it and press the space bar. "
+     "The box slides away if there is open space behind it, until it meets a "
+     "box or the edge; if there is none, it takes a hit instead. A box that "
+     "hits a ghost makes it disappear, but the ghosts come back.\n\n"
+     "F11 switches to full screen and back, Esc leaves full screen, F1 starts "
+     "a new game.\n\n"
      "Good luck!"},
 };
 

@@ -29,11 +29,15 @@ TEST(Texts, EachSelectorHasItsCaptionLanguageAndContent)
         bool swedish;
         std::vector<const char*> holds;
     } cases[] = {
-        {"Spelregler", true, {"447 447", "lådor", "körsbär", "piltangenterna", "mellanslag", "Lycka till"}},
+        {"Spelregler", true,
+         {"447\u00a0447", "lådor", "körsbär", "piltangenterna", "mellanslag", "håll in piltangenten mot lådan",
+          "F11", "Esc", "Lycka till"}},
         {"Tävlingsregler", true, {"medlem", "innan du stänger spelet", "Sverige", "vinstskatt"}},
         {"Om Kavlo", true, {"gratis", "sägas upp", "priser", "@kavlo.example"}},
         {"About Kavlo", false, {"free", "e-mail", "cancelled", "Swedish citizens", "@kavlo.example"}},
-        {"How to play", false, {"447 447", "cherries", "cursor keys", "space bar", "Good luck"}},
+        {"How to play", false,
+         {"447\u00a0447", "cherries", "cursor keys", "space bar", "hold the cursor key toward it", "F11", "Esc",
+          "Good luck"}},
     };
     for (int selector = 0; selector < dialogTextCount; ++selector) {
         const auto& c = cases[selector];
@@ -43,6 +47,8 @@ TEST(Texts, EachSelectorHasItsCaptionLanguageAndContent)
         EXPECT_EQ(hasSwedishLetters(body), c.swedish) << c.caption;
         for (const char* part : c.holds)
             EXPECT_NE(body.find(part), std::string::npos) << c.caption << ": " << part;
+        // The sponsor's number is never split over two lines.
+        EXPECT_EQ(body.find("447 447"), std::string::npos) << c.caption;
         // Paragraphs, separated by one empty line.
         EXPECT_NE(body.find("\n\n"), std::string::npos) << c.caption;
         EXPECT_EQ(body.find("\n\n\n"), std::string::npos) << c.caption;
