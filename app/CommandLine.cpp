@@ -98,9 +98,10 @@ std::string usageText(const std::string& programName)
            "  --version      show the version and exit\n"
            "\n"
            "In the game: the arrow keys walk (left and right choose the helper on the\n"
-           "title screen), space opens or pushes a box and starts, Return starts, F1\n"
-           "starts a new game. The maximise box, or a double-click on the caption or\n"
-           "the picture, switches full screen on and off.\n";
+           "title screen), space hits the box in front and starts, an arrow held toward\n"
+           "a box and then space pushes it, Return starts, F1 starts a new game. F11,\n"
+           "the maximise box or a double-click on the caption or the picture switches\n"
+           "full screen on and off; Escape leaves it.\n";
 }
 
 } // namespace vk

@@ -107,6 +107,22 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void MainWindow::keyPressEvent(QKeyEvent* event)
+{
+    // The game reads neither key, and full screen has no caption or box to
+    // click: these are its visible ways in and out. Keys reach here from the
+    // picture, which takes none of them, once per press.
+    if (!event->isAutoRepeat() && event->key() == Qt::Key_F11) {
+        fullScreenState.toggleWish();
+        return;
+    }
+    if (!event->isAutoRepeat() && event->key() == Qt::Key_Escape) {
+        fullScreenState.setWanted(false);
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
 void MainWindow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::WindowStateChange) {

@@ -56,6 +56,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // F11 toggles full screen, Escape leaves it.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void applyFullScreenChange();

@@ -188,6 +188,36 @@ TEST_F(MainWindowTest, MaximisingTogglesFullScreenOnTheNextPass)
     EXPECT_FALSE(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
+TEST_F(MainWindowTest, F11TogglesFullScreenAndEscapeLeavesIt)
+{
+    const auto settle = [&] {
+        for (int i = 0; i < 3; ++i)
+            window.pump();
+    };
+    sendKey(QEvent::KeyPress, Qt::Key_F11);
+    sendKey(QEvent::KeyRelease, Qt::Key_F11);
+    settle();
+    EXPECT_TRUE(window.isFullScreenShown());
+    // A held key repeats; only the first press counts.
+    sendKey(QEvent::KeyPress, Qt::Key_Escape);
+    sendKey(QEvent::KeyPress, Qt::Key_Escape, true);
+    sendKey(QEvent::KeyRelease, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(window.fullScreen().wanted());
+    EXPECT_FALSE(window.isFullScreenShown());
+    // Escape in a window stays in the window; F11 again goes full screen and
+    // once more comes back.
+    sendKey(QEvent::KeyPress, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(window.isFullScreenShown());
+    for (const bool expected : {true, false}) {
+        sendKey(QEvent::KeyPress, Qt::Key_F11);
+        sendKey(QEvent::KeyRelease, Qt::Key_F11);
+        settle();
+        EXPECT_EQ(window.isFullScreenShown(), expected);
+    }
+}
+
 TEST_F(MainWindowTest, FullScreenCentresThePictureAtAWholeFactor)
 {
     window.fullScreen().setWanted(true);
