@@ -14,8 +14,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
         return 2;
     }
-    vk::setResourceSource(&vk::embeddedResourceSource());
-    const QImage art = vk::iconArt();
+    const QImage art = vk::iconArt(vk::embeddedResourceSource());
     if (art.isNull()) {
         std::fprintf(stderr, "%s: the art for the icon is missing\n", argv[0]);
         return 1;

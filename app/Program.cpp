@@ -94,7 +94,6 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
     // No display name: the window system would append it to every caption,
     // and the dialogs' captions ("Spelregler", ...) stand alone.
     QGuiApplication::setDesktopFileName(QStringLiteral("vindelkast"));
-    setResourceSource(&embeddedResourceSource());
 
     SdlMixerBackend audio(!options.noSound);
     if (seams.sound != nullptr) {
@@ -112,12 +111,11 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
     const WebSettings web = readWebSettings(settings);
 
     MainWindow window;
-    window.setWindowIcon(programIcon());
+    window.setWindowIcon(programIcon(embeddedResourceSource()));
     installMenuBar(window, menuBarEntries(web.server.text()));
     window.setScale(options.scale);
     window.fullScreen().setWanted(options.fullScreen);
     window.create();
-    drawTarget = &window.screen();
 
     SystemClock clock;
     waitForReturnUp(window, clock);
@@ -135,15 +133,14 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
         loop.run();
     }
 
-    // The program-wide objects outlive this function; nothing of it may stay
-    // in them.
+    // The caller's objects outlive this function; nothing of it may stay in
+    // them.
     if (seams.setKeySource)
         seams.setKeySource(nullptr);
     if (seams.sound != nullptr) {
         seams.sound->close();
         seams.sound->setBackend(nullptr);
     }
-    drawTarget = nullptr;
     return status;
 }
 

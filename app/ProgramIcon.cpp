@@ -39,12 +39,13 @@ void paint(QImage& image, const Frame* frame, const Palette& palette)
 
 } // namespace
 
-QImage iconArt()
+QImage iconArt(const ResourceSource& resources)
 {
     ImageSet tiles;
     ImageSet ghosts;
     Palette palette;
-    if (!tiles.load(tileImages) || !ghosts.load(ghostImages) || !palette.loadFromBitmap(playColours))
+    if (!tiles.load(resources, tileImages) || !ghosts.load(resources, ghostImages)
+        || !palette.loadFromBitmap(resources, playColours))
         return {};
     QImage image(artSize, artSize, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -67,9 +68,9 @@ QImage iconAtSize(const QImage& art, int size)
                       size < art.width() ? Qt::SmoothTransformation : Qt::FastTransformation);
 }
 
-QIcon programIcon()
+QIcon programIcon(const ResourceSource& resources)
 {
-    const QImage art = iconArt();
+    const QImage art = iconArt(resources);
     QIcon icon;
     if (art.isNull())
         return icon;

@@ -8,13 +8,15 @@
 
 namespace vk {
 
-// The 32 x 32 picture from the embedded art (the resource source must be
-// installed); a null image when the art is missing.
-QImage iconArt();
+class ResourceSource;
+
+// The 32 x 32 picture from the game's art; a null image when the art is
+// missing.
+QImage iconArt(const ResourceSource& resources);
 
 // The art at a whole factor of its size; pixels stay square.
 QImage iconAtSize(const QImage& art, int size);
 
-QIcon programIcon();
+QIcon programIcon(const ResourceSource& resources);
 
 } // namespace vk

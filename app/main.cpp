@@ -1,19 +1,21 @@
 // The one place that names the game world: the program around it runs any
 // world through the Game.
 
-#include "engine/KeyboardController.h"
 #include "app/Program.h"
+#include "resources/EmbeddedResources.h"
 #include "world/ProgramObjects.h"
 #include "world/World.h"
 
 int main(int argc, char** argv)
 {
+    // Outlives every World and the program's window.
+    vk::ProgramObjects objects(vk::embeddedResourceSource());
     vk::ProgramSeams seams;
-    seams.makeWorld = [](vk::Game& game, vk::Screen& screen, vk::Clock& clock) {
-        return std::make_unique<vk::World>(game, screen, clock);
+    seams.makeWorld = [&objects](vk::Game& game, vk::Screen& screen, vk::Clock& clock) {
+        return std::make_unique<vk::World>(game, screen, clock, objects);
     };
-    seams.sound = &vk::soundDevice();
-    seams.setKeySource = [](const vk::KeySource* keys) { vk::keyboard().setKeySource(keys); };
-    seams.playTime = [] { return vk::totalPlayTime; };
+    seams.sound = &objects.soundDevice();
+    seams.setKeySource = [&objects](const vk::KeySource* keys) { objects.keyboard().setKeySource(keys); };
+    seams.playTime = [&objects] { return objects.playTimes.total; };
     return vk::runProgram(argc, argv, seams);
 }

@@ -67,7 +67,7 @@ class FullScene {
 public:
     FullScene()
     {
-        drawTarget = &screen;
+        scene.drawSurface = &screen;
         // Tiles: a transparent floor, a box, a cracked and an opened box.
         auto floor = std::make_unique<Frame>();
         floor->resize(32, 32);
@@ -121,7 +121,7 @@ public:
         tries.setPosition(295.0f, 363.0f);
         tries.set(4);
     }
-    ~FullScene() { drawTarget = nullptr; }
+    ~FullScene() = default;
     FullScene(const FullScene&) = delete;
     FullScene& operator=(const FullScene&) = delete;
 

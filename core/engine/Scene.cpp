@@ -25,6 +25,8 @@ SceneObject* Scene::add(std::unique_ptr<SceneObject> object)
         return nullptr;
     }
     SceneObject* added = object.release();
+    if (added->surface == nullptr)
+        added->surface = drawSurface;
     objects.insertByDepth(added);
     if (validGroup(added->group)) {
         groups[static_cast<std::size_t>(added->group)].pushBack(added);

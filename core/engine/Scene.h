@@ -13,6 +13,7 @@
 
 namespace vk {
 
+class Surface;
 
 class Scene {
 public:
@@ -24,7 +25,8 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     // Hands the object to the lists: by depth into `objects`, and to the
-    // back of the list of its group. The lists own it from now on; the
+    // back of the list of its group. An object without a surface gets the
+    // Scene's drawSurface. The lists own it from now on; the
     // result is a borrowed pointer, valid until the object is purged.
     // An object whose group is outside 0 to 15 goes into `objects` only.
     SceneObject* add(std::unique_ptr<SceneObject> object);
@@ -52,6 +54,8 @@ public:
 
     SceneList objects;
     std::array<SceneList, groupCount> groups;
+    // Where the objects added from now on draw; not owned.
+    Surface* drawSurface = nullptr;
     // Bit j of mask i (j > i) enables the tests between groups i and j.
     std::array<std::int32_t, groupCount> pairMasks{};
 };

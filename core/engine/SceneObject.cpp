@@ -1,10 +1,8 @@
 #include "engine/SceneObject.h"
 
-#include "graphics/Surface.h"
-
 namespace vk {
 
-SceneObject::SceneObject() : surface(drawTarget) {}
+SceneObject::SceneObject() = default;
 
 SceneObject::~SceneObject() = default;
 

@@ -21,7 +21,8 @@ public:
     // The lifetime that never runs out.
     static constexpr std::uint32_t noLifetime = 0xFFFFFFFFu;
 
-    // Takes `surface` from drawTarget as it is now.
+    // Draws nowhere until given a `surface` (the Scene gives it its own when
+    // the object is added without one).
     SceneObject();
     virtual ~SceneObject();
     SceneObject(const SceneObject&) = delete;

@@ -1,6 +1,6 @@
 #include "graphics/ByteReader.h"
 
-#include "graphics/Resources.h"
+#include "seams/ResourceSource.h"
 
 #include <cstring>
 #include <fstream>
@@ -17,9 +17,9 @@ void ByteReader::adopt(const std::uint8_t* bytes, std::uint32_t byteCount)
     pos = 0;
 }
 
-bool ByteReader::open(int resourceId)
+bool ByteReader::open(const ResourceSource& resources, int resourceId)
 {
-    const auto found = findResource(ResourceKind::PackedImage, resourceId);
+    const auto found = resources.find(ResourceKind::PackedImage, resourceId);
     if (!found || found->data() == nullptr
         || found->size() > std::numeric_limits<std::uint32_t>::max())
         return false;

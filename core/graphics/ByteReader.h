@@ -13,6 +13,8 @@
 
 namespace vk {
 
+class ResourceSource;
+
 class ByteReader {
 public:
     ByteReader() = default;
@@ -20,8 +22,9 @@ public:
     ByteReader(const ByteReader&) = delete;
     ByteReader& operator=(const ByteReader&) = delete;
 
-    // A packed-image resource, read in place (borrowed).
-    bool open(int resourceId);
+    // A packed-image resource of the source, read in place (borrowed: the
+    // source must outlive the reading).
+    bool open(const ResourceSource& resources, int resourceId);
     // A file, read whole into memory (owned). An empty file fails.
     bool open(const std::string& path);
     // Bytes already in memory, borrowed (tools and tests). Empty bytes fail,

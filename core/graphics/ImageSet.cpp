@@ -7,10 +7,10 @@ namespace vk {
 
 ImageSet::~ImageSet() { clear(); }
 
-bool ImageSet::load(int resourceId)
+bool ImageSet::load(const ResourceSource& resources, int resourceId)
 {
     ByteReader reader;
-    if (!reader.open(resourceId))
+    if (!reader.open(resources, resourceId))
         return false;
     return loadFrom(reader);
 }
@@ -70,16 +70,16 @@ Frame* ImageSet::frameAt(std::int32_t index)
     return currentFrame;
 }
 
-void ImageSet::draw(std::int32_t x, std::int32_t y) const
+void ImageSet::draw(Surface& target, std::int32_t x, std::int32_t y) const
 {
-    if (currentFrame != nullptr && drawTarget != nullptr)
-        drawTarget->blit(*currentFrame, x, y);
+    if (currentFrame != nullptr)
+        target.blit(*currentFrame, x, y);
 }
 
-void ImageSet::drawFrame(std::int32_t x, std::int32_t y, std::int32_t index)
+void ImageSet::drawFrame(Surface& target, std::int32_t x, std::int32_t y, std::int32_t index)
 {
     select(index);
-    draw(x, y);
+    draw(target, x, y);
 }
 
 } // namespace vk

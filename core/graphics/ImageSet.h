@@ -10,6 +10,9 @@
 
 namespace vk {
 
+class ResourceSource;
+class Surface;
+
 class ImageSet {
 public:
     ImageSet() = default;
@@ -20,7 +23,7 @@ public:
     // Reads a container: by packed-image resource id, or by file path. On a
     // failed open the set is unchanged and the result is false. Afterwards
     // the last frame is current.
-    bool load(int resourceId);
+    bool load(const ResourceSource& resources, int resourceId);
     bool load(const std::string& path);
 
     void clear();
@@ -32,9 +35,9 @@ public:
     Frame* frameAt(std::int32_t index);
     std::int32_t frameCount() const { return static_cast<std::int32_t>(frames.size()); }
 
-    // Blits the current frame into drawTarget with its top-left corner at (x, y).
-    void draw(std::int32_t x, std::int32_t y) const;
-    void drawFrame(std::int32_t x, std::int32_t y, std::int32_t index);
+    // Blits the current frame into the target with its top-left corner at (x, y).
+    void draw(Surface& target, std::int32_t x, std::int32_t y) const;
+    void drawFrame(Surface& target, std::int32_t x, std::int32_t y, std::int32_t index);
 
     Frame* currentFrame = nullptr;
     std::int32_t currentIndex = 0;

@@ -1,7 +1,7 @@
 #include "graphics/Palette.h"
 
 #include "graphics/BitmapColourTable.h"
-#include "graphics/Resources.h"
+#include "seams/ResourceSource.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -44,10 +44,10 @@ void Palette::fillGradient(int start, int count, int red0, int green0, int blue0
     realize();
 }
 
-bool Palette::loadFromBitmap(int resourceId)
+bool Palette::loadFromBitmap(const ResourceSource& resources, int resourceId)
 {
     // Win32 resource ids are 16 bits; the rest of the int is not part of it.
-    const auto found = findResource(ResourceKind::Bitmap, resourceId & 0xFFFF);
+    const auto found = resources.find(ResourceKind::Bitmap, resourceId & 0xFFFF);
     if (!found)
         return false;
     return loadColourTable(*found);

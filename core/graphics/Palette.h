@@ -8,6 +8,8 @@
 
 namespace vk {
 
+class ResourceSource;
+
 struct PaletteEntry {
     std::uint8_t red = 0;
     std::uint8_t green = 0;
@@ -32,7 +34,7 @@ public:
                       int red1, int green1, int blue1);
     // Entries 0 to 235 from the colour table of a bitmap resource, or of a
     // BMP file. A bitmap that cannot be read leaves the palette unchanged.
-    bool loadFromBitmap(int resourceId);
+    bool loadFromBitmap(const ResourceSource& resources, int resourceId);
     bool loadFromBitmap(const std::string& path);
     // Marks the colours as changed: presentation compares versions to know
     // when to rebuild its colour table.

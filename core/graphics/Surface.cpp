@@ -6,8 +6,6 @@
 
 namespace vk {
 
-Surface* drawTarget = nullptr;
-
 Surface::~Surface() = default;
 
 void Surface::blit(const Frame& frame, std::int32_t x, std::int32_t y)

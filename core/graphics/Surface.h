@@ -19,8 +19,4 @@ public:
     void blit(const Frame& frame, std::int32_t x, std::int32_t y);
 };
 
-// The Surface that every scene object and image set draws into; null until
-// the program (or a test) sets it. Not owned.
-extern Surface* drawTarget;
-
 } // namespace vk

@@ -1,17 +1,17 @@
 #include "sound/SoundEffect.h"
 
-#include "graphics/Resources.h"
+#include "seams/ResourceSource.h"
 #include "sound/SoundDevice.h"
 
 namespace vk {
 
 SoundEffect::~SoundEffect() { unload(); }
 
-bool SoundEffect::load(int resourceId)
+bool SoundEffect::load(const ResourceSource& resources, int resourceId)
 {
     deviceReady = device.isReady();
     unload();
-    const std::optional<ResourceBytes> bytes = findResource(ResourceKind::Wave, resourceId);
+    const std::optional<ResourceBytes> bytes = resources.find(ResourceKind::Wave, resourceId);
     if (!bytes) {
         fromResource = false;
         return false;

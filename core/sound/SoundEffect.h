@@ -11,6 +11,7 @@
 
 namespace vk {
 
+class ResourceSource;
 class SoundDevice;
 
 class SoundEffect {
@@ -20,7 +21,7 @@ public:
     SoundEffect(const SoundEffect&) = delete;
     SoundEffect& operator=(const SoundEffect&) = delete;
 
-    bool load(int resourceId);
+    bool load(const ResourceSource& resources, int resourceId);
     void play();
     void unload();
 

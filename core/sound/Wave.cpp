@@ -1,6 +1,6 @@
 #include "sound/Wave.h"
 
-#include "graphics/Resources.h"
+#include "seams/ResourceSource.h"
 
 namespace vk {
 
@@ -68,9 +68,9 @@ std::optional<WaveView> parseWave(std::span<const std::uint8_t> bytes)
     return std::nullopt;
 }
 
-std::optional<WaveView> findWaveResource(int resourceId)
+std::optional<WaveView> findWaveResource(const ResourceSource& resources, int resourceId)
 {
-    const std::optional<ResourceBytes> bytes = findResource(ResourceKind::Wave, resourceId);
+    const std::optional<ResourceBytes> bytes = resources.find(ResourceKind::Wave, resourceId);
     if (!bytes)
         return std::nullopt;
     return parseWave(*bytes);

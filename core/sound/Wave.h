@@ -9,6 +9,8 @@
 
 namespace vk {
 
+class ResourceSource;
+
 struct WaveView {
     WaveFormat format;
     std::span<const std::uint8_t> samples; // points into the parsed bytes
@@ -20,6 +22,6 @@ struct WaveView {
 std::optional<WaveView> parseWave(std::span<const std::uint8_t> bytes);
 
 // parseWave of the wave resource with that id.
-std::optional<WaveView> findWaveResource(int resourceId);
+std::optional<WaveView> findWaveResource(const ResourceSource& resources, int resourceId);
 
 } // namespace vk

@@ -1,12 +1,12 @@
 #include "world/Cherry.h"
 
 #include "engine/Counter.h"
-#include "world/ProgramObjects.h"
 #include "sound/SoundEffect.h"
 
 namespace vk {
 
-Cherry::Cherry(ImageSet* cherryFrames, Counter& scoreCounter) : Actor(cherryFrames), score(scoreCounter)
+Cherry::Cherry(ImageSet* cherryFrames, Counter& scoreCounter, SoundEffect& taken)
+    : Actor(cherryFrames), score(scoreCounter), takenSound(taken)
 {
     group = collisionGroup;
     lifetime = cherryLifetime;
@@ -22,7 +22,7 @@ void Cherry::step()
     if (hit) {
         dead = true;
         score.add(51);
-        soundEffect(352).play();
+        takenSound.play();
     }
 }
 

@@ -7,19 +7,22 @@ namespace vk {
 
 class Counter;
 class ImageSet;
+class SoundEffect;
 
 class Cherry : public Actor {
 public:
     static constexpr std::int32_t collisionGroup = 4;
     static constexpr std::uint32_t cherryLifetime = 100;
 
-    Cherry(ImageSet* cherryFrames, Counter& score);
+    // `taken` sounds when the player gets it in time.
+    Cherry(ImageSet* cherryFrames, Counter& score, SoundEffect& taken);
     ~Cherry() override;
 
     void step() override;
 
 private:
     Counter& score;
+    SoundEffect& takenSound;
 };
 
 } // namespace vk

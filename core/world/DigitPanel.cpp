@@ -1,13 +1,13 @@
 #include "world/DigitPanel.h"
 
 #include "engine/Counter.h"
-#include "world/ProgramObjects.h"
 #include "sound/SoundEffect.h"
 
 namespace vk {
 
-DigitPanel::DigitPanel(ImageSet* panelFrames, Counter& scoreCounter)
-    : Actor(panelFrames), score(scoreCounter)
+DigitPanel::DigitPanel(ImageSet* panelFrames, Counter& scoreCounter, SoundEffect& digitTaken,
+                       SoundEffect& halfTaken)
+    : Actor(panelFrames), score(scoreCounter), digitSound(digitTaken), halfSound(halfTaken)
 {
     setPosition(108.0f, 379.0f);
     reset();
@@ -21,7 +21,7 @@ void DigitPanel::addDigit()
 {
     score.add(6);
     digitCount += 1;
-    soundEffect(digitCount == 21 || digitCount == 24 ? 351 : 360).play();
+    (digitCount == 21 || digitCount == 24 ? halfSound : digitSound).play();
 }
 
 void DigitPanel::draw()

@@ -10,13 +10,16 @@ namespace vk {
 
 class Counter;
 class ImageSet;
+class SoundEffect;
 
 class DigitPanel : public Actor {
 public:
     static constexpr std::int32_t noneFound = 18;
     static constexpr std::int32_t allFound = 24;
 
-    DigitPanel(ImageSet* panelFrames, Counter& score);
+    // `digitTaken` sounds for a digit, `halfTaken` instead for the third and
+    // the sixth.
+    DigitPanel(ImageSet* panelFrames, Counter& score, SoundEffect& digitTaken, SoundEffect& halfTaken);
     ~DigitPanel() override;
 
     // No digit found.
@@ -32,6 +35,8 @@ public:
 
 private:
     Counter& score;
+    SoundEffect& digitSound;
+    SoundEffect& halfSound;
 };
 
 } // namespace vk

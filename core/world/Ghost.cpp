@@ -59,7 +59,7 @@ void Ghost::step()
     if ((collisionBits & (1u << 2)) != 0) {
         if (context.score != nullptr)
             context.score->add(4);
-        soundEffect(356).play();
+        context.program->soundEffect(356).play();
         hide();
     }
 }
@@ -83,7 +83,7 @@ void Ghost::relocate()
             break;
     }
     setPosition(cellCentre(column), cellCentre(row));
-    soundEffect(353).play();
+    context.program->soundEffect(353).play();
 }
 
 void Ghost::chooseWay()

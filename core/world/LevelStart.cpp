@@ -71,7 +71,7 @@ void World::startLevel()
     damageGrid = emptyGrid();
 
     auto newBoard = emptyGrid();
-    newBoard->setTiles(&imageSet(260));
+    newBoard->setTiles(&program.imageSet(260));
     newBoard->setPosition(0.0f, 0.0f, 200.0f);
     newBoard->setViewOrigin(0, 0);
     newBoard->setViewSize(boardCells * cellSize, boardCells * cellSize);
@@ -90,7 +90,7 @@ void World::startLevel()
     }
 
     const CharacterSetup& setup = characterSetups[character == 1 ? 1 : 0];
-    auto newPlayer = std::make_unique<Player>(&imageSet(setup.imageSetId), context);
+    auto newPlayer = std::make_unique<Player>(&program.imageSet(setup.imageSetId), context);
     newPlayer->strongCharacter = character != 1;
     newPlayer->strength = setup.strength;
     newPlayer->walkSpeed = setup.walkSpeed;
@@ -105,7 +105,7 @@ void World::startLevel()
     context.board = board;
 
     for (std::int32_t i = 0; i < levelValue; ++i) {
-        auto ghost = std::make_unique<Ghost>(&imageSet(259), context);
+        auto ghost = std::make_unique<Ghost>(&program.imageSet(259), context);
         ghost->attachTo(board);
         ghost->hide();
         add(std::move(ghost));

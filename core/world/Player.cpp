@@ -37,7 +37,7 @@ void Player::update()
 {
     const int moves = static_cast<int>(std::ceil(walkSpeed));
     substeps = static_cast<float>(moves);
-    KeyboardController& keys = keyboard();
+    KeyboardController& keys = context.program->keyboard();
     keys.restartDirections();
     wantedDirection = keys.nextDirection();
 
@@ -97,7 +97,7 @@ void Player::actOnBox(std::int32_t column, std::int32_t row, bool byArrow)
     const float boxX = cellCentre(column);
     const float boxY = cellCentre(row);
 
-    auto box = std::make_unique<SlidingBox>(&vk::imageSet(260));
+    auto box = std::make_unique<SlidingBox>(&context.program->imageSet(260));
     box->setPosition(boxX, boxY, 99.0f);
     box->direction = facing;
     box->attachTo(&board);
@@ -122,7 +122,7 @@ void Player::actOnBox(std::int32_t column, std::int32_t row, bool byArrow)
         t = 2;
     made.dead = true;
     if (damage < openingDamage) {
-        soundEffect(354).play();
+        context.program->soundEffect(354).play();
         board.setCell(column, row, t);
         if (contentsGrid != nullptr)
             contentsGrid->setCell(column, row, a);
@@ -130,7 +130,7 @@ void Player::actOnBox(std::int32_t column, std::int32_t row, bool byArrow)
             damageGrid->setCell(column, row, damage);
         return;
     }
-    soundEffect(350).play();
+    context.program->soundEffect(350).play();
     // The opened cell keeps its contents and damage: nothing reads them
     // again unless a box comes to rest there and overwrites them.
     board.setCell(column, row, 0);
@@ -143,7 +143,7 @@ void Player::openBox(float atX, float atY, std::int32_t contents)
     switch (contents) {
     case 5:
         if (context.digitPanel != nullptr) {
-            spawnedDigit = std::make_unique<Digit>(&vk::imageSet(261), *context.digitPanel);
+            spawnedDigit = std::make_unique<Digit>(&context.program->imageSet(261), *context.digitPanel);
             spawnedDigit->setPosition(atX, atY, 98.0f);
             spawnedDigit->attachTo(board);
         }
@@ -151,12 +151,13 @@ void Player::openBox(float atX, float atY, std::int32_t contents)
     case 4:
         if (context.score != nullptr) {
             // The board never scrolls, so the cherry needs no attachment.
-            spawnedCherry = std::make_unique<Cherry>(&vk::imageSet(262), *context.score);
+            spawnedCherry = std::make_unique<Cherry>(&context.program->imageSet(262), *context.score,
+                                                     context.program->soundEffect(352));
             spawnedCherry->setPosition(atX, atY, 98.0f);
         }
         break;
     case 1:
-        spawnedGhost = std::make_unique<Ghost>(&vk::imageSet(259), context);
+        spawnedGhost = std::make_unique<Ghost>(&context.program->imageSet(259), context);
         spawnedGhost->attachTo(board);
         spawnedGhost->setPosition(atX, atY, 97.0f);
         spawnedGhost->emerge();
@@ -164,7 +165,7 @@ void Player::openBox(float atX, float atY, std::int32_t contents)
     default:
         break;
     }
-    spawnedRemnant = std::make_unique<BoxRemnant>(&vk::imageSet(260), board, atX, atY);
+    spawnedRemnant = std::make_unique<BoxRemnant>(&context.program->imageSet(260), board, atX, atY);
 }
 
 void Player::step()
@@ -174,7 +175,7 @@ void Player::step()
         footstepTimer += 1;
         if (footstepTimer > 20 / wholeSpeed) {
             footstepTimer = 0;
-            soundEffect(strongCharacter ? 358 : 357).play();
+            context.program->soundEffect(strongCharacter ? 358 : 357).play();
         }
     }
     // Digits and cherries touch the player too; only a ghost's touch counts.

@@ -1,17 +1,6 @@
 #include "world/ProgramObjects.h"
 
-#include "graphics/ImageSet.h"
-#include "engine/KeyboardController.h"
-#include "sound/SoundDevice.h"
-#include "sound/SoundEffect.h"
-
-#include <array>
-#include <memory>
-
 namespace vk {
-
-std::uint32_t worldPlayTime = 0;
-std::uint32_t totalPlayTime = 0;
 
 namespace {
 
@@ -28,48 +17,27 @@ int slotOf(const std::array<int, N>& ids, int resourceId)
     return -1;
 }
 
-struct ImageSets {
-    std::array<ImageSet, imageSetIds.size()> sets;
-    ImageSet unused;
-};
-
-// Built on first use after the device, so they are destroyed before it.
-struct SoundEffects {
-    explicit SoundEffects(SoundDevice& device) : unused(device)
-    {
-        for (auto& effect : effects)
-            effect = std::make_unique<SoundEffect>(device);
-    }
-    std::array<std::unique_ptr<SoundEffect>, soundEffectIds.size()> effects;
-    SoundEffect unused;
-};
-
 } // namespace
 
-SoundDevice& soundDevice()
+ProgramObjects::ProgramObjects(const ResourceSource& resources) : source(resources), unusedEffect(device)
 {
-    static SoundDevice device;
-    return device;
+    for (auto& effect : effects)
+        effect = std::make_unique<SoundEffect>(device);
 }
 
-KeyboardController& keyboard()
-{
-    static KeyboardController controller;
-    return controller;
-}
+// The effects go before the device, as the members are declared.
+ProgramObjects::~ProgramObjects() = default;
 
-ImageSet& imageSet(int resourceId)
+ImageSet& ProgramObjects::imageSet(int resourceId)
 {
-    static ImageSets all;
     const int slot = slotOf(imageSetIds, resourceId);
-    return slot < 0 ? all.unused : all.sets[static_cast<std::size_t>(slot)];
+    return slot < 0 ? unusedSet : sets[static_cast<std::size_t>(slot)];
 }
 
-SoundEffect& soundEffect(int resourceId)
+SoundEffect& ProgramObjects::soundEffect(int resourceId)
 {
-    static SoundEffects all(soundDevice());
     const int slot = slotOf(soundEffectIds, resourceId);
-    return slot < 0 ? all.unused : *all.effects[static_cast<std::size_t>(slot)];
+    return slot < 0 ? unusedEffect : *effects[static_cast<std::size_t>(slot)];
 }
 
 } // namespace vk

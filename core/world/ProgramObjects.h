@@ -1,31 +1,60 @@
 #pragma once
-// The objects that live for the whole run of the program and outlive every
-// World: the sound device, the keyboard, the eleven image sets and the
-// twelve sound effects, and the two play-time totals. Each is created on
-// first use and destroyed after the program's own objects.
+// The objects that outlive every World of a run: the sound device, the
+// keyboard, the eleven image sets and twelve sound effects, the play-time
+// totals, and the source the assets come from. The program (or the headless
+// runner, or a test) owns one and hands it to every World it builds; each
+// World reloads the sets and effects from the source.
 
+#include "engine/KeyboardController.h"
+#include "graphics/ImageSet.h"
+#include "sound/SoundDevice.h"
+#include "sound/SoundEffect.h"
+
+#include <array>
 #include <cstdint>
+#include <memory>
 
 namespace vk {
 
-class ImageSet;
-class KeyboardController;
-class SoundDevice;
-class SoundEffect;
-
-SoundDevice& soundDevice();
-KeyboardController& keyboard();
-
-// The packed image resources 246 and 256 to 265. Any other id gets one
-// shared set that is never loaded, so it draws nothing.
-ImageSet& imageSet(int resourceId);
-
-// The wave resources 350 to 358 and 360 to 362. Any other id gets one
-// shared effect that is never loaded, so it stays silent.
-SoundEffect& soundEffect(int resourceId);
+class ResourceSource;
 
 // Milliseconds of play: of the current World, and of every World of this run.
-extern std::uint32_t worldPlayTime;
-extern std::uint32_t totalPlayTime;
+struct PlayTimes {
+    std::uint32_t world = 0;
+    std::uint32_t total = 0;
+};
+
+class ProgramObjects {
+public:
+    // The source is not owned and must outlive this object.
+    explicit ProgramObjects(const ResourceSource& resources);
+    ~ProgramObjects();
+    ProgramObjects(const ProgramObjects&) = delete;
+    ProgramObjects& operator=(const ProgramObjects&) = delete;
+
+    const ResourceSource& resources() const { return source; }
+    SoundDevice& soundDevice() { return device; }
+    KeyboardController& keyboard() { return keys; }
+
+    // The packed image resources 246 and 256 to 265. Any other id gets one
+    // shared set that is never loaded, so it draws nothing.
+    ImageSet& imageSet(int resourceId);
+
+    // The wave resources 350 to 358 and 360 to 362. Any other id gets one
+    // shared effect that is never loaded, so it stays silent.
+    SoundEffect& soundEffect(int resourceId);
+
+    PlayTimes playTimes;
+
+private:
+    const ResourceSource& source;
+    // Before the effects, so that they are destroyed before it.
+    SoundDevice device;
+    KeyboardController keys;
+    std::array<ImageSet, 11> sets;
+    ImageSet unusedSet;
+    std::array<std::unique_ptr<SoundEffect>, 12> effects;
+    SoundEffect unusedEffect;
+};
 
 } // namespace vk

@@ -42,33 +42,35 @@ void setFrameBoxes(ImageSet& set, std::int32_t frames, float left, float top, fl
 
 } // namespace
 
-World::World(Game& owner, Screen& mainWindow, Clock& timeSource)
-    : game(owner), window(mainWindow), clock(timeSource)
+World::World(Game& owner, Screen& mainWindow, Clock& timeSource, ProgramObjects& programObjects)
+    : game(owner), window(mainWindow), clock(timeSource), program(programObjects)
 {
-    worldPlayTime = 0;
+    drawSurface = &window;
+    program.playTimes.world = 0;
     // Closes the device a previous World left open.
-    soundDevice().open();
+    program.soundDevice().open();
     hold(0);
     timing = false;
 
     random.seed(clock.now());
     context.random = &random;
+    context.program = &program;
 
     loadResources();
     createScreenObjects();
     character = random.below(2);
     startLevel();
 
-    playPalette.loadFromBitmap(139);
-    titlePalette.loadFromBitmap(140);
-    levelPalette.loadFromBitmap(141);
+    playPalette.loadFromBitmap(program.resources(), 139);
+    titlePalette.loadFromBitmap(program.resources(), 140);
+    levelPalette.loadFromBitmap(program.resources(), 141);
 
     enablePair(1, 15);
     enablePair(15, 4);
     enablePair(15, 9);
     enablePair(1, 2);
 
-    soundEffect(355).play();
+    program.soundEffect(355).play();
 }
 
 World::~World()
@@ -86,44 +88,49 @@ World::~World()
 void World::loadResources()
 {
     for (const int id : soundLoadOrder)
-        soundEffect(id).load(id);
+        program.soundEffect(id).load(program.resources(), id);
     for (const int id : imageLoadOrder)
-        imageSet(id).load(id);
+        program.imageSet(id).load(program.resources(), id);
     // Narrow boxes replace the computed ones: a digit is taken only near its
     // centre, and characters and ghosts touch within 12 pixels.
-    setFrameBoxes(imageSet(261), 4, 14.0f, 14.0f, 18.0f, 18.0f);
-    setFrameBoxes(imageSet(259), 8, 10.0f, 10.0f, 22.0f, 22.0f);
-    setFrameBoxes(imageSet(258), 8, 10.0f, 10.0f, 22.0f, 22.0f);
-    setFrameBoxes(imageSet(257), 8, 10.0f, 10.0f, 22.0f, 22.0f);
+    setFrameBoxes(program.imageSet(261), 4, 14.0f, 14.0f, 18.0f, 18.0f);
+    setFrameBoxes(program.imageSet(259), 8, 10.0f, 10.0f, 22.0f, 22.0f);
+    setFrameBoxes(program.imageSet(258), 8, 10.0f, 10.0f, 22.0f, 22.0f);
+    setFrameBoxes(program.imageSet(257), 8, 10.0f, 10.0f, 22.0f, 22.0f);
 }
 
 void World::createScreenObjects()
 {
-    score = std::make_unique<NumberDisplay>(&imageSet(246), drawTarget);
+    score = std::make_unique<NumberDisplay>(&program.imageSet(246), &window);
     score->spacing = 1;
     score->alignment = NumberDisplay::alignEnd;
     score->set(1);
     score->setPosition(210.0f, 331.0f, 0.0f);
 
-    level = std::make_unique<NumberDisplay>(&imageSet(246), drawTarget);
+    level = std::make_unique<NumberDisplay>(&program.imageSet(246), &window);
     level->set(2);
 
-    lives = std::make_unique<NumberDisplay>(&imageSet(246), drawTarget);
+    lives = std::make_unique<NumberDisplay>(&program.imageSet(246), &window);
     lives->setPosition(295.0f, 363.0f, 0.0f);
     lives->spacing = -10;
     lives->alignment = NumberDisplay::alignEnd;
     lives->set(4);
 
-    titleBlinker = std::make_unique<Actor>(imageSet(264).frameAt(1));
+    titleBlinker = std::make_unique<Actor>(program.imageSet(264).frameAt(1));
     titleBlinker->setBlinkTimes(8, 4);
     titleBlinker->setBlinking(true);
-    levelBlinker = std::make_unique<Actor>(imageSet(265).frameAt(1));
+    levelBlinker = std::make_unique<Actor>(program.imageSet(265).frameAt(1));
     levelBlinker->setBlinkTimes(8, 4);
     levelBlinker->setBlinking(true);
-    selectionMarker = std::make_unique<Actor>(imageSet(264).frameAt(2));
+    selectionMarker = std::make_unique<Actor>(program.imageSet(264).frameAt(2));
     selectionMarker->setPosition(100.0f, 100.0f, 100.0f);
+    titleBlinker->surface = &window;
+    levelBlinker->surface = &window;
+    selectionMarker->surface = &window;
 
-    digitPanel = std::make_unique<DigitPanel>(&imageSet(256), *score);
+    digitPanel = std::make_unique<DigitPanel>(&program.imageSet(256), *score, program.soundEffect(360),
+                                              program.soundEffect(351));
+    digitPanel->surface = &window;
     context.score = score.get();
     context.digitPanel = digitPanel.get();
 }
@@ -140,7 +147,7 @@ std::int32_t World::shownLevel() const { return level->get() - 1; }
 
 void World::preTick()
 {
-    keyboard().poll();
+    program.keyboard().poll();
     if (holdCount > 0)
         holdCount -= 1;
     else
@@ -152,8 +159,8 @@ void World::preTick()
         timingStart = clock.now();
     } else if (!timing && timingStart != 0) {
         const std::uint32_t elapsed = clock.now() - timingStart;
-        worldPlayTime += elapsed;
-        totalPlayTime += elapsed;
+        program.playTimes.world += elapsed;
+        program.playTimes.total += elapsed;
         timingStart = 0;
     }
 
@@ -162,7 +169,7 @@ void World::preTick()
     if (phase != requestedPhase) {
         // A press reported by this poll is lost with the reset; an arrow
         // still held counts as newly pressed at the next poll.
-        keyboard().reset();
+        program.keyboard().reset();
         timing = false;
         phase = requestedPhase;
         ticksInPhase = 0;
@@ -172,7 +179,7 @@ void World::preTick()
 
 void World::updatePhase()
 {
-    const KeyboardController& keys = keyboard();
+    const KeyboardController& keys = program.keyboard();
     if (finished && !frozen && (keys.firePressed != 0 || keys.startPressed != 0))
         game.newGameRequested = true;
     if (finished || frozen)
@@ -194,7 +201,7 @@ void World::updatePhase()
 
 void World::runTitle()
 {
-    const KeyboardController& keys = keyboard();
+    const KeyboardController& keys = program.keyboard();
     if (ticksInPhase == 0)
         window.setPalette(&titlePalette);
     if (keys.horizontalPressed < 0)
@@ -213,10 +220,10 @@ void World::runTitle()
 
 void World::runBetweenLevels()
 {
-    const KeyboardController& keys = keyboard();
+    const KeyboardController& keys = program.keyboard();
     if (ticksInPhase == 0) {
         window.setPalette(&levelPalette);
-        soundEffect(362).play();
+        program.soundEffect(362).play();
     }
     if (keys.startPressed != 0 || keys.firePressed != 0) {
         requestedPhase = phasePlay;
@@ -245,7 +252,7 @@ void World::runPlay()
         player->walking = false;
     }
     if (player->hit) {
-        soundEffect(361).play();
+        program.soundEffect(361).play();
         lives->add(0);
         playerCaught = true;
         hold(30);

@@ -20,6 +20,7 @@ class Clock;
 class DigitPanel;
 class NumberDisplay;
 class Player;
+class ProgramObjects;
 class Screen;
 class TileMap;
 
@@ -32,10 +33,11 @@ public:
     static constexpr std::int32_t phasePlay = 2;
     static constexpr std::int32_t phaseGameOver = 3;
 
-    // Loads the game's pictures and sounds, lays out a first level behind
-    // the title screen and seeds the random numbers from the clock. The
-    // window gets each screen's palette when the screen begins.
-    World(Game& game, Screen& window, Clock& clock);
+    // Loads the game's pictures and sounds into the program's objects, lays
+    // out a first level behind the title screen and seeds the random numbers
+    // from the clock. Everything is drawn into the window, which gets each
+    // screen's palette when the screen begins.
+    World(Game& game, Screen& window, Clock& clock, ProgramObjects& program);
     ~World() override;
 
     void preTick() override;
@@ -102,6 +104,7 @@ private:
     Game& game;
     Screen& window;
     Clock& clock;
+    ProgramObjects& program;
     // The marker bobs up first.
     bool markerMovingUp = true;
 };

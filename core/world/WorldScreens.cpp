@@ -8,6 +8,7 @@
 #include "graphics/ImageSet.h"
 #include "engine/NumberDisplay.h"
 #include "world/ProgramObjects.h"
+#include "graphics/Screen.h"
 
 namespace vk {
 
@@ -19,7 +20,7 @@ void World::render()
     case phasePlay: renderPlay(); break;
     case phaseGameOver:
         renderPlay();
-        imageSet(263).drawFrame(68, 132, 3);
+        program.imageSet(263).drawFrame(window, 68, 132, 3);
         break;
     default: break;
     }
@@ -27,7 +28,7 @@ void World::render()
 
 void World::renderTitle()
 {
-    imageSet(264).drawFrame(0, 0, 0);
+    program.imageSet(264).drawFrame(window, 0, 0, 0);
     titleBlinker->setPosition(90.0f, 386.0f, 100.0f);
     titleBlinker->draw();
 
@@ -50,19 +51,19 @@ void World::renderTitle()
 
 void World::renderBetweenLevels()
 {
-    imageSet(265).drawFrame(0, 0, 0);
+    program.imageSet(265).drawFrame(window, 0, 0, 0);
     // The level has already been raised: the slogan belongs to the level
     // about to be played.
-    imageSet(265).drawFrame(0, 60, shownLevel() % 6 + 2);
+    program.imageSet(265).drawFrame(window, 0, 60, shownLevel() % 6 + 2);
     levelBlinker->setPosition(155.0f, 8.0f, 100.0f);
     levelBlinker->draw();
 }
 
 void World::renderPlay()
 {
-    ImageSet& screen = imageSet(263);
-    screen.drawFrame(0, 0, 0);
-    screen.drawFrame(220, 344, character == 0 ? 1 : 2);
+    ImageSet& screen = program.imageSet(263);
+    screen.drawFrame(window, 0, 0, 0);
+    screen.drawFrame(window, 220, 344, character == 0 ? 1 : 2);
     objects.drawAll();
     digitPanel->draw();
     score->draw();

@@ -59,17 +59,13 @@ const std::vector<ContainerCase>& containers()
 
 void PrintTo(const ContainerCase& c, std::ostream* os) { *os << "container " << c.id; }
 
-class EmbeddedImages : public ::testing::TestWithParam<ContainerCase> {
-protected:
-    void SetUp() override { setResourceSource(&embeddedResourceSource()); }
-    void TearDown() override { setResourceSource(nullptr); }
-};
+class EmbeddedImages : public ::testing::TestWithParam<ContainerCase> {};
 
 TEST_P(EmbeddedImages, HaveTheFramesTheGameExpects)
 {
     const ContainerCase& c = GetParam();
     ImageSet set;
-    ASSERT_TRUE(set.load(c.id));
+    ASSERT_TRUE(set.load(embeddedResourceSource(), c.id));
     ASSERT_EQ(set.frameCount(), static_cast<int>(c.sizes.size()));
     for (int k = 0; k < set.frameCount(); ++k) {
         const Frame& f = *set.frameAt(k);
@@ -82,7 +78,7 @@ TEST_P(EmbeddedImages, UseOnlyIndicesTheirPaletteShowsOrTheTransparentOne)
 {
     const ContainerCase& c = GetParam();
     ImageSet set;
-    ASSERT_TRUE(set.load(c.id));
+    ASSERT_TRUE(set.load(embeddedResourceSource(), c.id));
     for (int k = 0; k < set.frameCount(); ++k) {
         const Frame& f = *set.frameAt(k);
         const std::uint8_t highest = *std::max_element(f.pixels, f.pixels + f.pixelCount);
@@ -104,16 +100,12 @@ INSTANTIATE_TEST_SUITE_P(Containers, EmbeddedImages, ::testing::ValuesIn(contain
                              return "Container" + std::to_string(param.param.id);
                          });
 
-class EmbeddedPictures : public ::testing::Test {
-protected:
-    void SetUp() override { setResourceSource(&embeddedResourceSource()); }
-    void TearDown() override { setResourceSource(nullptr); }
-};
+class EmbeddedPictures : public ::testing::Test {};
 
 TEST_F(EmbeddedPictures, TheEmptyBoardTileIsEntirelyTransparent)
 {
     ImageSet tiles;
-    ASSERT_TRUE(tiles.load(260));
+    ASSERT_TRUE(tiles.load(embeddedResourceSource(), 260));
     const Frame& empty = *tiles.frameAt(0);
     EXPECT_TRUE(std::all_of(empty.pixels, empty.pixels + empty.pixelCount, [](std::uint8_t p) { return p == 236; }));
     EXPECT_FLOAT_EQ(empty.boxLeft, 32.0f);
@@ -125,7 +117,7 @@ TEST_F(EmbeddedPictures, TheCherryFillsTheBoxItsPickUpAreaIsCutFrom)
     // The cherry's collision box is its visible part shrunk by 9 pixels, so
     // the picture must reach columns 0 to 25 and rows 1 to 29.
     ImageSet cherry;
-    ASSERT_TRUE(cherry.load(262));
+    ASSERT_TRUE(cherry.load(embeddedResourceSource(), 262));
     const Frame& f = *cherry.frameAt(0);
     EXPECT_FLOAT_EQ(f.boxLeft, 0.0f);
     EXPECT_FLOAT_EQ(f.boxTop, 1.0f);
@@ -139,7 +131,7 @@ TEST_F(EmbeddedPictures, WalkingPosesDifferFromTheStandingOnes)
     // leave the characters and ghosts gliding.
     for (int id : {257, 258, 259}) {
         ImageSet set;
-        ASSERT_TRUE(set.load(id));
+        ASSERT_TRUE(set.load(embeddedResourceSource(), id));
         for (int d = 0; d < 4; ++d) {
             const Frame& a = *set.frameAt(d);
             const Frame& b = *set.frameAt(d + 4);
@@ -205,9 +197,8 @@ class ScoreDigits : public EmbeddedPictures {
 protected:
     void SetUp() override
     {
-        EmbeddedPictures::SetUp();
-        ASSERT_TRUE(digits.load(246));
-        ASSERT_TRUE(play.loadFromBitmap(139));
+        ASSERT_TRUE(digits.load(embeddedResourceSource(), 246));
+        ASSERT_TRUE(play.loadFromBitmap(embeddedResourceSource(), 139));
     }
     std::vector<bool> lit(int digit) { return litPixels(*digits.frameAt(digit), play); }
     ImageSet digits;
@@ -287,11 +278,9 @@ TEST_P(EmbeddedBitmaps, CarryTheColourTableTheirScreenNeeds)
 TEST_P(EmbeddedBitmaps, LoadIntoAPaletteThroughTheResourceSeam)
 {
     const BitmapCase& c = GetParam();
-    setResourceSource(&embeddedResourceSource());
     Palette palette;
     palette.fillGradient(0, 256, 1, 2, 3, 1, 2, 3);
-    EXPECT_TRUE(palette.loadFromBitmap(c.id));
-    setResourceSource(nullptr);
+    EXPECT_TRUE(palette.loadFromBitmap(embeddedResourceSource(), c.id));
     const PaletteEntry& first = palette.entries()[0];
     const PaletteEntry& last = palette.entries()[static_cast<std::size_t>(c.distinct - 1)];
     EXPECT_EQ(std::make_tuple(first.red, first.green, first.blue), std::make_tuple(255, 255, 255));

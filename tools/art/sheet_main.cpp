@@ -57,44 +57,44 @@ Rgb colour(const vk::Palette& p, std::uint8_t index)
 }
 
 // An object drawn around its hot spot, as the game's sprites are.
-void drawAt(vk::ImageSet& set, int frame, int x, int y)
+void drawAt(vk::Surface& screen, vk::ImageSet& set, int frame, int x, int y)
 {
     const vk::Frame* f = set.frameAt(frame);
-    set.draw(x - static_cast<int>(f->hotSpotX), y - static_cast<int>(f->hotSpotY));
+    set.draw(screen, x - static_cast<int>(f->hotSpotX), y - static_cast<int>(f->hotSpotY));
 }
 
-void drawNumber(vk::ImageSet& digits, int value, int x, int y, int spacing)
+void drawNumber(vk::Surface& screen, vk::ImageSet& digits, int value, int x, int y, int spacing)
 {
     const std::string text = std::to_string(value);
     const int step = digits.frameAt(0)->width + spacing;
     int left = x - step * static_cast<int>(text.size());
     for (char ch : text) {
-        digits.drawFrame(left, y, ch - '0');
+        digits.drawFrame(screen, left, y, ch - '0');
         left += step;
     }
 }
 
-void titleScene(Assets& a, int markerY)
+void titleScene(vk::Surface& screen, Assets& a, int markerY)
 {
     vk::ImageSet& t = *a.sets[264];
-    t.drawFrame(0, 0, 0);
-    drawAt(t, 1, 90, 386);
-    drawAt(t, 2, 120, markerY);
+    t.drawFrame(screen, 0, 0, 0);
+    drawAt(screen, t, 1, 90, 386);
+    drawAt(screen, t, 2, 120, markerY);
 }
 
-void levelScene(Assets& a, int levelShown)
+void levelScene(vk::Surface& screen, Assets& a, int levelShown)
 {
     vk::ImageSet& l = *a.sets[265];
-    l.drawFrame(0, 0, 0);
-    l.drawFrame(0, 60, levelShown % 6 + 2);
-    drawAt(l, 1, 155, 8);
+    l.drawFrame(screen, 0, 0, 0);
+    l.drawFrame(screen, 0, 60, levelShown % 6 + 2);
+    drawAt(screen, l, 1, 155, 8);
 }
 
-void playScene(Assets& a, bool over)
+void playScene(vk::Surface& screen, Assets& a, bool over)
 {
-    vk::ImageSet& screen = *a.sets[263];
-    screen.drawFrame(0, 0, 0);
-    screen.drawFrame(220, 344, 1);
+    vk::ImageSet& play = *a.sets[263];
+    play.drawFrame(screen, 0, 0, 0);
+    play.drawFrame(screen, 220, 344, 1);
     // The board at depth 200: a few boxes, one cracked.
     const int board[10][10] = {
         {0, 0, 1, 0, 0, 1, 0, 0, 0, 1}, {0, 1, 0, 0, 2, 0, 0, 1, 0, 0}, {0, 0, 0, 1, 0, 0, 0, 0, 1, 0},
@@ -104,25 +104,25 @@ void playScene(Assets& a, bool over)
     vk::ImageSet& tiles = *a.sets[260];
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c)
-            tiles.drawFrame(32 * c, 32 * r, board[r][c]);
+            tiles.drawFrame(screen, 32 * c, 32 * r, board[r][c]);
     // Depth order: remnant and ghost 100, digit and cherry 98, player 96.
-    drawAt(tiles, 3, 32 * 6 + 16, 32 * 3 + 16);
-    drawAt(*a.sets[259], 2, 32 * 8 + 16, 32 * 5 + 16);
-    drawAt(*a.sets[259], 5, 32 * 2 + 16, 32 * 8 + 16);
-    drawAt(*a.sets[261], 1, 32 * 6 + 16, 32 * 3 + 16);
-    drawAt(*a.sets[262], 0, 32 * 4 + 16, 32 * 7 + 16);
-    drawAt(*a.sets[257], 4, 32 * 4 + 16 - 9, 32 * 3 + 16);
+    drawAt(screen, tiles, 3, 32 * 6 + 16, 32 * 3 + 16);
+    drawAt(screen, *a.sets[259], 2, 32 * 8 + 16, 32 * 5 + 16);
+    drawAt(screen, *a.sets[259], 5, 32 * 2 + 16, 32 * 8 + 16);
+    drawAt(screen, *a.sets[261], 1, 32 * 6 + 16, 32 * 3 + 16);
+    drawAt(screen, *a.sets[262], 0, 32 * 4 + 16, 32 * 7 + 16);
+    drawAt(screen, *a.sets[257], 4, 32 * 4 + 16 - 9, 32 * 3 + 16);
     // The digit panel with three digits found, then the score and tries.
     vk::ImageSet& panel = *a.sets[256];
     const int xs[] = {108, 123, 142, 167, 182, 201};
     for (int k = 0; k < 6; ++k) {
         const bool third = k % 3 == 2;
-        drawAt(panel, (third ? 2 : 0) + (k < 3 ? 0 : 1), xs[k], 379);
+        drawAt(screen, panel, (third ? 2 : 0) + (k < 3 ? 0 : 1), xs[k], 379);
     }
-    drawNumber(*a.sets[246], 1285, 210, 331, 1);
-    drawNumber(*a.sets[246], 2, 295, 363, -10);
+    drawNumber(screen, *a.sets[246], 1285, 210, 331, 1);
+    drawNumber(screen, *a.sets[246], 2, 295, 363, -10);
     if (over)
-        screen.drawFrame(68, 132, 3);
+        play.drawFrame(screen, 68, 132, 3);
 }
 
 void paintLabel(RgbImage& out, const std::string& text, int x, int y, Rgb ink)
@@ -187,20 +187,18 @@ int main(int argc, char** argv)
         RgbImage out(width, height, paper);
 
         vk::Screen screen;
-        vk::drawTarget = &screen;
         const char* names[] = {"TITEL/TITLE", "MELLAN NIVÅER/BETWEEN LEVELS", "SPEL/PLAY", "SPELET SLUT/GAME OVER"};
         for (int k = 0; k < 4; ++k) {
             const int x = margin + k * (320 + margin);
             if (k == 0)
-                titleScene(a, 121);
+                titleScene(screen, a, 121);
             else if (k == 1)
-                levelScene(a, 1);
+                levelScene(screen, a, 1);
             else
-                playScene(a, k == 3);
+                playScene(screen, a, k == 3);
             paintLabel(out, names[k], x, margin, ink);
             paintScreen(out, screen, k == 0 ? a.title : k == 1 ? a.level : a.play, x, margin + 12);
         }
-        vk::drawTarget = nullptr;
 
         int y = margin + 12 + 400 + margin;
         for (std::size_t n = 0; n < std::size(containerIds); ++n) {

@@ -50,30 +50,6 @@ bool writeFrame(const std::string& path, const Screen& screen, std::ostream& err
     return true;
 }
 
-// Restores the program-wide objects when the run ends.
-struct Installed {
-    Installed(Screen& screen, HeldKeys& keys, std::vector<int>& sounds)
-        : previousSource(resourceSource()), previousTarget(drawTarget)
-    {
-        setResourceSource(&embeddedResourceSource());
-        drawTarget = &screen;
-        keyboard().setKeySource(&keys);
-        soundDevice().setPlayObserver([&sounds](int id) { sounds.push_back(id); });
-    }
-    ~Installed()
-    {
-        soundDevice().setPlayObserver(nullptr);
-        keyboard().setKeySource(nullptr);
-        drawTarget = previousTarget;
-        setResourceSource(previousSource);
-    }
-    Installed(const Installed&) = delete;
-    Installed& operator=(const Installed&) = delete;
-
-    const ResourceSource* previousSource;
-    Surface* previousTarget;
-};
-
 } // namespace
 
 int runSimulation(const SimOptions& options, std::ostream& errors, Drawing drawing)
@@ -107,14 +83,16 @@ int runSimulation(const SimOptions& options, std::ostream& errors, Drawing drawi
     Screen screen;
     HeldKeys keys;
     std::vector<int> sounds;
-    Installed installed(screen, keys, sounds);
+    ProgramObjects objects(embeddedResourceSource());
+    objects.keyboard().setKeySource(&keys);
+    objects.soundDevice().setPlayObserver([&sounds](int id) { sounds.push_back(id); });
     RandomBot bot(options.botSeed);
     VirtualClock aheadClock(options.seed);
     LateClock lateClock(options.seed);
     Clock& clock = drawing == Drawing::never ? static_cast<Clock&>(lateClock) : aheadClock;
 
     {
-        Game game(clock, [&](Game& g) { return std::make_unique<World>(g, screen, clock); });
+        Game game(clock, [&](Game& g) { return std::make_unique<World>(g, screen, clock, objects); });
         for (std::uint64_t t = 0; t < ticks; ++t) {
             if (script)
                 keys.set(script->keysAt(t));

@@ -36,15 +36,10 @@ inline std::unique_ptr<ImageSet> solidSet(std::int32_t count, std::int32_t width
     return set;
 }
 
-// A Screen installed as drawTarget for the fixture's lifetime, cleared to 0.
+// A Screen cleared to 0, for objects to draw into.
 class ScreenTarget {
 public:
-    ScreenTarget() : previous(drawTarget)
-    {
-        std::memset(screen.pixels, 0, static_cast<std::size_t>(screen.pixelCount));
-        drawTarget = &screen;
-    }
-    ~ScreenTarget() { drawTarget = previous; }
+    ScreenTarget() { std::memset(screen.pixels, 0, static_cast<std::size_t>(screen.pixelCount)); }
     ScreenTarget(const ScreenTarget&) = delete;
     ScreenTarget& operator=(const ScreenTarget&) = delete;
 
@@ -54,9 +49,6 @@ public:
     }
 
     Screen screen;
-
-private:
-    Surface* previous;
 };
 
 // Counts its own destruction, to prove that an object is freed exactly once.

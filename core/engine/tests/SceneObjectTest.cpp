@@ -9,13 +9,9 @@
 namespace vk {
 namespace {
 
-TEST(SceneObject, StartsAliveUnlimitedAndTakesTheCurrentDrawTarget)
+TEST(SceneObject, StartsAliveUnlimitedAndDrawingNowhere)
 {
-    Surface target;
-    Surface* previous = drawTarget;
-    drawTarget = &target;
     SceneObject object;
-    drawTarget = previous;
 
     EXPECT_FALSE(object.dead);
     EXPECT_EQ(object.lifetime, 0xFFFFFFFFu);
@@ -23,8 +19,7 @@ TEST(SceneObject, StartsAliveUnlimitedAndTakesTheCurrentDrawTarget)
     EXPECT_EQ(object.age, 0u);
     EXPECT_EQ(object.collisionBits, 0u);
     EXPECT_EQ(object.listCount, 0);
-    // Copied once: a later change of drawTarget does not move the object.
-    EXPECT_EQ(object.surface, &target);
+    EXPECT_EQ(object.surface, nullptr);
 }
 
 TEST(SceneObject, PositionOperationsTruncateTowardZeroAndKeepZWhereTold)

@@ -33,6 +33,24 @@ TEST(Scene, AddHandsTheObjectToTheMainListAndItsGroup)
     EXPECT_EQ(destroyed, 3);
 }
 
+TEST(Scene, AddedObjectsWithoutASurfaceDrawIntoTheScenes)
+{
+    int destroyed = 0;
+    testing::ScreenTarget sceneScreen;
+    testing::ScreenTarget ownScreen;
+    Scene scene;
+    Probe* before = scene.add(std::make_unique<Probe>(destroyed));
+    EXPECT_EQ(before->surface, nullptr) << "added before the Scene had a surface";
+
+    scene.drawSurface = &sceneScreen.screen;
+    Probe* given = scene.add(std::make_unique<Probe>(destroyed));
+    auto withOwn = std::make_unique<Probe>(destroyed);
+    withOwn->surface = &ownScreen.screen;
+    Probe* kept = scene.add(std::move(withOwn));
+    EXPECT_EQ(given->surface, &sceneScreen.screen);
+    EXPECT_EQ(kept->surface, &ownScreen.screen);
+}
+
 TEST(Scene, PurgeAllAndClearAllDestroyEachObjectExactlyOnce)
 {
     int destroyed = 0;
@@ -168,6 +186,7 @@ TEST_F(CollisionPassTest, HitStaysUntilTheActorClearsItAndBitsUntilTheNextUpdate
 TEST_F(CollisionPassTest, ADeadActorStillCollidesAndStepsButIsNotDrawn)
 {
     testing::ScreenTarget target;
+    scene.drawSurface = &target.screen;
     auto drawnFrame = testing::solidFrame(12, 12, 9);
     auto ghost = std::make_unique<Actor>(drawnFrame.get());
     ghost->group = 1;

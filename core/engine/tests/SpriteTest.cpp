@@ -86,6 +86,7 @@ TEST(Sprite, DrawsAroundTheHotSpotAndNotWhenHiddenOrDead)
     ScreenTarget target;
     auto frame = solidFrame(4, 4, 7); // hot spot (2, 2)
     Sprite sprite(frame.get());
+    sprite.surface = &target.screen;
     sprite.setPosition(10.9f, 20.0f); // ix 10
     sprite.draw();
     EXPECT_EQ(target.at(8, 18), 7);
@@ -108,6 +109,7 @@ TEST(Sprite, AttachedSpritesDrawInTheBoardsViewCoordinates)
     auto frame = solidFrame(2, 2, 7); // hot spot (1, 1)
     TileMap board;
     Sprite sprite(frame.get());
+    sprite.surface = &target.screen;
     sprite.setPosition(40.0f, 40.0f);
     sprite.attachTo(&board);
     sprite.draw(); // origin and scroll at (0, 0): as if unattached
@@ -125,6 +127,7 @@ TEST(Sprite, AnEmptySetOrNullFrameDrawsNothing)
     ImageSet empty;
     Actor fromEmpty(&empty);
     Actor fromNull(static_cast<Frame*>(nullptr));
+    fromEmpty.surface = fromNull.surface = &target.screen;
     fromEmpty.setAnimating(true);
     for (int k = 0; k < 3; ++k) {
         fromEmpty.draw();
@@ -156,6 +159,7 @@ TEST(Actor, AnimationChangesEveryFrameDelayPlusOneDraws)
     ScreenTarget target;
     auto set = solidSet(4, 4, 4, 1); // frame k drawn in colour k + 1
     Actor actor(set.get());
+    actor.surface = &target.screen;
     EXPECT_EQ(actor.lastFrame, 3);
     actor.setAnimating(true);
     actor.setFrameDelay(1);
@@ -200,6 +204,7 @@ TEST(Actor, BlinkCycleCountsDraws)
     auto frame = solidFrame(2, 2, 9);
     for (const Case& c : cases) {
         Actor actor(frame.get());
+        actor.surface = &target.screen;
         if (c.viaPeriod) {
             actor.setBlinkPeriod(c.on);
         } else {

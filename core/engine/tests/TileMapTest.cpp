@@ -68,9 +68,10 @@ protected:
         board->setTiles(tiles.get());
         board->setViewSize(320, 320);
         board->setPosition(0.0f, 0.0f, 200.0f);
+        board->surface = &target.screen;
     }
 
-    ScreenTarget target; // before the board, which takes drawTarget when made
+    ScreenTarget target;
     std::unique_ptr<ImageSet> tiles = solidSet(4, 32, 32, 10); // value v drawn in 10 + v
     std::unique_ptr<TileMap> board;
 };

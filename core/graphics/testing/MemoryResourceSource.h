@@ -4,9 +4,9 @@
 //
 //   vk::MemoryResourceSource source;
 //   source.add(vk::ResourceKind::PackedImage, 246, bytes);
-//   vk::ScopedResourceSource installed(source); // installed until scope end
+//   set.load(source, 246);
 
-#include "graphics/Resources.h"
+#include "seams/ResourceSource.h"
 
 #include <cstdint>
 #include <map>
@@ -35,22 +35,6 @@ public:
 
 private:
     std::map<std::pair<ResourceKind, int>, std::vector<std::uint8_t>> resources;
-};
-
-// Installs a source for one scope and restores the previous one after it.
-class ScopedResourceSource {
-public:
-    explicit ScopedResourceSource(const ResourceSource& source)
-        : previous(resourceSource())
-    {
-        setResourceSource(&source);
-    }
-    ~ScopedResourceSource() { setResourceSource(previous); }
-    ScopedResourceSource(const ScopedResourceSource&) = delete;
-    ScopedResourceSource& operator=(const ScopedResourceSource&) = delete;
-
-private:
-    const ResourceSource* previous;
 };
 
 } // namespace vk

@@ -78,14 +78,13 @@ protected:
     void install(int id, Bytes bytes) { source.add(ResourceKind::PackedImage, id, std::move(bytes)); }
 
     MemoryResourceSource source;
-    ScopedResourceSource installed{source};
     ImageSet set;
 };
 
 TEST_F(ImageSetLoad, ReadsEveryFrameAndSelectsTheLast)
 {
     install(246, container({solid(16, 18, 1), solid(12, 24, transparentIndex), solid(27, 30, 9)}));
-    ASSERT_TRUE(set.load(246));
+    ASSERT_TRUE(set.load(source, 246));
     ASSERT_EQ(set.frameCount(), 3);
     EXPECT_EQ(set.currentIndex, 2);
     ASSERT_NE(set.currentFrame, nullptr);
@@ -97,7 +96,7 @@ TEST_F(ImageSetLoad, ReadsEveryFrameAndSelectsTheLast)
 TEST_F(ImageSetLoad, EmptyContainerLoadsAsAnEmptySet)
 {
     install(246, {0, 0});
-    ASSERT_TRUE(set.load(246));
+    ASSERT_TRUE(set.load(source, 246));
     EXPECT_EQ(set.frameCount(), 0);
     EXPECT_EQ(set.currentFrame, nullptr);
 }
@@ -105,20 +104,20 @@ TEST_F(ImageSetLoad, EmptyContainerLoadsAsAnEmptySet)
 TEST_F(ImageSetLoad, ReloadReplacesTheFrames)
 {
     install(246, container({solid(2, 2, 1), solid(3, 3, 1)}));
-    ASSERT_TRUE(set.load(246));
-    ASSERT_TRUE(set.load(246));
+    ASSERT_TRUE(set.load(source, 246));
+    ASSERT_TRUE(set.load(source, 246));
     EXPECT_EQ(set.frameCount(), 2);
 }
 
 TEST_F(ImageSetLoad, FailedOpenKeepsTheOldFrames)
 {
     install(246, container({solid(2, 2, 1)}));
-    ASSERT_TRUE(set.load(246));
-    EXPECT_FALSE(set.load(999));
+    ASSERT_TRUE(set.load(source, 246));
+    EXPECT_FALSE(set.load(source, 999));
     EXPECT_FALSE(set.load(std::string("/nonexistent/file.qmx")));
     EXPECT_FALSE(set.load(std::filesystem::temp_directory_path().string())) << "a folder";
     install(250, {});
-    EXPECT_FALSE(set.load(250)) << "an empty resource";
+    EXPECT_FALSE(set.load(source, 250)) << "an empty resource";
     EXPECT_EQ(set.frameCount(), 1);
     EXPECT_NE(set.currentFrame, nullptr);
 }
@@ -159,7 +158,7 @@ TEST_F(ImageSetLoad, DamagedContainersArePaddedWithDefaultFrames)
     for (const Case& c : cases) {
         // An exact-size copy, so that the sanitizers catch any read past it.
         install(300, c.bytes);
-        ASSERT_TRUE(set.load(300)) << c.what;
+        ASSERT_TRUE(set.load(source, 300)) << c.what;
         ASSERT_EQ(set.frameCount(), c.frames) << c.what;
         for (int k = 0; k < c.frames; ++k) {
             const Frame& frame = *set.frameAt(k);
@@ -190,9 +189,8 @@ TEST(ImageSet, SelectWrapsToFrameZero)
     }
 }
 
-TEST(ImageSet, DrawsTheCurrentFrameIntoTheDrawTarget)
+TEST(ImageSet, DrawsTheCurrentFrameIntoTheTarget)
 {
-    Surface* const before = drawTarget;
     std::vector<std::uint8_t> memory(8 * 8, 0);
     struct TestSurface : Surface {
         explicit TestSurface(std::uint8_t* block)
@@ -202,17 +200,15 @@ TEST(ImageSet, DrawsTheCurrentFrameIntoTheDrawTarget)
             pixelCount = byteSize = 64;
         }
     } surface(memory.data());
-    drawTarget = &surface;
 
     ImageSet set;
-    set.draw(0, 0); // an empty set draws nothing
+    set.draw(surface, 0, 0); // an empty set draws nothing
     auto frame = std::make_unique<Frame>();
     const Bytes two = {5, 5, 5, 5};
     frame->assignPixels(2, 2, two.data());
     set.add(std::make_unique<Frame>());
     set.add(std::move(frame));
-    set.drawFrame(3, 4, 1);
-    drawTarget = before;
+    set.drawFrame(surface, 3, 4, 1);
 
     EXPECT_EQ(memory[4 * 8 + 3], 5);
     EXPECT_EQ(memory[5 * 8 + 4], 5);

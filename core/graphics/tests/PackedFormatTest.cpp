@@ -211,13 +211,12 @@ TEST(ByteReader, OpensResourcesInPlaceAndFilesIntoMemory)
     MemoryResourceSource source;
     source.add(ResourceKind::PackedImage, 246, workedExample);
     source.add(ResourceKind::Bitmap, 247, workedExample);
-    const ScopedResourceSource installed(source);
 
     ByteReader reader;
-    ASSERT_TRUE(reader.open(246));
+    ASSERT_TRUE(reader.open(source, 246));
     EXPECT_TRUE(reader.borrowed());
     EXPECT_EQ(reader.current(), source.find(ResourceKind::PackedImage, 246)->data()) << "no copy";
-    EXPECT_FALSE(reader.open(247)) << "only packed images are containers";
+    EXPECT_FALSE(reader.open(source, 247)) << "only packed images are containers";
 
     const auto path = std::filesystem::temp_directory_path() / "vk_byte_reader_test.qmx";
     std::ofstream(path, std::ios::binary)

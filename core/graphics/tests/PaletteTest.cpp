@@ -116,7 +116,6 @@ TEST(Palette, GradientTakesLowEightBits)
 class PaletteFromBitmap : public testing::Test {
 protected:
     MemoryResourceSource source;
-    ScopedResourceSource installed{source};
 };
 
 TEST_F(PaletteFromBitmap, TakesEntries0To235)
@@ -125,7 +124,7 @@ TEST_F(PaletteFromBitmap, TakesEntries0To235)
     Palette palette;
     palette.fillGradient(236, 20, 1, 2, 3, 1, 2, 3); // marks the entries that must survive
     const std::uint32_t before = palette.version();
-    ASSERT_TRUE(palette.loadFromBitmap(139));
+    ASSERT_TRUE(palette.loadFromBitmap(source, 139));
     EXPECT_GT(palette.version(), before);
     for (int k = 0; k < 236; ++k) {
         EXPECT_EQ(palette.entries()[k].red, k);
@@ -136,7 +135,7 @@ TEST_F(PaletteFromBitmap, TakesEntries0To235)
 
     const auto entries = palette.entries();
     const std::uint32_t first = palette.version();
-    ASSERT_TRUE(palette.loadFromBitmap(139));
+    ASSERT_TRUE(palette.loadFromBitmap(source, 139));
     EXPECT_EQ(palette.entries(), entries);
     EXPECT_GT(palette.version(), first);
 }
@@ -145,7 +144,7 @@ TEST_F(PaletteFromBitmap, ShortTableLeavesTheRestBlack)
 {
     source.add(ResourceKind::Bitmap, 141, bitmap(49));
     Palette palette;
-    ASSERT_TRUE(palette.loadFromBitmap(141));
+    ASSERT_TRUE(palette.loadFromBitmap(source, 141));
     EXPECT_EQ(palette.entries()[48].red, 48);
     expectGrey(palette.entries()[49], 0, 49);
     expectGrey(palette.entries()[235], 0, 235);
@@ -160,8 +159,8 @@ TEST_F(PaletteFromBitmap, UnreadableBitmapLeavesThePaletteAlone)
     Palette palette;
     const auto entries = palette.entries();
     const std::uint32_t version = palette.version();
-    EXPECT_FALSE(palette.loadFromBitmap(140));
-    EXPECT_FALSE(palette.loadFromBitmap(139)) << "a packed image is not a bitmap";
+    EXPECT_FALSE(palette.loadFromBitmap(source, 140));
+    EXPECT_FALSE(palette.loadFromBitmap(source, 139)) << "a packed image is not a bitmap";
     EXPECT_FALSE(palette.loadFromBitmap(std::string("/nonexistent.bmp")));
     EXPECT_FALSE(palette.loadFromBitmap(std::filesystem::temp_directory_path().string())) << "a folder";
     EXPECT_EQ(palette.entries(), entries);

@@ -1,4 +1,4 @@
-#include "graphics/Resources.h"
+#include "seams/ResourceSource.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundEffect.h"
 #include "sound/tests/WaveBytes.h"
@@ -35,14 +35,12 @@ protected:
         waves.files[350] = WaveBytes().format().samples(100).bytes();
         waves.files[351] = WaveBytes().format().samples(50).bytes();
         waves.files[399] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'J', 'U', 'N', 'K'};
-        setResourceSource(&waves);
         device.setBackend(&audio);
         device.setFatalErrorHandler([this](const std::string& message, const std::string& caption) {
             fatal.push_back(caption + ": " + message);
         });
         device.setPlayObserver([this](int id) { played.push_back(id); });
     }
-    void TearDown() override { setResourceSource(nullptr); }
 
     Waves waves;
     RecordingAudio audio;
@@ -55,7 +53,7 @@ TEST_F(SoundEffectTest, PlaysAlternateBetweenTwoDuplicates)
 {
     device.open();
     SoundEffect effect(device);
-    ASSERT_TRUE(effect.load(350));
+    ASSERT_TRUE(effect.load(waves, 350));
     EXPECT_EQ(audio.voicesCreated, 1);
     EXPECT_EQ(audio.duplicatesCreated, 2);
 
@@ -81,7 +79,7 @@ TEST_F(SoundEffectTest, WithoutADeviceEveryPlayGoesToTheFallback)
     device.open();
     EXPECT_FALSE(device.isReady());
     SoundEffect effect(device);
-    ASSERT_TRUE(effect.load(351));
+    ASSERT_TRUE(effect.load(waves, 351));
     EXPECT_EQ(audio.voicesCreated, 0);
     effect.play();
     effect.play();
@@ -96,7 +94,7 @@ TEST_F(SoundEffectTest, WithoutABackendTheGameIsSilent)
     EXPECT_TRUE(silent.isOpened());
     EXPECT_FALSE(silent.isReady());
     SoundEffect effect(silent);
-    EXPECT_TRUE(effect.load(350));
+    EXPECT_TRUE(effect.load(waves, 350));
     effect.play(); // nothing to play it on, and nothing breaks
 }
 
@@ -104,7 +102,7 @@ TEST_F(SoundEffectTest, AMissingResourceLeavesTheEffectSilent)
 {
     device.open();
     SoundEffect effect(device);
-    EXPECT_FALSE(effect.load(359));
+    EXPECT_FALSE(effect.load(waves, 359));
     EXPECT_FALSE(effect.isLoaded());
     effect.play();
     EXPECT_TRUE(audio.started.empty());
@@ -131,7 +129,7 @@ TEST_F(SoundEffectTest, AnEffectThatCannotBeSetUpIsFatal)
         audio.acceptDuplicates = c.acceptDuplicates;
         device.open();
         SoundEffect effect(device);
-        EXPECT_FALSE(effect.load(c.resource)) << c.what;
+        EXPECT_FALSE(effect.load(waves, c.resource)) << c.what;
         EXPECT_FALSE(effect.isLoaded()) << c.what;
         EXPECT_EQ(fatal, (std::vector<std::string>{"DirectSound: Error Duplicating SoundBuffer"})) << c.what;
     }
@@ -141,12 +139,12 @@ TEST_F(SoundEffectTest, ReopeningTheDeviceClosesItFirstAndReloadingReplacesTheVo
 {
     device.open();
     SoundEffect effect(device);
-    ASSERT_TRUE(effect.load(350));
+    ASSERT_TRUE(effect.load(waves, 350));
     effect.play();
     device.open();
     EXPECT_EQ(audio.opens, 2);
     EXPECT_EQ(audio.closes, 1);
-    ASSERT_TRUE(effect.load(350));
+    ASSERT_TRUE(effect.load(waves, 350));
     EXPECT_EQ(audio.voicesCreated, 2);
     // The voices of the first load are gone with it.
     EXPECT_TRUE(audio.started.empty());

@@ -104,7 +104,7 @@ TEST_F(Boxes, RemnantsAndCherriesLastAHundredTicksButDigitsWait)
 {
     parkPlayer();
     addAt(std::make_unique<BoxRemnant>(&imageSet(260), world().board, 0.0f, 0.0f), cellCentre(5), cellCentre(5));
-    addAt(std::make_unique<Cherry>(&imageSet(262), *world().score), cellCentre(6), cellCentre(5));
+    addAt(std::make_unique<Cherry>(&imageSet(262), *world().score, soundEffect(352)), cellCentre(6), cellCentre(5));
     addAt(std::make_unique<Digit>(&imageSet(261), *world().digitPanel), cellCentre(7), cellCentre(5));
     tick(100);
     EXPECT_EQ(countInLists<BoxRemnant>(), 1);
@@ -154,7 +154,7 @@ TEST_F(Boxes, ADigitIsTakenOnlyWithinEightPixels)
 
 TEST_F(Boxes, ACherryIsWorthFiftyPoints)
 {
-    addAt(std::make_unique<Cherry>(&imageSet(262), *world().score), player().x, player().y);
+    addAt(std::make_unique<Cherry>(&imageSet(262), *world().score, soundEffect(352)), player().x, player().y);
     sounds.clear();
     tick();
     EXPECT_EQ(world().shownScore(), 50);

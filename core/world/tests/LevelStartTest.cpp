@@ -76,7 +76,7 @@ TEST_F(LevelStart, TheSameClockReadingGivesTheSameGame)
     const std::vector<std::int32_t> first = board().cells;
     const std::int32_t character = world().character;
     VirtualClock sameStart(4242);
-    Game again(sameStart, [&](Game& g) { return std::make_unique<World>(g, screen, sameStart); });
+    Game again(sameStart, [&](Game& g) { return std::make_unique<World>(g, screen, sameStart, objects); });
     auto& other = dynamic_cast<World&>(again.currentWorld());
     EXPECT_EQ(other.board->cells, first);
     EXPECT_EQ(other.character, character);

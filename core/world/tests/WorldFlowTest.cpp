@@ -240,19 +240,19 @@ TEST_F(WorldFlow, PlayTimeRunsFromTheFirstPlayTickUntilThePhaseHasLeftPlay)
 {
     startPlaying(); // tick 2 is the first of play
     clearBoard();
-    EXPECT_EQ(worldPlayTime, 0u);
+    EXPECT_EQ(objects.playTimes.world, 0u);
     const std::uint32_t startedAt = clock.now() + Game::tickPeriod; // read by tick 3
-    const std::uint32_t totalBefore = totalPlayTime;
+    const std::uint32_t totalBefore = objects.playTimes.total;
     world().levelComplete = true;
     tick(42); // the points, the hold, and the screen between levels
     ASSERT_EQ(world().phase, World::phaseBetweenLevels);
-    EXPECT_EQ(worldPlayTime, 0u);
+    EXPECT_EQ(objects.playTimes.world, 0u);
     tick(); // the first unfrozen tick after the phase has left play
     const std::uint32_t stoppedAt = clock.now();
-    EXPECT_EQ(worldPlayTime, stoppedAt - startedAt);
-    EXPECT_EQ(totalPlayTime - totalBefore, stoppedAt - startedAt);
+    EXPECT_EQ(objects.playTimes.world, stoppedAt - startedAt);
+    EXPECT_EQ(objects.playTimes.total - totalBefore, stoppedAt - startedAt);
     tick(10);
-    EXPECT_EQ(worldPlayTime, stoppedAt - startedAt);
+    EXPECT_EQ(objects.playTimes.world, stoppedAt - startedAt);
 }
 
 } // namespace

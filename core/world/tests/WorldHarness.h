@@ -34,29 +34,16 @@ class WorldHarness : public ::testing::Test {
 protected:
     explicit WorldHarness(std::uint32_t seed = 4242) : clock(seed)
     {
-        drawTarget = &screen;
-        keyboard().setKeySource(&keys);
-        keyboard().poll();
-        keyboard().reset();
-        soundDevice().setBackend(&audio);
-        soundDevice().setPlayObserver([this](int id) { sounds.push_back(id); });
+        objects.keyboard().setKeySource(&keys);
+        objects.soundDevice().setBackend(&audio);
+        objects.soundDevice().setPlayObserver([this](int id) { sounds.push_back(id); });
         game = std::make_unique<Game>(clock, [this](Game& g) {
-            return std::make_unique<World>(g, screen, clock);
+            return std::make_unique<World>(g, screen, clock, objects);
         });
     }
 
-    ~WorldHarness() override
-    {
-        game.reset();
-        // The effects outlive this test's recorder: their voices must go first.
-        for (const int id : {350, 351, 352, 353, 354, 355, 356, 357, 358, 360, 361, 362})
-            soundEffect(id).unload();
-        soundDevice().setPlayObserver(nullptr);
-        soundDevice().close();
-        soundDevice().setBackend(nullptr);
-        keyboard().setKeySource(nullptr);
-        drawTarget = nullptr;
-    }
+    ImageSet& imageSet(int id) { return objects.imageSet(id); }
+    SoundEffect& soundEffect(int id) { return objects.soundEffect(id); }
 
     World& world() { return dynamic_cast<World&>(game->currentWorld()); }
     Player& player() { return *world().player; }
@@ -147,12 +134,13 @@ protected:
 
     std::uint8_t pixelAt(int x, int y) const { return screen.pixels[y * Screen::screenWidth + x]; }
 
-    ScopedResourceSource resources{fixtureResources()};
     Screen screen;
     VirtualClock clock;
     ScriptedKeys keys;
     RecordingAudio audio;
     std::vector<int> sounds;
+    // After the recorder and the keys, which it uses until it goes.
+    ProgramObjects objects{fixtureResources()};
     std::unique_ptr<Game> game;
 };
 
