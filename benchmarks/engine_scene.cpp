@@ -73,6 +73,7 @@ public:
         floor->resize(32, 32);
         std::memset(floor->pixels, transparentIndex, 32 * 32);
         floor->hasTransparent = true;
+        floor->computeBox();
         tiles.add(std::move(floor));
         tiles.add(spriteFrame(32, 32, 20));
         tiles.add(spriteFrame(32, 32, 21));

@@ -3,14 +3,62 @@
 #include "graphics/ByteReader.h"
 #include "graphics/RleUnpacker.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace vk {
 
 namespace {
 
 bool isVisible(std::uint8_t pixel) { return pixel != transparentIndex; }
+
+constexpr std::uint64_t everyByte = 0x0101010101010101u;
+constexpr std::uint64_t low7 = everyByte * 0x7F;
+
+// The high bit of every byte of the eight pixels that is not 236, in memory
+// order from the lowest byte on (the words are read little-endian).
+std::uint64_t visibleBits(const std::uint8_t* at)
+{
+    std::uint64_t word = 0;
+    for (int k = 7; k >= 0; --k) // compiles to one load on little-endian machines
+        word = (word << 8) | at[k];
+    const std::uint64_t diff = word ^ (everyByte * transparentIndex);
+    return (((diff & low7) + low7) | diff) & ~low7;
+}
+
+// Column of the first visible pixel of a row, or -1; eight pixels a step,
+// since the sprites' rows are mostly transparent at both ends.
+std::int32_t firstVisible(const std::uint8_t* row, std::int32_t width)
+{
+    std::int32_t c = 0;
+    for (; c + 8 <= width; c += 8) {
+        if (const std::uint64_t bits = visibleBits(row + c); bits != 0)
+            return c + std::countr_zero(bits) / 8;
+    }
+    for (; c < width; ++c) {
+        if (isVisible(row[c]))
+            return c;
+    }
+    return -1;
+}
+
+// Column of the last visible pixel of a row that has one.
+std::int32_t lastVisible(const std::uint8_t* row, std::int32_t width)
+{
+    std::int32_t end = width;
+    for (; end >= 8; end -= 8) {
+        if (const std::uint64_t bits = visibleBits(row + end - 8); bits != 0)
+            return end - 8 + (63 - std::countl_zero(bits)) / 8;
+    }
+    for (; end > 0; --end) {
+        if (isVisible(row[end - 1]))
+            return end - 1;
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -30,9 +78,16 @@ void Frame::allocate(std::int32_t newWidth, std::int32_t newHeight)
     releasePixels();
     const std::int32_t w = newWidth > 0 ? newWidth : 0;
     const std::int32_t h = newHeight > 0 ? newHeight : 0;
-    const std::int32_t count = w * h;
-    pixels = new std::uint8_t[static_cast<std::size_t>(count)];
+    pixels = new std::uint8_t[static_cast<std::size_t>(w * h)];
     ownsPixels = true;
+    setSizes(w, h);
+}
+
+void Frame::setSizes(std::int32_t newWidth, std::int32_t newHeight)
+{
+    const std::int32_t w = newWidth > 0 ? newWidth : 0;
+    const std::int32_t h = newHeight > 0 ? newHeight : 0;
+    const std::int32_t count = w * h;
     width = w;
     height = h;
     pixelCount = count;
@@ -60,14 +115,29 @@ bool Frame::readRecord(ByteReader& reader)
         || count > RleUnpacker::maxPixelsFrom(reader.remaining() - 1))
         return refuse();
 
-    RleUnpacker unpacker;
-    const std::int32_t consumed
-        = unpacker.unpack(reader.current(), reader.remaining(), static_cast<std::int32_t>(count));
-    if (consumed == RleUnpacker::truncated)
+    // Unpacked straight into the block the frame keeps: a buffer between
+    // them would cost a copy, and for a full-screen picture a fresh page
+    // fault for every page of it at each load.
+    const auto pixelTotal = static_cast<std::int32_t>(count);
+    auto block = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(pixelTotal));
+    const RleUnpacker::Result unpacked
+        = RleUnpacker::unpackInto(reader.current(), reader.remaining(), block.get(), pixelTotal);
+    if (unpacked.consumed == RleUnpacker::truncated)
         return refuse();
-    reader.skip(static_cast<std::uint32_t>(consumed));
-    assignPixels(recordWidth, recordHeight, unpacker.output());
+    reader.skip(static_cast<std::uint32_t>(unpacked.consumed));
+    adopt(recordWidth, recordHeight, block.release());
     return true;
+}
+
+void Frame::adopt(std::int32_t newWidth, std::int32_t newHeight, std::uint8_t* block)
+{
+    releasePixels();
+    pixels = block;
+    ownsPixels = true;
+    setSizes(newWidth, newHeight);
+    const auto total = static_cast<std::size_t>(pixelCount);
+    hasTransparent = total > 0 && std::memchr(pixels, transparentIndex, total) != nullptr;
+    computeBox();
 }
 
 void Frame::assignPixels(std::int32_t newWidth, std::int32_t newHeight, const std::uint8_t* source)
@@ -82,6 +152,7 @@ void Frame::assignPixels(std::int32_t newWidth, std::int32_t newHeight, const st
 
 void Frame::computeBox()
 {
+    allTransparent = false;
     if (!hasTransparent) {
         boxLeft = 0.0f;
         boxTop = 0.0f;
@@ -89,29 +160,27 @@ void Frame::computeBox()
         boxBottom = static_cast<float>(height - 1);
         return;
     }
-    // One pass finds all four sides; the result equals four separate scans.
+    // Row by row, from each end of the row to its first visible pixel: the
+    // result equals four separate scans of columns and rows.
     std::int32_t left = width;
     std::int32_t top = height;
     std::int32_t right = -1;
     std::int32_t bottom = -1;
     for (std::int32_t r = 0; r < height; ++r) {
         const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(r) * width;
-        for (std::int32_t c = 0; c < width; ++c) {
-            if (!isVisible(row[c]))
-                continue;
-            if (c < left)
-                left = c;
-            if (c > right)
-                right = c;
-            if (r < top)
-                top = r;
-            bottom = r;
-        }
+        const std::int32_t first = firstVisible(row, width);
+        if (first < 0)
+            continue;
+        left = std::min(left, first);
+        right = std::max(right, lastVisible(row, width));
+        top = std::min(top, r);
+        bottom = r;
     }
     boxLeft = static_cast<float>(left);
     boxTop = static_cast<float>(top);
     boxRight = static_cast<float>(right);
     boxBottom = static_cast<float>(bottom);
+    allTransparent = right < 0;
 }
 
 } // namespace vk

@@ -37,16 +37,27 @@ public:
     // flag from them and recomputes the box.
     void assignPixels(std::int32_t newWidth, std::int32_t newHeight, const std::uint8_t* source);
 
+    // Recomputes the box, and whether any pixel is visible, from the pixels
+    // and the transparency flag. Whoever writes pixels directly calls it.
     void computeBox();
 
 private:
     // The block, sizes and hot spot; contents and box left to the caller.
     void allocate(std::int32_t newWidth, std::int32_t newHeight);
+    // Sizes and hot spot for a block of newWidth x newHeight.
+    void setSizes(std::int32_t newWidth, std::int32_t newHeight);
+    // Takes ownership of a filled block (allocated with new[]) and derives
+    // the transparency flag and box from it.
+    void adopt(std::int32_t newWidth, std::int32_t newHeight, std::uint8_t* block);
 
 public:
     std::int32_t frameHeight = 0;
     std::int32_t frameWidth = 0;
     bool hasTransparent = false;
+    // No pixel but 236: drawing it changes nothing, so blit skips it (the
+    // board's floor cells are such frames, drawn a hundred times a tick).
+    // Set by computeBox; false, "draw it", until the pixels are known.
+    bool allTransparent = false;
     float hotSpotX = 0.0f;
     float hotSpotY = 0.0f;
     float boxLeft = 0.0f;

@@ -11,19 +11,6 @@ std::uint64_t RleUnpacker::maxPixelsFrom(std::uint32_t available)
     return std::uint64_t{available / 3u} * 255u + available % 3u;
 }
 
-namespace {
-
-constexpr std::uint64_t everyByte = 0x0101010101010101u;
-
-// Whether any byte of the word equals value (the classic zero-byte test).
-bool holdsByte(std::uint64_t word, std::uint8_t value)
-{
-    const std::uint64_t x = word ^ (everyByte * value);
-    return ((x - everyByte) & ~x & (everyByte << 7)) != 0;
-}
-
-} // namespace
-
 std::int32_t RleUnpacker::unpack(const std::uint8_t* source, std::uint32_t available,
                                  std::int32_t pixelCount)
 {
@@ -32,42 +19,66 @@ std::int32_t RleUnpacker::unpack(const std::uint8_t* source, std::uint32_t avail
     // source zeroes what it left unwritten.
     out = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(size));
     outSize = size;
-    producedCount = 0;
-    runCut = false;
-    const auto stopShort = [this, size](std::int32_t produced) {
-        producedCount = produced;
-        std::memset(out.get() + produced, 0, static_cast<std::size_t>(size - produced));
-        return truncated;
+    const Result result = unpackInto(source, available, out.get(), size);
+    producedCount = result.produced;
+    runCut = result.runCut;
+    return result.consumed;
+}
+
+RleUnpacker::Result RleUnpacker::unpackInto(const std::uint8_t* source, std::uint32_t available,
+                                            std::uint8_t* target, std::int32_t pixelCount)
+{
+    const std::int32_t size = pixelCount > 0 ? pixelCount : 0;
+    Result result;
+    const auto stopShort = [&result, target, size](std::int32_t produced) {
+        result.produced = produced;
+        result.consumed = truncated;
+        std::memset(target + produced, 0, static_cast<std::size_t>(size - produced));
+        return result;
     };
     if (source == nullptr || available == 0)
         return stopShort(0);
-    if (size == 0)
-        return 1;
+    if (size == 0) {
+        result.consumed = 1;
+        return result;
+    }
 
-    // Tokens are mostly literals and short runs; both are handled eight bytes
-    // at a time where the buffers allow, since a call per token would make
-    // loading a game's pictures several times slower.
     const std::uint8_t escape = source[0];
-    std::uint8_t* const pixelsOut = out.get();
     std::uint32_t j = 1;
     std::int32_t i = 0;
-    while (i < size) {
-        while (size - i >= 8 && available - j >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, source + j, 8);
-            if (holdsByte(word, escape))
-                break;
-            std::memcpy(pixelsOut + i, &word, 8);
-            i += 8;
-            j += 8;
+    // While a 16-byte store fits, every token writes 16 bytes of its value
+    // and moves on by its own length: a literal and a short run then take
+    // the same path, without a branch that guesses which comes next (the
+    // pictures mix them at random). Bytes past a token are overwritten by
+    // the tokens after it.
+    constexpr std::int32_t storeBytes = 16;
+    while (size - i >= storeBytes && available - j >= 3) {
+        const std::uint8_t first = source[j];
+        const std::uint8_t second = source[j + 1];
+        const std::uint8_t third = source[j + 2];
+        const bool run = first == escape;
+        const std::uint8_t value = run ? second : first;
+        const std::int32_t count = run ? third : 1;
+        j += run ? 3u : 1u;
+        if (count > storeBytes) {
+            const std::int32_t written = count < size - i ? count : size - i;
+            result.runCut = written < count;
+            std::memset(target + i, value, static_cast<std::size_t>(written));
+            i += written;
+            continue;
         }
-        if (i == size)
-            break;
+        const std::uint64_t pattern = 0x0101010101010101u * value;
+        std::memcpy(target + i, &pattern, 8);
+        std::memcpy(target + i + 8, &pattern, 8);
+        i += count;
+    }
+    // The last pixels, and sources near their end, token by token.
+    while (i < size) {
         if (j >= available)
             return stopShort(i);
         const std::uint8_t c = source[j];
         if (c != escape) {
-            pixelsOut[i++] = c;
+            target[i++] = c;
             ++j;
             continue;
         }
@@ -76,20 +87,14 @@ std::int32_t RleUnpacker::unpack(const std::uint8_t* source, std::uint32_t avail
         const std::uint8_t value = source[j + 1];
         const std::int32_t count = source[j + 2];
         const std::int32_t written = count < size - i ? count : size - i;
-        runCut = written < count;
-        if (written <= 16 && size - i >= 16) {
-            // Bytes past the run are overwritten by the tokens that follow.
-            const std::uint64_t pattern = everyByte * value;
-            std::memcpy(pixelsOut + i, &pattern, 8);
-            std::memcpy(pixelsOut + i + 8, &pattern, 8);
-        } else {
-            std::memset(pixelsOut + i, value, static_cast<std::size_t>(written));
-        }
+        result.runCut = written < count;
+        std::memset(target + i, value, static_cast<std::size_t>(written));
         i += written;
         j += 3;
     }
-    producedCount = i;
-    return static_cast<std::int32_t>(j);
+    result.produced = i;
+    result.consumed = static_cast<std::int32_t>(j);
+    return result;
 }
 
 } // namespace vk

@@ -26,6 +26,18 @@ public:
     // output holds what was produced before the end.
     std::int32_t unpack(const std::uint8_t* source, std::uint32_t available,
                         std::int32_t pixelCount);
+
+    // What one unpack into a caller's block found.
+    struct Result {
+        std::int32_t consumed = truncated; // as unpack returns it
+        std::int32_t produced = 0;
+        bool runCut = false;
+    };
+    // The same decoding straight into `target`, which holds pixelCount
+    // bytes: a frame unpacks into its own block, without a buffer between.
+    // A truncated source leaves the pixels it did not reach as zero.
+    static Result unpackInto(const std::uint8_t* source, std::uint32_t available, std::uint8_t* target,
+                             std::int32_t pixelCount);
     const std::uint8_t* output() const { return out.get(); }
     std::int32_t outputSize() const { return outSize; }
     // Pixels the last unpack produced (less than outputSize when truncated).

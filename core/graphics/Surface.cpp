@@ -15,7 +15,7 @@ void Surface::blit(const Frame& frame, std::int32_t x, std::int32_t y)
     const std::int64_t surfaceH = height;
     const std::int64_t w = frame.width;
     const std::int64_t h = frame.height;
-    if (pixels == nullptr || frame.pixels == nullptr)
+    if (pixels == nullptr || frame.pixels == nullptr || frame.allTransparent)
         return;
     if (y >= surfaceH || x >= surfaceW || y + h < 0 || x + w < 0)
         return;
@@ -34,22 +34,21 @@ void Surface::blit(const Frame& frame, std::int32_t x, std::int32_t y)
             std::memcpy(dst, src, span);
         return;
     }
-    // Eight pixels at a time: a mask of the bytes that are not 236 selects
-    // between frame and surface, without a branch per pixel.
-    constexpr std::uint64_t everyByte = 0x0101010101010101u;
-    constexpr std::uint64_t low7 = everyByte * 0x7F;
+    // Sixteen pixels at a time: a mask of the bytes that are not 236 selects
+    // between frame and surface, without a branch per pixel. The vector
+    // type becomes the target's vector registers, or plain words without.
+    using Pixels16 = std::uint8_t __attribute__((vector_size(16)));
+    constexpr std::size_t lane = sizeof(Pixels16);
     for (std::int64_t r = r0; r < r1; ++r, src += w, dst += surfaceW) {
         std::size_t c = 0;
-        for (; c + 8 <= span; c += 8) {
-            std::uint64_t from;
-            std::uint64_t to;
-            std::memcpy(&from, src + c, 8);
-            std::memcpy(&to, dst + c, 8);
-            const std::uint64_t diff = from ^ (everyByte * transparentIndex);
-            const std::uint64_t nonZero = (((diff & low7) + low7) | diff) & ~low7; // high bit per byte
-            const std::uint64_t keep = (nonZero >> 7) * 0xFF;
+        for (; c + lane <= span; c += lane) {
+            Pixels16 from;
+            Pixels16 to;
+            std::memcpy(&from, src + c, lane);
+            std::memcpy(&to, dst + c, lane);
+            const auto keep = reinterpret_cast<Pixels16>(from != transparentIndex);
             to = (from & keep) | (to & ~keep);
-            std::memcpy(dst + c, &to, 8);
+            std::memcpy(dst + c, &to, lane);
         }
         for (; c < span; ++c) {
             if (src[c] != transparentIndex)
