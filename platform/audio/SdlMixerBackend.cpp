@@ -185,6 +185,12 @@ bool SdlMixerBackend::startMixer()
     // A short buffer keeps the sounds in step with the 40 ms ticks.
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
         tell(std::string("no audio device (") + Mix_GetError() + "): the game runs without sound");
+        // A started audio subsystem keeps its device hot-plug thread
+        // polling for as long as the game runs silent, which costs more
+        // than the game itself on the title screen. The next open starts
+        // it again.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemStarted = false;
         return false;
     }
     int rate = 0;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -202,6 +204,28 @@ TEST(SdlMixerBackendNoDevice, NoDeviceMeansSilenceSaidOnce)
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_NE(notices[0].find("without sound"), std::string::npos) << notices[0];
     }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST(SdlMixerBackendNoDevice, ADeviceThatFailsToOpenLeavesNoAudioSubsystemRunning)
+{
+    // The disk driver starts, then cannot open its output file: the
+    // subsystem is up but there is no device, as on a machine whose sound
+    // server refuses the game.
+    ASSERT_TRUE(dummyDriver);
+    const std::filesystem::path missing = std::filesystem::temp_directory_path() / "vk-no-such-folder" / "out.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", missing.c_str(), 1);
+    {
+        SdlMixerBackend backend(true, [](const std::string&) {});
+        EXPECT_FALSE(backend.openDevice());
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "its device threads would run on for nothing";
+        const std::vector<std::uint8_t> samples(100, 0x80);
+        backend.playFallback(format8(11025), samples); // tries once more, and fails the same way
+        EXPECT_FALSE(backend.isOpen());
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
