@@ -38,6 +38,23 @@ int PictureView::currentScale() const
     return wholeScale(width() * ratio, height() * ratio, Screen::screenWidth, Screen::screenHeight);
 }
 
+void PictureView::setFill(Fill mode)
+{
+    if (mode == fillMode)
+        return;
+    fillMode = mode;
+    update();
+}
+
+SharpFill PictureView::layout() const
+{
+    const double ratio = devicePixelRatioF();
+    if (fillMode == Fill::Sharp)
+        return sharpFill(width() * ratio, height() * ratio, Screen::screenWidth, Screen::screenHeight);
+    const int scale = currentScale();
+    return {scale, Screen::screenWidth * scale, Screen::screenHeight * scale, false};
+}
+
 void PictureView::present(const Screen& screen)
 {
     if (screen.pixels == nullptr || screen.width <= 0 || screen.height <= 0)
@@ -45,7 +62,7 @@ void PictureView::present(const Screen& screen)
     const auto w = static_cast<std::size_t>(screen.width);
     const auto count = w * static_cast<std::size_t>(screen.height);
     const Palette& palette = screen.paletteToPresent();
-    const int scale = currentScale();
+    const int scale = layout().preScale;
     const bool paletteChanged = &palette != lastPalette || palette.version() != lastPaletteVersion;
     const QSize size(screen.width * scale, screen.height * scale);
     const bool whole = paletteChanged || scale != lastScale || converted.size() != size ||
@@ -101,10 +118,14 @@ void PictureView::present(const Screen& screen)
 QRectF PictureView::pictureRect() const
 {
     const double ratio = devicePixelRatioF();
-    // Placed on whole device pixels, one picture pixel per device-pixel square.
-    const double left = std::floor((width() * ratio - converted.width()) / 2.0) / ratio;
-    const double top = std::floor((height() * ratio - converted.height()) / 2.0) / ratio;
-    return {left, top, converted.width() / ratio, converted.height() / ratio};
+    // Placed on whole device pixels: at a whole factor one picture pixel per
+    // device-pixel square, when filling at the size the layout gives.
+    const SharpFill shown = layout();
+    const int w = shown.smoothed ? shown.width : converted.width();
+    const int h = shown.smoothed ? shown.height : converted.height();
+    const double left = std::floor((width() * ratio - w) / 2.0) / ratio;
+    const double top = std::floor((height() * ratio - h) / 2.0) / ratio;
+    return {left, top, w / ratio, h / ratio};
 }
 
 void PictureView::paintEvent(QPaintEvent*)
@@ -118,8 +139,15 @@ void PictureView::paintEvent(QPaintEvent*)
     if (converted.devicePixelRatio() != ratio)
         converted.setDevicePixelRatio(ratio);
     const QRectF picture = pictureRect();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(picture.topLeft(), converted);
+    const double shownWidth = picture.width() * ratio;
+    if (std::abs(shownWidth - converted.width()) < 0.5) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(picture.topLeft(), converted);
+    } else {
+        // The one smooth step, from the sharp whole factor down to the fill.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.drawImage(picture, converted);
+    }
     // Only the margins are black: painting under the picture would cost as
     // much again as the picture itself.
     const QRectF area = rect();

@@ -1,6 +1,8 @@
 #pragma once
 // The client area of the main window: the game picture, centred on black at
-// the largest whole factor of device pixels that fits, never blurred.
+// the largest whole factor of device pixels that fits, never blurred; or, as
+// a choice, filling the area as far as its shape allows, sharp at a whole
+// factor and then scaled down once, smoothly.
 
 #include "window/Presentation.h"
 
@@ -29,8 +31,14 @@ public:
     // on screen: Qt repaints exposed areas from the last conversion.
     void present(const Screen& screen);
 
+    enum class Fill { WholeFactor, Sharp };
+    void setFill(Fill mode);
+    Fill fill() const { return fillMode; }
+
     // The factor of device pixels per picture pixel at the current size.
     int currentScale() const;
+    // Where the picture is shown, in the view's coordinates.
+    QRectF shownRect() const { return pictureRect(); }
     const QImage& image() const { return converted; }
 
     // A double-click on the picture (the full-screen arrangement has no
@@ -45,7 +53,12 @@ private:
     // Where the converted picture lies in the view, in its coordinates.
     QRectF pictureRect() const;
 
+    // The factor the picture is converted at, and the size it is shown at
+    // in device pixels.
+    SharpFill layout() const;
+
     int preferredScale = 1;
+    Fill fillMode = Fill::WholeFactor;
     QImage converted;
     std::vector<std::uint8_t> lastPixels;
     const void* lastPalette = nullptr;

@@ -55,4 +55,30 @@ int wholeScale(double areaWidth, double areaHeight, int pictureWidth, int pictur
     return std::max(1, static_cast<int>(std::min(across, down)));
 }
 
+SharpFill sharpFill(double areaWidth, double areaHeight, int pictureWidth, int pictureHeight)
+{
+    const int whole = wholeScale(areaWidth, areaHeight, pictureWidth, pictureHeight);
+    SharpFill fill{whole, pictureWidth * whole, pictureHeight * whole, false};
+    if (pictureWidth <= 0 || pictureHeight <= 0)
+        return fill;
+    // The axis that runs out first sets the size; the other follows the
+    // picture's shape, rounded down so that it still fits.
+    const double across = areaWidth / pictureWidth;
+    const double down = areaHeight / pictureHeight;
+    const double fit = std::min(across, down);
+    if (fit < 1.0)
+        return fill;
+    int width = static_cast<int>(std::floor(pictureWidth * fit + 1e-9));
+    int height = static_cast<int>(std::floor(pictureHeight * fit + 1e-9));
+    width = std::min(width, static_cast<int>(std::floor(areaWidth + 1e-9)));
+    height = std::min(height, static_cast<int>(std::floor(areaHeight + 1e-9)));
+    if (width <= fill.width || height <= fill.height)
+        return fill;
+    fill.preScale = whole + 1;
+    fill.width = width;
+    fill.height = height;
+    fill.smoothed = true;
+    return fill;
+}
+
 } // namespace vk

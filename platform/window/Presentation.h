@@ -25,4 +25,19 @@ void expandPicture(const std::uint8_t* src, int width, int height, const ColourT
 // (a smaller area shows the picture cut, never blurred).
 int wholeScale(double areaWidth, double areaHeight, int pictureWidth, int pictureHeight);
 
+// How the picture fills an area when it may be smoothed: drawn at a whole
+// factor first (preScale, the next factor above the fit, so that every
+// picture pixel is a sharp square), then scaled down once, smoothly, to
+// width x height, the largest size of the picture's shape that fits. Edges
+// blur over at most one screen pixel, never more. An area that holds the
+// picture at a whole factor, or not even once, gives that whole factor and
+// no smoothing.
+struct SharpFill {
+    int preScale = 1;
+    int width = 0;
+    int height = 0;
+    bool smoothed = false;
+};
+SharpFill sharpFill(double areaWidth, double areaHeight, int pictureWidth, int pictureHeight);
+
 } // namespace vk

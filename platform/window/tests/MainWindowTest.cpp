@@ -1,3 +1,4 @@
+#include "graphics/Screen.h"
 #include "window/MainWindow.h"
 #include "window/PictureView.h"
 #include "window/testing/QtTestApp.h"
@@ -11,6 +12,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vk {
 namespace {
@@ -231,6 +233,37 @@ TEST_F(MainWindowTest, FullScreenCentresThePictureAtAWholeFactor)
     EXPECT_LE(400 * factor, area.height());
     EXPECT_TRUE(320 * (factor + 1) > area.width() || 400 * (factor + 1) > area.height());
     EXPECT_EQ(window.view().image().size(), QSize(320 * factor, 400 * factor));
+}
+
+TEST_F(MainWindowTest, SharpFillFillsTheAreaAsFarAsThePicturesShapeAllows)
+{
+    // A 1024 x 768 screen less a menu bar: at whole factors the picture is
+    // 400 rows of 739.
+    Palette palette;
+    Screen picture;
+    picture.setPalette(&palette);
+    PictureView view;
+    view.resize(1024, 739);
+    view.show();
+    view.setFill(PictureView::Fill::Sharp);
+    view.present(picture);
+    EXPECT_EQ(view.image().size(), QSize(640, 800));
+    EXPECT_EQ(view.shownRect(), QRectF(216, 0, 591, 739));
+
+    view.setFill(PictureView::Fill::WholeFactor);
+    picture.pixels[0] ^= 1; // a change, so that the picture is converted again
+    view.present(picture);
+    EXPECT_EQ(view.image().size(), QSize(320, 400));
+    EXPECT_EQ(view.shownRect(), QRectF(352, 169, 320, 400));
+
+    // An area that holds a whole factor exactly is the same in both modes.
+    view.resize(640, 800);
+    view.setFill(PictureView::Fill::Sharp);
+    picture.pixels[0] ^= 1;
+    view.present(picture);
+    EXPECT_EQ(view.image().size(), QSize(640, 800));
+    EXPECT_EQ(view.shownRect(), QRectF(0, 0, 640, 800));
+    picture.setPalette(nullptr);
 }
 
 TEST_F(MainWindowTest, MinimisingFromFullScreenAndRestoringReturnsToFullScreen)

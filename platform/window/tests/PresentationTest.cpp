@@ -56,5 +56,36 @@ TEST(Presentation, WholeScaleIsTheLargestFactorThatFits)
         EXPECT_EQ(wholeScale(c.width, c.height, 320, 400), c.expected) << c.width << "x" << c.height;
 }
 
+TEST(Presentation, SharpFillDrawsAtTheNextWholeFactorAndScalesDownToFit)
+{
+    const struct {
+        double width, height;
+        SharpFill expected;
+    } cases[] = {
+        // A 1024 x 768 screen less a menu bar: twice the size, then down to
+        // 739 rows (1.85 times), instead of 400 rows at 1x.
+        {1024, 739, {2, 591, 739, true}},
+        {1024, 768, {2, 614, 768, true}},
+        // Wide and tall areas: the short axis decides.
+        {1920, 1080, {3, 864, 1080, true}},
+        {700, 2000, {3, 700, 875, true}},
+        // A whole factor fits exactly: drawn at it, nothing smoothed.
+        {640, 800, {2, 640, 800, false}},
+        {320, 400, {1, 320, 400, false}},
+        {660, 800, {2, 640, 800, false}},
+        // Too small for the picture even once: cut at 1x, as in whole mode.
+        {300, 380, {1, 320, 400, false}},
+    };
+    for (const auto& c : cases) {
+        const SharpFill got = sharpFill(c.width, c.height, 320, 400);
+        EXPECT_EQ(got.preScale, c.expected.preScale) << c.width << "x" << c.height;
+        EXPECT_EQ(got.width, c.expected.width) << c.width << "x" << c.height;
+        EXPECT_EQ(got.height, c.expected.height) << c.width << "x" << c.height;
+        EXPECT_EQ(got.smoothed, c.expected.smoothed) << c.width << "x" << c.height;
+        EXPECT_LE(got.width, std::max(320.0, c.width));
+        EXPECT_LE(got.height, std::max(400.0, c.height));
+    }
+}
+
 } // namespace
 } // namespace vk
