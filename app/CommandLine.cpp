@@ -34,6 +34,16 @@ bool parseScale(std::string_view text, int& scale)
     return true;
 }
 
+bool parseSeed(std::string_view text, std::optional<std::uint32_t>& seed)
+{
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return false;
+    seed = value;
+    return true;
+}
+
 } // namespace
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
@@ -66,6 +76,17 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
                                ", not \"" + std::string(value) + "\"";
                 return result;
             }
+        } else if (argument == "--seed" || argument.starts_with("--seed=")) {
+            const bool separate = argument == "--seed";
+            if (separate && i + 1 >= arguments.size()) {
+                result.error = "--seed needs a clock reading from 0 to 4294967295";
+                return result;
+            }
+            const std::string_view value = separate ? std::string_view(arguments[++i]) : argument.substr(7);
+            if (!parseSeed(value, options.seed)) {
+                result.error = "--seed needs a clock reading from 0 to 4294967295, not \"" + std::string(value) + "\"";
+                return result;
+            }
         } else if (isOneOf(argument, qtOptionsWithValue)) {
             if (i + 1 >= arguments.size()) {
                 result.error = std::string(argument) + " needs a value";
@@ -94,6 +115,9 @@ std::string usageText(const std::string& programName)
            "  --fullscreen   start in full screen\n"
            "  --scale N      show the window N times its size (1 to " + std::to_string(maximumScale) + ")\n"
            "  --nosound      play without sound\n"
+           "  --seed N       seed the first game from clock reading N (milliseconds), as\n"
+           "                 vindelkast-sim --seed does, so that a key script plays the\n"
+           "                 same layout\n"
            "  --help         show this text and exit\n"
            "  --version      show the version and exit\n"
            "\n"

@@ -1,6 +1,8 @@
 #pragma once
 // The program's command line.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,10 @@ struct CommandLineOptions {
     bool fullScreen = false;
     int scale = 1;
     bool noSound = false;
+    // The clock reading the first game is seeded from (and its layout and
+    // helper chosen by); a key script found with the headless runner's
+    // --seed plays the same game. Without it, the real clock's.
+    std::optional<std::uint32_t> seed;
     bool help = false;
     bool version = false;
     // The options meant for Qt (-platform offscreen, -display :1, ...), in

@@ -14,13 +14,6 @@ constexpr std::uint32_t holdAfterDialog = 3;
 constexpr std::int32_t titlePhase = 0;
 } // namespace
 
-std::string userNameFromLogin(const std::optional<std::string>& stored)
-{
-    if (!stored || stored->size() > maxUserNameLength)
-        return {};
-    return *stored;
-}
-
 MainLoop::MainLoop(Parts loopParts) : parts(std::move(loopParts)) {}
 
 void MainLoop::startUp()
@@ -32,13 +25,45 @@ void MainLoop::startUp()
         parts.game.textDialogRequested = true;
         settings.writeInt(instructionsShownSetting, 1);
     }
-    loginName = userNameFromLogin(settings.readString(lastLoginSetting));
+    registration.startUp(settings.readString(lastLoginSetting));
 }
 
 void MainLoop::run()
 {
     while (!parts.window.isQuitRequested())
         pass();
+    storePlayTime();
+}
+
+std::uint32_t MainLoop::runPlayTime()
+{
+    // Wraps at 2^32 milliseconds like the stored value itself.
+    return parts.playTime() + parts.game.currentWorld().playTimeInProgress();
+}
+
+void MainLoop::storePlayTime()
+{
+    // However the program is left in order, this run's play counts: the
+    // menu's Quit, the close box and Alt-F4, a signal to end.
+    parts.settings.writeInt(playTimeSetting, stored + runPlayTime());
+}
+
+void MainLoop::afterDialog()
+{
+    // The ticks that the dialog held up are dropped, not run.
+    parts.game.resync();
+    parts.game.currentWorld().hold(holdAfterDialog);
+}
+
+void MainLoop::openPortalPage(const PortalPage& page)
+{
+    openPage(portalAddress(parts.web.server, page.path, page.query));
+}
+
+void MainLoop::scoreRegistered()
+{
+    parts.game.currentWorld().clearScore();
+    parts.settings.writeString(lastLoginSetting, registration.form().userName);
 }
 
 void MainLoop::pass()
@@ -48,18 +73,41 @@ void MainLoop::pass()
     parts.window.pump();
     carryOut(parts.window.takeCommand());
 
-    // The registration prompt and the login dialog belong to the score
-    // registration, which is not part of the program yet: their requests are
-    // dropped without a dialog.
-    game.registerPromptRequested = false;
-    game.loginRequested = false;
+    const TickedWorld& world = game.currentWorld();
+    if (registration.checkBestScore(game.gameOver, world.shownScore(),
+                                    static_cast<std::int32_t>(world.gamePlayTime())))
+        game.registerPromptRequested = true;
 
+    // A request to end, while a dialog was open, opens no further one.
+    const auto ending = [this] { return parts.window.isQuitRequested(); };
+    if (game.registerPromptRequested) {
+        if (!ending()) {
+            if (parts.dialogs.askToRegister())
+                game.loginRequested = true;
+            afterDialog();
+        }
+        game.registerPromptRequested = false;
+    }
+    if (game.loginRequested) {
+        if (registration.loginMayOpen() && !ending()) {
+            LoginSession session{registration,
+                                 scorePostAddress(parts.web.server),
+                                 parts.exchange,
+                                 parts.measureFacts,
+                                 [this] { return stored + runPlayTime(); },
+                                 [this](const PortalPage& page) { openPortalPage(page); },
+                                 [this] { scoreRegistered(); }};
+            parts.dialogs.showLogin(session);
+            afterDialog();
+        }
+        game.loginRequested = false;
+    }
     if (game.textDialogRequested) {
-        parts.dialogs.showText(selector);
-        // The ticks that the dialog held up are dropped, not run.
-        game.resync();
+        if (!ending()) {
+            parts.dialogs.showText(selector);
+            afterDialog();
+        }
         game.textDialogRequested = false;
-        game.currentWorld().hold(holdAfterDialog);
     }
     if (parts.window.keys().isDown(Key::F1))
         game.newGameRequested = true;
@@ -76,16 +124,15 @@ void MainLoop::carryOut(std::uint16_t id)
     case command::aboutEnglish: selector = 3; game.textDialogRequested = true; break;
     case command::howToPlay: selector = 4; game.textDialogRequested = true; break;
     case command::registerScore:
-        if (game.currentWorld().currentPhase() == titlePhase || game.gameOver)
+        if (ScoreSubmission::registerCommandAccepted(game.currentWorld().currentPhase() == titlePhase,
+                                                     game.gameOver))
             game.loginRequested = true;
         break;
-    case command::portalPage: openPage(portalAddress(parts.web.server, "/")); break;
+    case command::portalPage: openPortalPage(portalPage::home()); break;
     case command::sponsorPage: openPage(parts.web.sponsorPage); break;
     case command::challengeFriends: openPage(portalAddress(parts.web.server, "/useradm/challenge/")); break;
     case command::quit:
-        // Only a quit through the menu adds this run's play time; the sum
-        // wraps at 2^32 milliseconds like the stored value itself.
-        parts.settings.writeInt(playTimeSetting, stored + parts.playTime());
+        // The play time is stored as the loop ends.
         parts.window.requestQuit();
         break;
     default: // 0 (no command), the spacers, and anything unknown

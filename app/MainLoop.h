@@ -3,7 +3,9 @@
 // the chosen menu command, the dialogs that the Game's flags ask for, and F1.
 // A modal dialog runs inside a pass, so no tick happens while it is open.
 
+#include "app/LoginSession.h"
 #include "app/WebPages.h"
+#include "score/ScoreSubmission.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,20 +20,16 @@ class SettingsStore;
 inline constexpr const char* playTimeSetting = "time";
 inline constexpr const char* instructionsShownSetting = "hasDisplayedInstructions";
 inline constexpr const char* lastLoginSetting = "lastLogin";
-// The longest user name that the score form holds.
-inline constexpr std::size_t maxUserNameLength = 131;
 
 // The modal dialogs of the program; each returns when its dialog has closed.
 class ProgramDialogs {
 public:
     virtual ~ProgramDialogs() = default;
     virtual void showText(int selector) = 0;
+    // The registration prompt: true when the player said yes.
+    virtual bool askToRegister() = 0;
+    virtual void showLogin(LoginSession& session) = 0;
 };
-
-// A stored login name as the score form takes it. A longer name than the
-// form holds is left out rather than cut: a shortened e-mail address would
-// be somebody else's, or nobody's.
-std::string userNameFromLogin(const std::optional<std::string>& stored);
 
 class MainLoop {
 public:
@@ -44,28 +42,39 @@ public:
         WebSettings web;
         // The play time of every World of this run, in milliseconds.
         std::function<std::uint32_t()> playTime;
+        // How a registration measures the machine (for seconds, off the
+        // interface thread), and how it reaches the portal.
+        std::function<MachineFacts()> measureFacts;
+        FormExchange::Options exchange{};
     };
 
     explicit MainLoop(Parts parts);
 
     // Reads the stored values; at the first start, asks for the rules.
     void startUp();
-    // Passes until the window asks to quit.
+    // Passes until the window asks to quit (the menu, the close box, a
+    // signal to end), then stores the play time.
     void run();
     void pass();
 
     std::uint32_t storedPlayTime() const { return stored; }
+    // This run's play time, with the level in progress.
+    std::uint32_t runPlayTime();
     int textSelector() const { return selector; }
-    const std::string& userName() const { return loginName; }
+    const ScoreSubmission& submission() const { return registration; }
 
 private:
     void carryOut(std::uint16_t command);
     void openPage(const std::string& address) { parts.pages.open(address); }
+    void openPortalPage(const PortalPage& page);
+    void afterDialog();
+    void storePlayTime();
+    void scoreRegistered();
 
     Parts parts;
     std::uint32_t stored = 0;
     int selector = 0;
-    std::string loginName;
+    ScoreSubmission registration;
 };
 
 } // namespace vk

@@ -9,6 +9,8 @@
 #include "app/SettingsStore.h"
 #include "sound/SoundDevice.h"
 #include "app/SystemClock.h"
+#include "app/EndSignals.h"
+#include "app/RegistrationDialogs.h"
 #include "app/TextDialog.h"
 #include "resources/EmbeddedResources.h"
 
@@ -34,6 +36,16 @@ public:
     void showText(int selector) override
     {
         TextDialog dialog(selector, &window);
+        dialog.exec();
+    }
+    bool askToRegister() override
+    {
+        RegisterPrompt prompt(&window);
+        return prompt.ask();
+    }
+    void showLogin(LoginSession& session) override
+    {
+        LoginDialog dialog(session, &window);
         dialog.exec();
     }
 
@@ -117,8 +129,10 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
     window.fullScreen().setWanted(options.fullScreen);
     window.create();
 
-    SystemClock clock;
+    SeedableClock clock;
     waitForReturnUp(window, clock);
+    if (options.seed)
+        clock.startAt(*options.seed);
     if (seams.setKeySource)
         seams.setKeySource(&window.keys());
 
@@ -128,7 +142,17 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
         QtDialogs dialogs(window);
         DesktopPageOpener pages;
         MainLoop loop({game, window, settings, dialogs, pages, web,
-                       seams.playTime ? seams.playTime : [] { return std::uint32_t{0}; }});
+                       seams.playTime ? seams.playTime : [] { return std::uint32_t{0}; },
+                       [] {
+                           SystemSecondsClock calendar;
+                           return measureMachineFacts(calendar);
+                       }});
+        // A signal to end closes what is open and lets the loop end as a
+        // quit does, so the play time is kept.
+        EndSignals endSignals([&window] {
+            window.requestQuit();
+            closeModalDialogs();
+        });
         loop.startUp();
         loop.run();
     }

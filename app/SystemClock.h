@@ -5,6 +5,7 @@
 #include "seams/Clock.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace vk {
@@ -21,6 +22,30 @@ public:
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
+};
+
+// The system clock, moved so that the reading after startAt is the one
+// asked for: the first World seeds its random numbers from its first
+// reading, so a given seed lays out the same game as the headless runner's.
+// Only differences of readings matter elsewhere, and they are the system's.
+class SeedableClock final : public Clock {
+public:
+    void startAt(std::uint32_t reading) { pending = reading; }
+    std::uint32_t now() override
+    {
+        const std::uint32_t real = system.now();
+        if (pending) {
+            offset = *pending - real;
+            pending.reset();
+        }
+        return real + offset;
+    }
+    void sleep(std::uint32_t milliseconds) override { system.sleep(milliseconds); }
+
+private:
+    SystemClock system;
+    std::optional<std::uint32_t> pending;
+    std::uint32_t offset = 0;
 };
 
 } // namespace vk

@@ -1,6 +1,7 @@
 #include "app/WebPages.h"
 
 #include "app/SettingsStore.h"
+#include "score/FormEncoding.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -9,14 +10,30 @@
 
 namespace vk {
 
+namespace {
+constexpr std::uint16_t httpPort = 80;
+constexpr std::uint16_t httpsPort = 443;
+constexpr std::string_view securePrefix = "https://";
+} // namespace
+
 std::string ServerAddress::text() const
 {
-    return port == 80 ? host : host + ":" + std::to_string(port);
+    const std::uint16_t schemePort = secure ? httpsPort : httpPort;
+    const std::string hostAndPort = port == schemePort ? host : host + ":" + std::to_string(port);
+    return secure ? std::string(securePrefix) + hostAndPort : hostAndPort;
 }
 
-std::optional<ServerAddress> parseServerHost(const std::string& text)
+std::string ServerAddress::origin() const { return secure ? text() : "http://" + text(); }
+
+std::optional<ServerAddress> parseServerHost(const std::string& setting)
 {
     ServerAddress address;
+    std::string text = setting;
+    if (text.starts_with(securePrefix)) {
+        address.secure = true;
+        address.port = httpsPort;
+        text.erase(0, securePrefix.size());
+    }
     const auto colon = text.find(':');
     address.host = text.substr(0, colon);
     if (address.host.empty() || address.host.front() == '.' || address.host.front() == '-')
@@ -41,7 +58,7 @@ std::optional<ServerAddress> parseServerHost(const std::string& text)
 
 std::string portalAddress(const ServerAddress& server, const std::string& path, const QueryItems& query)
 {
-    std::string address = "http://" + server.text() + path;
+    std::string address = server.origin() + path;
     char separator = '?';
     for (const auto& [name, value] : query) {
         address += separator;
@@ -51,6 +68,11 @@ std::string portalAddress(const ServerAddress& server, const std::string& path, 
         separator = '&';
     }
     return address;
+}
+
+std::string scorePostAddress(const ServerAddress& server)
+{
+    return server.origin() + std::string(scorePostPath);
 }
 
 WebSettings readWebSettings(const SettingsStore& settings)

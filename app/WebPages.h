@@ -12,13 +12,18 @@ namespace vk {
 
 class SettingsStore;
 
-// The portal's web server: a host name, and a port after a colon.
+// The portal's web server: a host name, and a port after a colon; reached
+// over TLS when the setting begins with "https://".
 struct ServerAddress {
     std::string host;
     std::uint16_t port = 80;
+    bool secure = false;
 
-    // As the setting writes it: "host", or "host:port" for a port other than 80.
+    // As the setting writes it: "host", or "host:port" for a port other than
+    // the scheme's own, after "https://" for a secure server.
     std::string text() const;
+    // The scheme, "://", host and port: where every address on it begins.
+    std::string origin() const;
     friend bool operator==(const ServerAddress&, const ServerAddress&) = default;
 };
 
@@ -28,14 +33,18 @@ inline constexpr const char* defaultServerHost = "localhost:8447";
 inline constexpr const char* defaultSponsorPage = "http://localhost:8447/447447/";
 
 // Nothing for text that is not a host name (letters, digits, dots and
-// dashes) with an optional port from 1 to 65535.
+// dashes) with an optional port from 1 to 65535, after an optional
+// "https://" (port 443 unless given).
 std::optional<ServerAddress> parseServerHost(const std::string& text);
 
-// "http://" + server + path, with the query's values percent-encoded: a user
+// The server's origin + path, with the query's values percent-encoded: a user
 // name in an address can change nothing but its own value.
 using QueryItems = std::vector<std::pair<std::string, std::string>>;
 std::string portalAddress(const ServerAddress& server, const std::string& path,
                           const QueryItems& query = {});
+
+// Where the game posts its scores.
+std::string scorePostAddress(const ServerAddress& server);
 
 // The two address settings, with our defaults where they are missing or
 // unusable (the sponsor's page must be an http or https address).

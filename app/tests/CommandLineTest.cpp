@@ -44,6 +44,11 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow)
         {{"--scale="}, "--scale needs"},
         {{"--scale=3x"}, "not \"3x\""},
         {{"-platform"}, "needs a value"},
+        {{"--seed"}, "--seed needs"},
+        {{"--seed", "-1"}, "not \"-1\""},
+        {{"--seed", "4294967296"}, "not \"4294967296\""},
+        {{"--seed="}, "not \"\""},
+        {{"--seed=12a"}, "not \"12a\""},
     };
     for (const auto& c : cases) {
         const auto r = parseCommandLine(c.arguments);
@@ -52,10 +57,18 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow)
     }
 }
 
+TEST(CommandLine, SeedIsAClockReading)
+{
+    EXPECT_EQ(parseCommandLine({}).options.seed, std::nullopt);
+    EXPECT_EQ(parseCommandLine({"--seed", "0"}).options.seed, 0u);
+    EXPECT_EQ(parseCommandLine({"--seed=4294967295"}).options.seed, 4294967295u);
+    EXPECT_EQ(parseCommandLine({"--seed", "123456"}).options.seed, 123456u);
+}
+
 TEST(CommandLine, UsageNamesEveryOption)
 {
     const std::string usage = usageText("vindelkast");
-    for (const char* option : {"--fullscreen", "--scale N", "--nosound", "--help", "--version"})
+    for (const char* option : {"--fullscreen", "--scale N", "--nosound", "--seed N", "--help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -4,6 +4,7 @@
 #include "window/PictureView.h"
 #include "app/MenuBar.h"
 #include "app/SettingsStore.h"
+#include "score/Reply.h"
 #include "window/testing/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,9 @@ struct WorldLog {
     int preTicks = 0;
     std::vector<std::uint32_t> holds;
     std::int32_t phase = 0;
+    std::int32_t score = 0;
+    std::uint32_t gameTime = 0;
+    std::uint32_t levelTimeSoFar = 0;
 };
 
 class FakeWorld final : public TickedWorld {
@@ -37,6 +41,10 @@ public:
     bool isFrozen() const override { return false; }
     std::int32_t currentPhase() const override { return log.phase; }
     void hold(std::uint32_t ticks) override { log.holds.push_back(ticks); }
+    std::int32_t shownScore() const override { return log.score; }
+    void clearScore() override { log.score = 0; }
+    std::uint32_t gamePlayTime() const override { return log.gameTime; }
+    std::uint32_t playTimeInProgress() const override { return log.levelTimeSoFar; }
 
 private:
     WorldLog& log;
@@ -49,8 +57,27 @@ struct FakeDialogs final : ProgramDialogs {
         if (whileOpen)
             whileOpen();
     }
+    bool askToRegister() override
+    {
+        ++prompts;
+        if (whileOpen)
+            whileOpen();
+        return answerYes;
+    }
+    void showLogin(LoginSession& session) override
+    {
+        loginCaptions.push_back(session.submission.loginCaption());
+        lastLifetimePlayTime = session.lifetimePlayTime();
+        if (whileLoginOpen)
+            whileLoginOpen(session);
+    }
     std::vector<int> shown;
     std::function<void()> whileOpen;
+    int prompts = 0;
+    bool answerYes = false;
+    std::vector<std::string> loginCaptions;
+    std::uint32_t lastLifetimePlayTime = 0;
+    std::function<void(LoginSession&)> whileLoginOpen;
 };
 
 struct FakePages final : PageOpener {
@@ -73,7 +100,8 @@ protected:
         if (!mainLoop) {
             WebSettings web = readWebSettings(settings);
             mainLoop = std::make_unique<MainLoop>(MainLoop::Parts{
-                game, window, settings, dialogs, pages, web, [this] { return playTime; }});
+                game, window, settings, dialogs, pages, web, [this] { return playTime; },
+                [] { return MachineFacts{}; }});
         }
         return *mainLoop;
     }
@@ -207,21 +235,22 @@ TEST_F(MainLoopTest, QuitAddsThisRunsPlayTimeToTheStoredTime)
         EXPECT_EQ(loop().storedPlayTime(), c.stored);
         playTime = c.played;
         choose("Avsluta (Alt-F4)");
-        loop().pass();
+        loop().run(); // one pass: the command asks to quit
         EXPECT_TRUE(window.isQuitRequested());
         EXPECT_EQ(settings.readInt("time"), c.expected) << c.stored << " + " << c.played;
     }
 }
 
-TEST_F(MainLoopTest, ClosingTheWindowEndsTheLoopWithoutWritingTheTime)
+TEST_F(MainLoopTest, ClosingTheWindowStoresThePlayTimeWithTheLevelInProgress)
 {
     settings.writeInt("time", 1000);
     startAsReturningPlayer();
     playTime = 5000;
+    log.levelTimeSoFar = 700;
     window.close();
     loop().run(); // returns: the close asked to quit
     EXPECT_TRUE(window.isQuitRequested());
-    EXPECT_EQ(settings.readInt("time"), 1000u);
+    EXPECT_EQ(settings.readInt("time"), 6700u);
 }
 
 TEST_F(MainLoopTest, WebCommandsOpenTheirPages)
@@ -286,15 +315,155 @@ TEST_F(MainLoopTest, TheLastLoginBecomesTheUserName)
 {
     settings.writeString("lastLogin", "anna.berg@example.se");
     startAsReturningPlayer();
-    EXPECT_EQ(loop().userName(), "anna.berg@example.se");
+    EXPECT_EQ(loop().submission().form().userName, "anna.berg@example.se");
 }
 
-TEST(UserName, ALoginLongerThanTheFormHoldsIsLeftOut)
+TEST_F(MainLoopTest, AStoredLoginLongerThanTheDialogTakesIsLeftOut)
 {
-    EXPECT_EQ(userNameFromLogin(std::nullopt), "");
-    EXPECT_EQ(userNameFromLogin(std::string(131, 'a')), std::string(131, 'a'));
-    EXPECT_EQ(userNameFromLogin(std::string(132, 'a')), "");
-    EXPECT_EQ(userNameFromLogin(std::string(1023, 'a')), "");
+    settings.writeString("lastLogin", std::string(65, 'a'));
+    startAsReturningPlayer();
+    EXPECT_EQ(loop().submission().form().userName, "");
+}
+
+// A game ends with this score and the passes of the main loop see it.
+class RegistrationFlowTest : public MainLoopTest {
+protected:
+    void endGame(std::int32_t score, std::uint32_t gameTime = 60000)
+    {
+        log.score = score;
+        log.gameTime = gameTime;
+        game.gameOver = true;
+        for (int i = 0; i < 3; ++i)
+            loop().pass();
+    }
+    void newGame()
+    {
+        game.gameOver = false;
+        log.score = 0;
+        loop().pass();
+    }
+};
+
+TEST_F(RegistrationFlowTest, AGameEndingWithZeroRaisesNoPrompt)
+{
+    startAsReturningPlayer();
+    endGame(0);
+    EXPECT_EQ(dialogs.prompts, 0);
+    EXPECT_TRUE(dialogs.loginCaptions.empty());
+}
+
+TEST_F(RegistrationFlowTest, FortyThenThirtyPromptsOnceAndTheLoginShowsForty)
+{
+    startAsReturningPlayer();
+    dialogs.answerYes = true;
+    endGame(40);
+    EXPECT_EQ(dialogs.prompts, 1);
+    // Yes opens the login dialog in the same pass; each dialog holds the
+    // World for 3 ticks.
+    EXPECT_EQ(dialogs.loginCaptions, std::vector<std::string>{"Registrera din poäng/Register your score (40)"});
+    EXPECT_EQ(log.holds, (std::vector<std::uint32_t>{3, 3}));
+    newGame();
+    endGame(30);
+    EXPECT_EQ(dialogs.prompts, 1);
+    EXPECT_EQ(dialogs.loginCaptions.size(), 1u);
+    choose("Registrera high-score");
+    loop().pass();
+    EXPECT_EQ(dialogs.loginCaptions.back(), "Registrera din poäng/Register your score (40)");
+}
+
+TEST_F(RegistrationFlowTest, NoToThePromptOpensNoLogin)
+{
+    startAsReturningPlayer();
+    endGame(25);
+    EXPECT_EQ(dialogs.prompts, 1);
+    EXPECT_TRUE(dialogs.loginCaptions.empty());
+    EXPECT_EQ(log.holds, std::vector<std::uint32_t>{3});
+    EXPECT_FALSE(game.loginRequested);
+    EXPECT_FALSE(game.registerPromptRequested);
+}
+
+TEST_F(RegistrationFlowTest, TheMenuCommandOpensTheLoginOnTheTitleOrAfterGameOverWithABestScore)
+{
+    startAsReturningPlayer();
+    const auto chooseRegister = [this] {
+        choose("Register high-score");
+        loop().pass();
+        return dialogs.loginCaptions.size();
+    };
+    // No best score yet: nothing, wherever it is chosen.
+    EXPECT_EQ(chooseRegister(), 0u);
+    endGame(12);
+    EXPECT_EQ(chooseRegister(), 1u); // after game over
+    game.gameOver = false;
+    log.phase = 2; // in play
+    EXPECT_EQ(chooseRegister(), 1u);
+    log.phase = 1; // between levels
+    EXPECT_EQ(chooseRegister(), 1u);
+    log.phase = 0; // the title screen
+    EXPECT_EQ(chooseRegister(), 2u);
+}
+
+TEST_F(RegistrationFlowTest, ARegisteredScoreClearsTheDisplayAndStoresTheLogin)
+{
+    startAsReturningPlayer();
+    settings.writeInt("time", 0);
+    dialogs.answerYes = true;
+    playTime = 9000;
+    log.levelTimeSoFar = 0;
+    dialogs.whileLoginOpen = [this](LoginSession& session) {
+        ASSERT_EQ(session.submission.prepareSend("eva@example.se", "pw", session.lifetimePlayTime()),
+                  SendStart::send);
+        const SendReaction reaction = session.submission.finishSend(interpretReply("0\n1"));
+        ASSERT_TRUE(reaction.registered);
+        session.scoreRegistered();
+    };
+    endGame(40);
+    EXPECT_EQ(log.score, 0);
+    EXPECT_EQ(settings.readString("lastLogin"), "eva@example.se");
+    EXPECT_EQ(loop().submission().bestScore(), 0);
+    EXPECT_EQ(dialogs.lastLifetimePlayTime, 9000u);
+    // The menu opens no dialog for a best score of 0.
+    choose("Registrera high-score");
+    loop().pass();
+    EXPECT_EQ(dialogs.loginCaptions.size(), 1u);
+}
+
+TEST_F(RegistrationFlowTest, CancelKeepsTheBestScoreForTheMenu)
+{
+    startAsReturningPlayer();
+    dialogs.answerYes = true;
+    endGame(40);
+    ASSERT_EQ(dialogs.loginCaptions.size(), 1u);
+    EXPECT_EQ(loop().submission().bestScore(), 40);
+    choose("Registrera high-score");
+    loop().pass();
+    EXPECT_EQ(dialogs.loginCaptions.size(), 2u);
+}
+
+TEST_F(RegistrationFlowTest, TheLoginSessionOpensPortalPagesWithTheNameEncoded)
+{
+    startAsReturningPlayer();
+    dialogs.answerYes = true;
+    dialogs.whileLoginOpen = [](LoginSession& session) {
+        EXPECT_EQ(session.postAddress, "http://localhost:8447/r0003.asp");
+        session.openPage(portalPage::forgottenPassword("a&b@x.se"));
+        session.openPage(portalPage::newVersion(2));
+        session.openPage(portalPage::home());
+    };
+    endGame(40);
+    EXPECT_EQ(pages.opened, (std::vector<std::string>{"http://localhost:8447/getpass.asp?mail=a%26b%40x.se",
+                                                       "http://localhost:8447/version.asp?gameid=2",
+                                                       "http://localhost:8447/"}));
+}
+
+TEST_F(RegistrationFlowTest, AQuitWhileThePromptIsOpenOpensNothingMore)
+{
+    startAsReturningPlayer();
+    dialogs.answerYes = true;
+    dialogs.whileOpen = [this] { window.requestQuit(); };
+    endGame(40);
+    EXPECT_EQ(dialogs.prompts, 1);
+    EXPECT_TRUE(dialogs.loginCaptions.empty());
 }
 
 } // namespace

@@ -20,6 +20,11 @@ TEST(WebPages, ServerHostIsAHostAndAnOptionalPort)
         {"spel.example.se", ServerAddress{"spel.example.se", 80}},
         {"10.0.0.7:80", ServerAddress{"10.0.0.7", 80}},
         {"host:65535", ServerAddress{"host", 65535}},
+        {"https://spel.example.se", ServerAddress{"spel.example.se", 443, true}},
+        {"https://localhost:8448", ServerAddress{"localhost", 8448, true}},
+        {"https://", std::nullopt},
+        {"https://host:", std::nullopt},
+        {"HTTPS://host", std::nullopt},
         {"", std::nullopt},
         {":8447", std::nullopt},
         {"host:", std::nullopt},
@@ -48,6 +53,20 @@ TEST(WebPages, AddressesArePortalPathsWithEncodedValues)
               "http://localhost:8447/getpass.asp?mail=a%26b%3Dc%20d%2F%23%C3%B6%40x.se");
     EXPECT_EQ(portalAddress(local, "/version.asp", {{"gameid", "16"}, {"x", "1"}}),
               "http://localhost:8447/version.asp?gameid=16&x=1");
+}
+
+TEST(WebPages, ASecureServerHasHttpsAddressesAndItsOwnDefaultPort)
+{
+    const ServerAddress secure{"spel.example.se", 443, true};
+    const ServerAddress securePort{"spel.example.se", 80, true};
+    EXPECT_EQ(secure.text(), "https://spel.example.se");
+    EXPECT_EQ(securePort.text(), "https://spel.example.se:80");
+    EXPECT_EQ(portalAddress(secure, "/registrera/"), "https://spel.example.se/registrera/");
+    EXPECT_EQ(scorePostAddress(secure), "https://spel.example.se/r0003.asp");
+    EXPECT_EQ(scorePostAddress(ServerAddress{"localhost", 8447}), "http://localhost:8447/r0003.asp");
+    // The setting reads back as it was written.
+    for (const char* text : {"https://spel.example.se", "https://h:8448", "h:8447", "h"})
+        EXPECT_EQ(parseServerHost(text)->text(), text);
 }
 
 class WebSettingsTest : public testing::WithQtApp, public ::testing::Test {

@@ -23,6 +23,15 @@ public:
     virtual bool isFrozen() const = 0;
     virtual std::int32_t currentPhase() const = 0;
     virtual void hold(std::uint32_t ticks) = 0;
+
+    // What the score registration reads and resets. A world without a score
+    // (a test's) keeps these.
+    virtual std::int32_t shownScore() const { return 0; }
+    virtual void clearScore() {}
+    // Milliseconds of play of this world so far, and of the level in
+    // progress, which the world counts only when play leaves it.
+    virtual std::uint32_t gamePlayTime() const { return 0; }
+    virtual std::uint32_t playTimeInProgress() const { return 0; }
 };
 
 class Game {

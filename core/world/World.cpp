@@ -142,6 +142,15 @@ void World::hold(std::uint32_t ticks)
 }
 
 std::int32_t World::shownScore() const { return score->get() - 1; }
+void World::clearScore() { score->set(1); }
+
+std::uint32_t World::gamePlayTime() const { return program.playTimes.world; }
+
+std::uint32_t World::playTimeInProgress() const
+{
+    return timing && timingStart != 0 ? clock.now() - timingStart : 0;
+}
+
 std::int32_t World::shownLives() const { return lives->get() - 1; }
 std::int32_t World::shownLevel() const { return level->get() - 1; }
 

@@ -49,11 +49,16 @@ public:
     // Frozen for the next n preTicks; runs again at the one after.
     void hold(std::uint32_t ticks) override;
 
+    // A registered score leaves the display at 0.
+    void clearScore() override;
+    std::uint32_t gamePlayTime() const override;
+    std::uint32_t playTimeInProgress() const override;
+
     // Empties the lists and lays out the current level afresh.
     void startLevel();
 
     // The numbers as the displays show them (stored values minus one).
-    std::int32_t shownScore() const;
+    std::int32_t shownScore() const override;
     std::int32_t shownLives() const;
     std::int32_t shownLevel() const;
 
