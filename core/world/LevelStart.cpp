@@ -20,15 +20,13 @@ namespace {
 
 struct CharacterSetup {
     int imageSetId;
-    std::int32_t strength;
-    float walkSpeed;
-    std::int32_t stepHalfPeriod;
+    CharacterTraits traits;
 };
 
 // 0 is strong and slow (a box opens after 2 hits), 1 quick and weak (5 hits).
 constexpr CharacterSetup characterSetups[2] = {
-    {257, 50, 3.0f, 5},
-    {258, 20, 5.0f, 3},
+    {257, {50, 3.0f, 5, true}},
+    {258, {20, 5.0f, 3, false}},
 };
 
 constexpr std::int32_t maxBoxes = 40;
@@ -90,14 +88,8 @@ void World::startLevel()
     }
 
     const CharacterSetup& setup = characterSetups[character == 1 ? 1 : 0];
-    auto newPlayer = std::make_unique<Player>(&program.imageSet(setup.imageSetId), context);
-    newPlayer->strongCharacter = character != 1;
-    newPlayer->strength = setup.strength;
-    newPlayer->walkSpeed = setup.walkSpeed;
-    newPlayer->stepHalfPeriod = setup.stepHalfPeriod;
-    newPlayer->attachTo(newBoard.get());
-    newPlayer->contentsGrid = contentsGrid.get();
-    newPlayer->damageGrid = damageGrid.get();
+    auto newPlayer = std::make_unique<Player>(&program.imageSet(setup.imageSetId), context, setup.traits,
+                                              newBoard.get(), contentsGrid.get(), damageGrid.get());
 
     player = add(std::move(newPlayer));
     board = add(std::move(newBoard));

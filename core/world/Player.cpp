@@ -13,6 +13,7 @@
 #include "engine/TileMap.h"
 
 #include <cmath>
+#include <utility>
 
 namespace vk {
 
@@ -23,19 +24,23 @@ constexpr std::int32_t openingDamage = 100;
 
 } // namespace
 
-Player::Player(ImageSet* characterFrames, GameContext& gameContext)
-    : Actor(characterFrames), context(gameContext)
+Player::Player(ImageSet* characterFrames, GameContext& gameContext, const CharacterTraits& character,
+               TileMap* board, TileMap* contents, TileMap* damage)
+    : Actor(characterFrames), traits(character), context(gameContext), contentsGrid(contents), damageGrid(damage)
 {
     group = collisionGroup;
+    attachTo(board);
     setPosition(16.0f, 16.0f, 96.0f);
     setBlinkPeriod(3);
 }
 
 Player::~Player() = default;
 
+std::vector<std::unique_ptr<SceneObject>> Player::takeSpawned() { return std::exchange(spawned, {}); }
+
 void Player::update()
 {
-    const int moves = static_cast<int>(std::ceil(walkSpeed));
+    const int moves = static_cast<int>(std::ceil(traits.walkSpeed));
     substeps = static_cast<float>(moves);
     KeyboardController& keys = context.program->keyboard();
     keys.restartDirections();
@@ -69,8 +74,8 @@ void Player::update()
         const std::int32_t row = cellRow(*this) + s.dy;
         if (!onBoard(column, row))
             return;
-        velocityX = static_cast<float>(s.dx) * walkSpeed;
-        velocityY = static_cast<float>(s.dy) * walkSpeed;
+        velocityX = static_cast<float>(s.dx) * traits.walkSpeed;
+        velocityY = static_cast<float>(s.dy) * traits.walkSpeed;
 
         const std::int32_t t = attachedTo != nullptr ? attachedTo->cellAt(column, row) : 0;
         if (t == 0) {
@@ -91,23 +96,18 @@ void Player::update()
 void Player::actOnBox(std::int32_t column, std::int32_t row, bool byArrow)
 {
     TileMap& board = *attachedTo;
-    std::int32_t t = board.cellAt(column, row);
-    const std::int32_t a = contentsGrid != nullptr ? contentsGrid->cellAt(column, row) : 0;
-    const std::int32_t b = damageGrid != nullptr ? damageGrid->cellAt(column, row) : 0;
+    BoxCell cell;
+    cell.tile = board.cellAt(column, row);
+    cell.contents = contentsGrid != nullptr ? contentsGrid->cellAt(column, row) : 0;
+    cell.damage = damageGrid != nullptr ? damageGrid->cellAt(column, row) : 0;
     const float boxX = cellCentre(column);
     const float boxY = cellCentre(row);
 
-    auto box = std::make_unique<SlidingBox>(&context.program->imageSet(260));
-    box->setPosition(boxX, boxY, 99.0f);
-    box->direction = facing;
-    box->attachTo(&board);
-    box->contentsGrid = contentsGrid;
-    box->damageGrid = damageGrid;
-    box->setTileValue(t);
-    box->contents = a;
-    box->damage = b;
+    // A box is made for a hit too: it is dead at once and never moves.
+    auto box = SlidingBox::fromCell(&context.program->imageSet(260), board, contentsGrid, damageGrid, column, row,
+                                    facing, cell);
     SlidingBox& made = *box;
-    spawnedBox = std::move(box);
+    spawned.push_back(std::move(box));
 
     // Fire alone never pushes: it always hits.
     if (byArrow && made.canMove()) {
@@ -117,15 +117,15 @@ void Player::actOnBox(std::int32_t column, std::int32_t row, bool byArrow)
         return;
     }
 
-    const std::int32_t damage = b + strength;
+    const std::int32_t damage = cell.damage + traits.strength;
     if (damage >= crackedDamage)
-        t = 2;
+        cell.tile = 2;
     made.dead = true;
     if (damage < openingDamage) {
         context.program->soundEffect(354).play();
-        board.setCell(column, row, t);
+        board.setCell(column, row, cell.tile);
         if (contentsGrid != nullptr)
-            contentsGrid->setCell(column, row, a);
+            contentsGrid->setCell(column, row, cell.contents);
         if (damageGrid != nullptr)
             damageGrid->setCell(column, row, damage);
         return;
@@ -134,48 +134,42 @@ void Player::actOnBox(std::int32_t column, std::int32_t row, bool byArrow)
     // The opened cell keeps its contents and damage: nothing reads them
     // again unless a box comes to rest there and overwrites them.
     board.setCell(column, row, 0);
-    openBox(boxX, boxY, a);
+    openBox(boxX, boxY, cell.contents);
 }
 
 void Player::openBox(float atX, float atY, std::int32_t contents)
 {
     TileMap* board = attachedTo;
-    switch (contents) {
-    case 5:
-        if (context.digitPanel != nullptr) {
-            spawnedDigit = std::make_unique<Digit>(&context.program->imageSet(261), *context.digitPanel);
-            spawnedDigit->setPosition(atX, atY, 98.0f);
-            spawnedDigit->attachTo(board);
-        }
-        break;
-    case 4:
-        if (context.score != nullptr) {
-            // The board never scrolls, so the cherry needs no attachment.
-            spawnedCherry = std::make_unique<Cherry>(&context.program->imageSet(262), *context.score,
-                                                     context.program->soundEffect(352));
-            spawnedCherry->setPosition(atX, atY, 98.0f);
-        }
-        break;
-    case 1:
-        spawnedGhost = std::make_unique<Ghost>(&context.program->imageSet(259), context);
-        spawnedGhost->attachTo(board);
-        spawnedGhost->setPosition(atX, atY, 97.0f);
-        spawnedGhost->emerge();
-        break;
-    default:
-        break;
+    ProgramObjects& program = *context.program;
+    if (contents == 5 && context.digitPanel != nullptr) {
+        auto digit = std::make_unique<Digit>(&program.imageSet(261), *context.digitPanel);
+        digit->setPosition(atX, atY, 98.0f);
+        digit->attachTo(board);
+        spawned.push_back(std::move(digit));
+    } else if (contents == 4 && context.score != nullptr) {
+        // The board never scrolls, so the cherry needs no attachment.
+        auto cherry = std::make_unique<Cherry>(&program.imageSet(262), *context.score, program.soundEffect(352));
+        cherry->setPosition(atX, atY, 98.0f);
+        spawned.push_back(std::move(cherry));
     }
-    spawnedRemnant = std::make_unique<BoxRemnant>(&context.program->imageSet(260), board, atX, atY);
+    spawned.push_back(std::make_unique<BoxRemnant>(&program.imageSet(260), board, atX, atY));
+    if (contents == 1) {
+        auto ghost = std::make_unique<Ghost>(&program.imageSet(259), context);
+        ghost->attachTo(board);
+        ghost->setPosition(atX, atY, 97.0f);
+        ghost->emerge();
+        spawned.push_back(std::move(ghost));
+    }
 }
 
 void Player::step()
 {
-    const auto wholeSpeed = static_cast<std::int32_t>(walkSpeed);
+    const auto wholeSpeed = static_cast<std::int32_t>(traits.walkSpeed);
     if (walking && wholeSpeed > 0) {
         footstepTimer += 1;
         if (footstepTimer > 20 / wholeSpeed) {
             footstepTimer = 0;
-            context.program->soundEffect(strongCharacter ? 358 : 357).play();
+            context.program->soundEffect(traits.strong ? 358 : 357).play();
         }
     }
     // Digits and cherries touch the player too; only a ghost's touch counts.
@@ -191,12 +185,12 @@ void Player::draw()
 {
     if (walking) {
         stepTimer += 1;
-        if (stepTimer > 2 * stepHalfPeriod)
+        if (stepTimer > 2 * traits.stepHalfPeriod)
             stepTimer = 0;
     } else {
         stepTimer = 0;
     }
-    showFrame(stepTimer < stepHalfPeriod ? facing : facing + 4);
+    showFrame(stepTimer < traits.stepHalfPeriod ? facing : facing + 4);
     Actor::draw();
 }
 

@@ -9,23 +9,32 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace vk {
 
-class BoxRemnant;
-class Cherry;
-class Digit;
-class Ghost;
 class ImageSet;
-class SlidingBox;
 class TileMap;
 struct GameContext;
+
+// What tells the two characters apart.
+struct CharacterTraits {
+    // Damage done by one hit; a box opens at 100.
+    std::int32_t strength = 0;
+    float walkSpeed = 0.0f;
+    // Draws of each of the two walking poses.
+    std::int32_t stepHalfPeriod = 5;
+    // Chooses the heavy footstep sound.
+    bool strong = false;
+};
 
 class Player : public Actor {
 public:
     static constexpr std::int32_t collisionGroup = 15;
 
-    Player(ImageSet* characterFrames, GameContext& context);
+    // Walks the board and opens boxes of the two grids; none is owned.
+    Player(ImageSet* characterFrames, GameContext& context, const CharacterTraits& traits, TileMap* board,
+           TileMap* contentsGrid, TileMap* damageGrid);
     ~Player() override;
 
     void update() override;
@@ -33,25 +42,12 @@ public:
     void step() override;
     void draw() override;
 
-    TileMap* contentsGrid = nullptr;
-    TileMap* damageGrid = nullptr;
-    std::unique_ptr<SlidingBox> spawnedBox;
-    std::unique_ptr<Digit> spawnedDigit;
-    std::unique_ptr<Cherry> spawnedCherry;
-    std::unique_ptr<BoxRemnant> spawnedRemnant;
-    std::unique_ptr<Ghost> spawnedGhost;
-    std::int32_t strength = 0;
-    float walkSpeed = 0.0f;
+    // What the acts of this tick created, in the order the lists take it.
+    std::vector<std::unique_ptr<SceneObject>> takeSpawned();
+
+    CharacterTraits traits;
     bool walking = false;
-    bool strongCharacter = false;
-    std::int32_t stepHalfPeriod = 5;
-    float substeps = 0.0f;
-    float substepX = 0.0f;
-    float substepY = 0.0f;
-    std::int32_t wantedDirection = -1;
     std::int32_t facing = 0;
-    std::int32_t stepTimer = 0;
-    std::int32_t footstepTimer = 1;
 
 private:
     // The fire press at the box in the target cell.
@@ -59,6 +55,15 @@ private:
     void openBox(float atX, float atY, std::int32_t contents);
 
     GameContext& context;
+    TileMap* contentsGrid;
+    TileMap* damageGrid;
+    std::vector<std::unique_ptr<SceneObject>> spawned;
+    float substeps = 0.0f;
+    float substepX = 0.0f;
+    float substepY = 0.0f;
+    std::int32_t wantedDirection = -1;
+    std::int32_t stepTimer = 0;
+    std::int32_t footstepTimer = 1;
 };
 
 } // namespace vk

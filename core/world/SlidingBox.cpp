@@ -13,6 +13,22 @@ SlidingBox::SlidingBox(ImageSet* tiles) : Actor(tiles)
 
 SlidingBox::~SlidingBox() = default;
 
+std::unique_ptr<SlidingBox> SlidingBox::fromCell(ImageSet* tiles, TileMap& board, TileMap* contentsGrid,
+                                                 TileMap* damageGrid, std::int32_t column, std::int32_t row,
+                                                 std::int32_t direction, const BoxCell& carried)
+{
+    auto box = std::make_unique<SlidingBox>(tiles);
+    box->setPosition(cellCentre(column), cellCentre(row), 99.0f);
+    box->direction = direction;
+    box->attachTo(&board);
+    box->contentsGrid = contentsGrid;
+    box->damageGrid = damageGrid;
+    box->setTileValue(carried.tile);
+    box->contents = carried.contents;
+    box->damage = carried.damage;
+    return box;
+}
+
 void SlidingBox::setTileValue(std::int32_t t)
 {
     tileValue = t;

@@ -6,15 +6,31 @@
 #include "engine/Actor.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace vk {
 
 class ImageSet;
 class TileMap;
 
+// The three values of a board cell that a box carries.
+struct BoxCell {
+    std::int32_t tile = 1;
+    std::int32_t contents = 0;
+    std::int32_t damage = 0;
+};
+
 class SlidingBox : public Actor {
 public:
     static constexpr std::int32_t collisionGroup = 2;
+
+    // A box at the centre of cell (column, row) of the board, heading in
+    // `direction` with the cell's values, which it writes back into the
+    // board and the two grids where it stops. Only the tile set is read
+    // from here on; nothing is owned.
+    static std::unique_ptr<SlidingBox> fromCell(ImageSet* tiles, TileMap& board, TileMap* contentsGrid,
+                                                TileMap* damageGrid, std::int32_t column, std::int32_t row,
+                                                std::int32_t direction, const BoxCell& carried);
 
     // From the tile set; shows the closed box until setTileValue.
     explicit SlidingBox(ImageSet* tiles);

@@ -61,9 +61,9 @@ World::World(Game& owner, Screen& mainWindow, Clock& timeSource, ProgramObjects&
     character = random.below(2);
     startLevel();
 
-    playPalette.loadFromBitmap(program.resources(), 139);
-    titlePalette.loadFromBitmap(program.resources(), 140);
-    levelPalette.loadFromBitmap(program.resources(), 141);
+    palettes.play.loadFromBitmap(program.resources(), 139);
+    palettes.title.loadFromBitmap(program.resources(), 140);
+    palettes.level.loadFromBitmap(program.resources(), 141);
 
     enablePair(1, 15);
     enablePair(15, 4);
@@ -80,7 +80,7 @@ World::~World()
     lives.reset();
     titleBlinker.reset();
     levelBlinker.reset();
-    selectionMarker.reset();
+    marker.reset();
     digitPanel.reset();
     context = GameContext{};
 }
@@ -122,11 +122,11 @@ void World::createScreenObjects()
     levelBlinker = std::make_unique<Actor>(program.imageSet(265).frameAt(1));
     levelBlinker->setBlinkTimes(8, 4);
     levelBlinker->setBlinking(true);
-    selectionMarker = std::make_unique<Actor>(program.imageSet(264).frameAt(2));
-    selectionMarker->setPosition(100.0f, 100.0f, 100.0f);
+    marker = std::make_unique<Actor>(program.imageSet(264).frameAt(2));
+    marker->setPosition(100.0f, 100.0f, 100.0f);
     titleBlinker->surface = &window;
     levelBlinker->surface = &window;
-    selectionMarker->surface = &window;
+    marker->surface = &window;
 
     digitPanel = std::make_unique<DigitPanel>(&program.imageSet(256), *score, program.soundEffect(360),
                                               program.soundEffect(351));
@@ -212,7 +212,7 @@ void World::runTitle()
 {
     const KeyboardController& keys = program.keyboard();
     if (ticksInPhase == 0)
-        window.setPalette(&titlePalette);
+        window.setPalette(&palettes.title);
     if (keys.horizontalPressed < 0)
         character -= 1;
     else if (keys.horizontalPressed > 0)
@@ -231,7 +231,7 @@ void World::runBetweenLevels()
 {
     const KeyboardController& keys = program.keyboard();
     if (ticksInPhase == 0) {
-        window.setPalette(&levelPalette);
+        window.setPalette(&palettes.level);
         program.soundEffect(362).play();
     }
     if (keys.startPressed != 0 || keys.firePressed != 0) {
@@ -243,7 +243,7 @@ void World::runBetweenLevels()
 void World::runPlay()
 {
     if (ticksInPhase == 0)
-        window.setPalette(&playPalette);
+        window.setPalette(&palettes.play);
     timing = true;
     if (playerCaught)
         startLevel();
@@ -276,16 +276,8 @@ void World::runPlay()
 
 void World::takeSpawned()
 {
-    if (player->spawnedBox)
-        add(std::move(player->spawnedBox));
-    if (player->spawnedDigit)
-        add(std::move(player->spawnedDigit));
-    if (player->spawnedCherry)
-        add(std::move(player->spawnedCherry));
-    if (player->spawnedRemnant)
-        add(std::move(player->spawnedRemnant));
-    if (player->spawnedGhost)
-        add(std::move(player->spawnedGhost));
+    for (auto& object : player->takeSpawned())
+        add(std::move(object));
 }
 
 } // namespace vk

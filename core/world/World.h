@@ -62,38 +62,37 @@ public:
     std::int32_t shownLives() const;
     std::int32_t shownLevel() const;
 
+    NumberDisplay& scoreDisplay() { return *score; }
+    NumberDisplay& livesDisplay() { return *lives; }
+    NumberDisplay& levelDisplay() { return *level; }
+    const Palette& titlePalette() const { return palettes.title; }
+    const Palette& playPalette() const { return palettes.play; }
+    const Palette& levelPalette() const { return palettes.level; }
+    // The hand that points at the chosen character on the title screen.
+    const Actor& selectionMarker() const { return *marker; }
+    // The phase that the next preTick changes to.
+    std::int32_t nextPhase() const { return requestedPhase; }
+    // Ticks the World stays frozen for.
+    std::uint32_t holdTicksLeft() const { return holdCount; }
+    // What the objects of this World reach of it.
+    GameContext& gameContext() { return context; }
+
+    // The flags that the phases and the tick read and set.
     bool finished = false;
     bool frozen = false;
-    std::int32_t requestedPhase = 0;
-    bool timing = false;
-    std::uint32_t ticksInPhase = 0;
-    std::uint32_t holdCount = 0;
     std::int32_t phase = phaseNone;
-    std::uint32_t timingStart = 0;
-
+    std::uint32_t ticksInPhase = 0;
     bool levelComplete = false;
     bool playerCaught = false;
-    Palette titlePalette;
-    Palette playPalette;
-    Palette levelPalette;
+    // 0 the strong character, 1 the quick one.
     std::int32_t character = 0;
 
-    std::unique_ptr<NumberDisplay> score;
-    std::unique_ptr<NumberDisplay> level;
-    std::unique_ptr<NumberDisplay> lives;
-    std::unique_ptr<Actor> titleBlinker;
-    std::unique_ptr<Actor> levelBlinker;
-    std::unique_ptr<Actor> selectionMarker;
-    std::unique_ptr<DigitPanel> digitPanel;
-
-    // The level's grids: the board lives in the lists, the other two here.
+    // The level: the board lives in the lists, the other two grids here.
     TileMap* board = nullptr;
     std::unique_ptr<TileMap> contentsGrid;
     std::unique_ptr<TileMap> damageGrid;
     Player* player = nullptr;
-
-    Random random;
-    GameContext context;
+    std::unique_ptr<DigitPanel> digitPanel;
 
 private:
     void loadResources();
@@ -110,8 +109,29 @@ private:
     Screen& window;
     Clock& clock;
     ProgramObjects& program;
+
+    std::int32_t requestedPhase = 0;
+    std::uint32_t holdCount = 0;
+    // Play time runs while `timing`, from the clock reading `timingStart`.
+    bool timing = false;
+    std::uint32_t timingStart = 0;
+
+    struct Palettes {
+        Palette title;
+        Palette play;
+        Palette level;
+    } palettes;
+    std::unique_ptr<NumberDisplay> score;
+    std::unique_ptr<NumberDisplay> level;
+    std::unique_ptr<NumberDisplay> lives;
+    std::unique_ptr<Actor> titleBlinker;
+    std::unique_ptr<Actor> levelBlinker;
+    std::unique_ptr<Actor> marker;
     // The marker bobs up first.
     bool markerMovingUp = true;
+
+    Random random;
+    GameContext context;
 };
 
 } // namespace vk

@@ -33,20 +33,20 @@ void World::renderTitle()
     titleBlinker->draw();
 
     // One bob per drawn frame, so the hand slows down with skipped pictures.
-    Actor& marker = *selectionMarker;
+    Actor& hand = *marker;
     if (markerMovingUp) {
-        if (marker.iy > 100)
-            marker.moveBy(0.0f, -7.0f, 0.0f);
+        if (hand.iy > 100)
+            hand.moveBy(0.0f, -7.0f, 0.0f);
         else
             markerMovingUp = false;
     } else {
-        if (marker.iy < 130)
-            marker.moveBy(0.0f, 7.0f, 0.0f);
+        if (hand.iy < 130)
+            hand.moveBy(0.0f, 7.0f, 0.0f);
         else
             markerMovingUp = true;
     }
-    marker.setPosition(character == 0 ? 120.0f : 280.0f, marker.y, 0.0f);
-    marker.draw();
+    hand.setPosition(character == 0 ? 120.0f : 280.0f, hand.y, 0.0f);
+    hand.draw();
 }
 
 void World::renderBetweenLevels()

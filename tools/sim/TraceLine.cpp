@@ -97,7 +97,7 @@ std::string traceLine(std::uint64_t tick, const Game& game, World& world,
             .field("phase", world.phase)
             .field("ticksInPhase", world.ticksInPhase)
             .flag("frozen", world.frozen)
-            .field("holdCount", world.holdCount)
+            .field("holdCount", world.holdTicksLeft())
             .flag("finished", world.finished)
             .flag("gameOver", game.gameOver)
             .field("score", world.shownScore())

@@ -22,16 +22,9 @@ protected:
     SlidingBox& slide(std::int32_t column, std::int32_t row, std::int32_t direction,
                       std::int32_t contents = 0, std::int32_t damage = 0)
     {
-        auto box = std::make_unique<SlidingBox>(&imageSet(260));
-        box->setPosition(cellCentre(column), cellCentre(row), 99.0f);
-        box->direction = direction;
-        box->attachTo(world().board);
-        box->contentsGrid = world().contentsGrid.get();
-        box->damageGrid = world().damageGrid.get();
-        box->setTileValue(1);
-        box->contents = contents;
-        box->damage = damage;
-        return *world().add(std::move(box));
+        return *world().add(SlidingBox::fromCell(&imageSet(260), *world().board, world().contentsGrid.get(),
+                                                 world().damageGrid.get(), column, row, direction,
+                                                 {1, contents, damage}));
     }
 
     template <class T>
@@ -104,7 +97,7 @@ TEST_F(Boxes, RemnantsAndCherriesLastAHundredTicksButDigitsWait)
 {
     parkPlayer();
     addAt(std::make_unique<BoxRemnant>(&imageSet(260), world().board, 0.0f, 0.0f), cellCentre(5), cellCentre(5));
-    addAt(std::make_unique<Cherry>(&imageSet(262), *world().score, soundEffect(352)), cellCentre(6), cellCentre(5));
+    addAt(std::make_unique<Cherry>(&imageSet(262), world().scoreDisplay(), soundEffect(352)), cellCentre(6), cellCentre(5));
     addAt(std::make_unique<Digit>(&imageSet(261), *world().digitPanel), cellCentre(7), cellCentre(5));
     tick(100);
     EXPECT_EQ(countInLists<BoxRemnant>(), 1);
@@ -154,7 +147,7 @@ TEST_F(Boxes, ADigitIsTakenOnlyWithinEightPixels)
 
 TEST_F(Boxes, ACherryIsWorthFiftyPoints)
 {
-    addAt(std::make_unique<Cherry>(&imageSet(262), *world().score, soundEffect(352)), player().x, player().y);
+    addAt(std::make_unique<Cherry>(&imageSet(262), world().scoreDisplay(), soundEffect(352)), player().x, player().y);
     sounds.clear();
     tick();
     EXPECT_EQ(world().shownScore(), 50);

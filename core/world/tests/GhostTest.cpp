@@ -26,14 +26,8 @@ protected:
 
     SlidingBox& slide(std::int32_t column, std::int32_t row, std::int32_t direction)
     {
-        auto box = std::make_unique<SlidingBox>(&imageSet(260));
-        box->setPosition(cellCentre(column), cellCentre(row), 99.0f);
-        box->direction = direction;
-        box->attachTo(world().board);
-        box->contentsGrid = world().contentsGrid.get();
-        box->damageGrid = world().damageGrid.get();
-        box->setTileValue(1);
-        return *world().add(std::move(box));
+        return *world().add(SlidingBox::fromCell(&imageSet(260), *world().board, world().contentsGrid.get(),
+                                                 world().damageGrid.get(), column, row, direction, BoxCell{}));
     }
 
     // A ghost that stands still until the test moves it: off any cell
@@ -85,7 +79,7 @@ TEST_F(Ghosts, AGhostFromABoxShowsUpThereTwoTicksLaterSilently)
     world().character = 0;
     placePlayer(2, 2, 0);
     placeBox(3, 2, 1, 50, 2);
-    player().strength = 50;
+    player().traits.strength = 50;
     tap(Key::Space); // T: the box opens
     ASSERT_EQ(ghosts().size(), 1u);
     Ghost& ghost = *ghosts().front();

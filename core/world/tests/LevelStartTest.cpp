@@ -40,7 +40,7 @@ TEST_F(LevelStart, BoxesAndGhostsGrowWithTheLevel)
     const Case cases[] = {{1, 21, 2}, {2, 22, 3}, {10, 30, 11}, {19, 39, 20}, {20, 40, 21}, {35, 40, 36}};
     tick();
     for (const Case& c : cases) {
-        world().level->set(c.level + 1);
+        world().levelDisplay().set(c.level + 1);
         world().startLevel();
         EXPECT_EQ(boxesOnBoard(), c.boxes) << "level " << c.level;
         EXPECT_EQ(countInLists<Ghost>(), c.ghosts) << "level " << c.level;
@@ -62,10 +62,10 @@ TEST_F(LevelStart, TheCharacterDecidesThePlayersStrengthAndSpeed)
     for (const Case& c : cases) {
         world().character = c.character;
         world().startLevel();
-        EXPECT_EQ(player().strength, c.strength);
-        EXPECT_EQ(player().walkSpeed, c.speed);
-        EXPECT_EQ(player().stepHalfPeriod, c.halfPeriod);
-        EXPECT_EQ(player().strongCharacter, c.strong);
+        EXPECT_EQ(player().traits.strength, c.strength);
+        EXPECT_EQ(player().traits.walkSpeed, c.speed);
+        EXPECT_EQ(player().traits.stepHalfPeriod, c.halfPeriod);
+        EXPECT_EQ(player().traits.strong, c.strong);
         EXPECT_EQ(player().imageSet, &imageSet(c.character == 0 ? 257 : 258));
     }
 }

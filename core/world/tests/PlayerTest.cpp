@@ -241,7 +241,7 @@ TEST_F(PlayerMoves, TouchingItemsOrAnAppearingGhostCostsNothing)
     appearing.collidable = false;
     appearing.moving = false;
     appearing.setPosition(20.0f, 16.0f); // off centre: it stays put
-    auto cherry = std::make_unique<Cherry>(&imageSet(262), *world().score, soundEffect(352));
+    auto cherry = std::make_unique<Cherry>(&imageSet(262), world().scoreDisplay(), soundEffect(352));
     cherry->setPosition(16.0f, 16.0f, 98.0f);
     world().add(std::move(cherry));
     tick(3);

@@ -83,7 +83,7 @@ TEST_F(WorldFlow, FireOnTheTitleStartsLevelOneWithASecondLayout)
     tick();
     EXPECT_EQ(world().phase, World::phasePlay);
     EXPECT_EQ(world().ticksInPhase, 0u);
-    EXPECT_EQ(&screen.paletteToPresent(), &world().playPalette);
+    EXPECT_EQ(&screen.paletteToPresent(), &world().playPalette());
 }
 
 TEST_F(WorldFlow, StartOnTheTitleStartsTooButNotOnItsEnteringTick)
@@ -129,7 +129,7 @@ TEST_F(WorldFlow, TheLastDigitEndsTheLevelAfterTheHold)
     tick(); // T+42
     EXPECT_EQ(world().phase, World::phaseBetweenLevels);
     EXPECT_EQ(sounds, std::vector<int>{362});
-    EXPECT_EQ(&screen.paletteToPresent(), &world().levelPalette);
+    EXPECT_EQ(&screen.paletteToPresent(), &world().levelPalette());
 
     tap(Key::Space);
     tick();
@@ -201,11 +201,11 @@ TEST_F(WorldFlow, ACatchInTheTickOfTheLastDigitLosesTheCompletion)
 TEST_F(WorldFlow, TheLastCatchEndsTheGameAndOnlyAFreshPressAfterTheHoldRestarts)
 {
     startEmptyLevel();
-    world().lives->set(2);
+    world().livesDisplay().set(2);
     putGhostOnPlayer();
     tick(); // T
     EXPECT_EQ(world().shownLives(), 0);
-    EXPECT_EQ(world().requestedPhase, World::phaseGameOver);
+    EXPECT_EQ(world().nextPhase(), World::phaseGameOver);
     tick(30);
     EXPECT_EQ(world().phase, World::phasePlay);
     tick(); // T+31

@@ -102,7 +102,7 @@ protected:
     // A ghost that is already dangerous, standing at the cell's centre.
     Ghost& addActiveGhost(std::int32_t column, std::int32_t row, std::int32_t direction)
     {
-        auto ghost = std::make_unique<Ghost>(&imageSet(259), world().context);
+        auto ghost = std::make_unique<Ghost>(&imageSet(259), world().gameContext());
         ghost->attachTo(world().board);
         ghost->hide();
         ghost->age = Ghost::activeAge;

@@ -14,7 +14,7 @@ TEST_F(WorldScreens, TheFirstDrawnTickShowsTheTitleWithTheMarkerOverTheChosenCha
     EXPECT_FALSE(game->lastTickDrawn());
     tick();
     ASSERT_TRUE(game->lastTickDrawn());
-    EXPECT_EQ(&screen.paletteToPresent(), &world().titlePalette);
+    EXPECT_EQ(&screen.paletteToPresent(), &world().titlePalette());
     const int markerX = world().character == 0 ? 120 : 280;
     const int otherX = world().character == 0 ? 280 : 120;
     EXPECT_EQ(pixelAt(markerX, 100), fixtureColour(264, 2));
@@ -30,7 +30,7 @@ TEST_F(WorldScreens, TheMarkerBobsOneStepPerDrawnFrame)
     std::vector<std::int32_t> heights;
     for (int i = 0; i < 13; ++i) {
         tick();
-        heights.push_back(world().selectionMarker->iy);
+        heights.push_back(world().selectionMarker().iy);
     }
     EXPECT_EQ(heights, (std::vector<std::int32_t>{100, 107, 114, 121, 128, 135, 135, 128, 121, 114, 107, 100, 100}));
 }
@@ -38,7 +38,7 @@ TEST_F(WorldScreens, TheMarkerBobsOneStepPerDrawnFrame)
 TEST_F(WorldScreens, ThePlayScreenShowsBoardPortraitPanelAndNumbers)
 {
     startPlaying();
-    world().score->set(1235); // 1234 points
+    world().scoreDisplay().set(1235); // 1234 points
     tick();
     const int character = world().character;
     EXPECT_EQ(pixelAt(221, 345), fixtureColour(263, 1 + character));
@@ -72,7 +72,7 @@ TEST_F(WorldScreens, BetweenLevelsTheSloganFollowsTheLevelAboutToBePlayed)
     tick(42);
     ASSERT_EQ(world().phase, World::phaseBetweenLevels);
     for (const Case& c : cases) {
-        world().level->set(c.shownLevel + 1);
+        world().levelDisplay().set(c.shownLevel + 1);
         tick();
         EXPECT_EQ(pixelAt(5, 5), fixtureColour(265, 0));
         EXPECT_EQ(pixelAt(5, 65), fixtureColour(265, c.frame)) << "level " << c.shownLevel;
@@ -83,10 +83,10 @@ TEST_F(WorldScreens, TheGameOverCaptionLiesOverThePlayScreen)
 {
     startPlaying();
     clearBoard();
-    world().lives->set(1);
+    world().livesDisplay().set(1);
     tick(32);
     ASSERT_EQ(world().phase, World::phaseGameOver);
-    EXPECT_EQ(&screen.paletteToPresent(), &world().playPalette);
+    EXPECT_EQ(&screen.paletteToPresent(), &world().playPalette());
     EXPECT_EQ(pixelAt(69, 133), fixtureColour(263, 3));
     EXPECT_EQ(pixelAt(5, 5), fixtureColour(263, 0));
 }
