@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Builds the .deb of a build folder with CPack and checks it as a user's
+# machine would take it: the programs, manuals, desktop entry, icons and
+# AppStream metadata are in it and validate, nothing of the build is, and its
+# dependencies are run-time libraries only.
+#
+# usage: check-deb.sh BUILD_DIR
+# Exit 77 (skipped) when the tools that check it are missing.
+set -euo pipefail
+build=$1
+for tool in cpack dpkg-deb dpkg-shlibdeps file desktop-file-validate appstreamcli; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+problems=()
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; echo "FAIL: cpack did not build the .deb"; exit 1; }
+debs=("$work"/out/*.deb)
+(( ${#debs[@]} == 1 )) && [[ -f ${debs[0]} ]] || { echo "FAIL: expected one .deb, found: ${debs[*]}"; exit 1; }
+deb=${debs[0]}
+echo "built $(basename "$deb")"
+
+# What the package must hold.
+expected=(
+  usr/bin/vindelkast
+  usr/bin/vindelkast-sim
+  usr/bin/qmx
+  usr/share/man/man6/vindelkast.6.gz
+  usr/share/man/man1/vindelkast-sim.1.gz
+  usr/share/man/man1/qmx.1.gz
+  usr/share/applications/vindelkast.desktop
+  usr/share/metainfo/se.kavlo.vindelkast.metainfo.xml
+)
+for size in 16 32 48 64 128 256; do
+  expected+=("usr/share/icons/hicolor/${size}x${size}/apps/vindelkast.png")
+done
+dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./||' >"$work/contents"
+for path in "${expected[@]}"; do
+  grep -qxF "$path" "$work/contents" || problems+=("the package lacks $path")
+done
+# Nothing of the build: headers, libraries to link, test programs.
+while read -r path; do
+  problems+=("the package should not hold $path")
+done < <(grep -E '^usr/(include|lib)/|\.(a|h|cmake)$|_tests?$' "$work/contents" || true)
+grep -v '^usr/' "$work/contents" | grep -vx '' | grep -vxF './' >"$work/outside" || true
+[[ ! -s $work/outside ]] || problems+=("the package holds files outside /usr: $(tr '\n' ' ' <"$work/outside")")
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ $(field Package) == vindelkast ]] || problems+=("Package is \"$(field Package)\"")
+[[ $(field Section) == games ]] || problems+=("Section is \"$(field Section)\"")
+depends="$(field Depends)"
+for library in libqt6widgets6 libsdl2-mixer-2.0-0 libpng16-16 libstdc++6; do
+  [[ $depends == *"$library"* ]] || problems+=("Depends lacks $library: $depends")
+done
+if grep -qE -- '-dev\b|gtest|gmock|benchmark|cmake' <<<"$depends"; then
+  problems+=("Depends names a build or test package: $depends")
+fi
+
+# The files as they land on a machine.
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+desktop-file-validate "$root/usr/share/applications/vindelkast.desktop" >"$work/desktop.log" 2>&1 ||
+  problems+=("the desktop entry does not validate: $(cat "$work/desktop.log")")
+# The whole tree: the metadata, and that its desktop entry and icon are there.
+appstreamcli validate-tree --no-net --explain "$root" >"$work/appstream.log" 2>&1 ||
+  problems+=("the AppStream metadata does not validate: $(cat "$work/appstream.log")")
+version="$("$root/usr/bin/vindelkast" --version 2>&1)" || true
+[[ $version == "vindelkast $(field Version)" ]] ||
+  problems+=("the packaged game says \"$version\" for version $(field Version)")
+for page in "$root"/usr/share/man/man*/*.gz; do
+  gzip -t "$page" || problems+=("$page is not a gzip file")
+done
+
+if (( ${#problems[@]} )); then
+  printf 'FAIL: %s\n' "${problems[@]}"
+  exit 1
+fi
+echo "ok: $(wc -l <"$work/contents") entries; Depends: $depends"
