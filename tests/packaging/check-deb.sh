@@ -41,10 +41,10 @@ dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./||' >"$work/contents"
 for path in "${expected[@]}"; do
   grep -qxF "$path" "$work/contents" || problems+=("the package lacks $path")
 done
-# Nothing of the build: headers, libraries to link, test programs.
+# Nothing of the build: headers, libraries to link, CMake files, test programs.
 while read -r path; do
   problems+=("the package should not hold $path")
-done < <(grep -E '^usr/(include|lib)/|\.(a|h|cmake)$|_tests?$' "$work/contents" || true)
+done < <(grep -E '^usr/include/|\.(a|so|h|cmake)$|/cmake/|_tests?$' "$work/contents" || true)
 grep -v '^usr/' "$work/contents" | grep -vx '' | grep -vxF './' >"$work/outside" || true
 [[ ! -s $work/outside ]] || problems+=("the package holds files outside /usr: $(tr '\n' ' ' <"$work/outside")")
 
