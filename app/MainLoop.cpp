@@ -12,6 +12,8 @@ namespace {
 // that closed it does not act in the game.
 constexpr std::uint32_t holdAfterDialog = 3;
 constexpr std::int32_t titlePhase = 0;
+// A game too slow to draw any tick still gets its dialog, after a second.
+constexpr int passesBeforeDialogRegardless = 25;
 } // namespace
 
 MainLoop::MainLoop(Parts loopParts) : parts(std::move(loopParts)) {}
@@ -72,6 +74,8 @@ void MainLoop::pass()
     game.tick();
     parts.window.pump();
     carryOut(parts.window.takeCommand());
+    if (game.lastTickDrawn() || ++passesWithoutPicture >= passesBeforeDialogRegardless)
+        pictureShown = true;
 
     const TickedWorld& world = game.currentWorld();
     if (registration.checkBestScore(game.gameOver, world.shownScore(),
@@ -102,7 +106,9 @@ void MainLoop::pass()
         }
         game.loginRequested = false;
     }
-    if (game.textDialogRequested) {
+    // The first start's rules open once the window shows the title: a
+    // dialog over a window that was never drawn leaves it blank behind.
+    if (game.textDialogRequested && pictureShown) {
         if (!ending()) {
             parts.dialogs.showText(selector);
             afterDialog();

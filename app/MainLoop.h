@@ -75,6 +75,9 @@ private:
     std::uint32_t stored = 0;
     int selector = 0;
     ScoreSubmission registration;
+    // Whether a tick has been drawn and presented since the start.
+    bool pictureShown = false;
+    int passesWithoutPicture = 0;
 };
 
 } // namespace vk

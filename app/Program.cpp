@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/CommandLine.h"
+#include "app/DialogPlacement.h"
 #include "app/MainLoop.h"
 #include "window/MainWindow.h"
 #include "app/MenuBar.h"
@@ -36,6 +37,7 @@ public:
     void showText(int selector) override
     {
         TextDialog dialog(selector, &window);
+        placeBeside(dialog, window);
         dialog.exec();
     }
     bool askToRegister() override

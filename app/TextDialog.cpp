@@ -37,10 +37,18 @@ TextDialog::TextDialog(int selector, QWidget* owner)
     // 210 x 230 dialog units: a unit is a quarter of the average character
     // width across and an eighth of the line height down.
     const QFontMetrics metrics(font());
-    resize(metrics.averageCharWidth() * 210 / 4, metrics.height() * 230 / 8);
+    // A fixed size: a window manager that honours it offers no maximise box.
+    setFixedSize(metrics.averageCharWidth() * 210 / 4, metrics.height() * 230 / 8);
     ok->setFocus();
 }
 
-void TextDialog::closeEvent(QCloseEvent* event) { event->ignore(); }
+void TextDialog::closeEvent(QCloseEvent* event)
+{
+    // The caption is asked for without buttons, but some window managers
+    // draw a close box all the same; it then does what OK does rather than
+    // nothing.
+    event->accept();
+    accept();
+}
 
 } // namespace vk

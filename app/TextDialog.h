@@ -1,6 +1,7 @@
 #pragma once
-// The modal dialog that shows the rules and about texts. It closes only
-// through its OK button: Escape and the window's close request do nothing.
+// The modal dialog that shows the rules and about texts. Its caption has no
+// buttons and Escape does nothing: it closes through its OK button, or
+// through a close box that a window manager draws regardless, as OK.
 
 #include <QDialog>
 

@@ -24,6 +24,7 @@ namespace {
 struct WorldLog {
     int built = 0;
     int preTicks = 0;
+    int renders = 0;
     std::vector<std::uint32_t> holds;
     std::int32_t phase = 0;
     std::int32_t score = 0;
@@ -36,7 +37,7 @@ public:
     explicit FakeWorld(WorldLog& into) : log(into) { ++log.built; }
     void preTick() override { ++log.preTicks; }
     void updatePhase() override {}
-    void render() override {}
+    void render() override { ++log.renders; }
     bool isFinished() const override { return false; }
     bool isFrozen() const override { return false; }
     std::int32_t currentPhase() const override { return log.phase; }
@@ -155,12 +156,35 @@ TEST_F(MainLoopTest, TheFirstStartShowsTheSwedishRulesByThemselves)
 {
     loop().startUp();
     EXPECT_EQ(settings.readInt("hasDisplayedInstructions"), 1u);
+    // The first tick is due at once and is not drawn: the dialog waits for
+    // a picture behind it.
+    int rendersWhenOpened = -1;
+    dialogs.whileOpen = [&] { rendersWhenOpened = log.renders; };
+    loop().pass();
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(game.textDialogRequested);
     loop().pass();
     EXPECT_EQ(dialogs.shown, std::vector<int>{0});
+    EXPECT_EQ(rendersWhenOpened, 1);
     EXPECT_FALSE(game.textDialogRequested);
     EXPECT_EQ(log.holds, std::vector<std::uint32_t>{3});
     loop().pass();
     EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
+TEST_F(MainLoopTest, AGameThatDrawsNothingStillGetsItsRulesAfterASecond)
+{
+    loop().startUp();
+    // Every tick late: the clock jumps past the next due time before each.
+    int passes = 0;
+    while (dialogs.shown.empty() && passes < 100) {
+        clock.advance(1000);
+        loop().pass();
+        ++passes;
+    }
+    EXPECT_EQ(log.renders, 0);
+    EXPECT_EQ(passes, 25);
+    EXPECT_EQ(dialogs.shown, std::vector<int>{0});
 }
 
 TEST_F(MainLoopTest, ALaterStartShowsNoDialog)
@@ -174,6 +198,8 @@ TEST_F(MainLoopTest, ALaterStartShowsNoDialog)
 TEST_F(MainLoopTest, EachTextCommandShowsItsTextAndHoldsTheWorld)
 {
     startAsReturningPlayer();
+    loop().pass();
+    loop().pass();
     const struct {
         const char* item;
         int selector;

@@ -75,14 +75,21 @@ TEST_F(TextDialogTest, ShowsTheCaptionAndTheTextReadOnly)
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowSystemMenuHint);
 }
 
-TEST_F(TextDialogTest, EscapeAndCloseLeaveItOpen)
+TEST_F(TextDialogTest, EscapeLeavesItOpen)
 {
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(&dialog, &escape);
     EXPECT_TRUE(dialog.isVisible());
-    dialog.close();
-    EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), 0);
+}
+
+TEST_F(TextDialogTest, AWindowManagersCloseBoxActsAsOk)
+{
+    // No maximise either: the size is fixed.
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    dialog.close();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 TEST_F(TextDialogTest, OkClosesIt)

@@ -1,0 +1,45 @@
+#include "app/DialogPlacement.h"
+
+#include <gtest/gtest.h>
+
+namespace vk {
+namespace {
+
+TEST(DialogPlacement, BesideTheWindowWhereThereIsRoomElseCentredOverIt)
+{
+    const QRect screen(0, 0, 1024, 768);
+    const QSize dialog(330, 450);
+    const struct {
+        const char* what;
+        QRect owner;
+        QPoint expected;
+    } cases[] = {
+        {"room on the right", {100, 100, 326, 450}, {434, 100}},
+        {"room only on the left", {600, 50, 326, 450}, {262, 50}},
+        {"a window centred at 2x leaves neither side", {192, 0, 646, 768}, {350, 159}},
+        {"full screen", {0, 0, 1024, 768}, {347, 159}},
+        {"low on the screen: moved up to fit", {100, 500, 326, 450}, {434, 318}},
+    };
+    for (const auto& c : cases) {
+        const QPoint got = dialogPosition(c.owner, dialog, screen);
+        EXPECT_EQ(got, c.expected) << c.what << ": " << got.x() << "," << got.y();
+        // It never covers the picture when it is beside, and always stays on the screen.
+        EXPECT_TRUE(screen.contains(QRect(got, dialog))) << c.what;
+    }
+}
+
+TEST(DialogPlacement, ADialogLargerThanTheScreenStartsAtItsCorner)
+{
+    EXPECT_EQ(dialogPosition({0, 0, 320, 240}, {400, 500}, {10, 20, 320, 240}), QPoint(10, 20));
+}
+
+TEST(DialogPlacement, FollowsTheScreenOfTheWindow)
+{
+    // A second screen to the right of the first: the free area is its own.
+    const QRect second(1024, 0, 1280, 1024);
+    EXPECT_EQ(dialogPosition({1100, 100, 326, 450}, {330, 450}, second), QPoint(1434, 100));
+    EXPECT_EQ(dialogPosition({1900, 100, 326, 450}, {330, 450}, second), QPoint(1562, 100));
+}
+
+} // namespace
+} // namespace vk
