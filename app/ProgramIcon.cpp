@@ -3,17 +3,18 @@
 #include "graphics/Frame.h"
 #include "graphics/ImageSet.h"
 #include "graphics/Palette.h"
+#include "seams/ResourceIds.h"
 
 namespace vk {
 
 namespace {
 
 constexpr int artSize = 32;
-constexpr int tileImages = 260;
+constexpr int tileImages = resource::tiles;
 constexpr int boxFrame = 1;
-constexpr int ghostImages = 259;
+constexpr int ghostImages = resource::ghost;
 constexpr int ghostFacingDown = 1;
-constexpr int playColours = 139;
+constexpr int playColours = resource::playColours;
 
 void paint(QImage& image, const Frame* frame, const Palette& palette)
 {

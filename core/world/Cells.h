@@ -1,6 +1,8 @@
 #pragma once
 // Cell arithmetic shared by everything that walks the 10 x 10 board of
-// 32-pixel cells.
+// 32-pixel cells, and the names of what the cells and directions hold. The
+// values are stored as plain integers in the grids and the objects, as the
+// game always kept them, so the names convert to std::int32_t.
 
 #include "engine/SceneObject.h"
 
@@ -11,6 +13,22 @@ namespace vk {
 inline constexpr std::int32_t cellSize = 32;
 inline constexpr std::int32_t boardCells = 10;
 
+// A cell of the board, also the tile frame that draws it. An opened box
+// leaves floor; its picture is the remnant's, frame 3.
+struct Tile {
+    enum : std::int32_t { floor = 0, box = 1, crackedBox = 2 };
+};
+
+// What a box hides, in the contents grid.
+struct BoxContents {
+    enum : std::int32_t { empty = 0, ghost = 1, cherry = 4, digit = 5 };
+};
+
+struct Direction {
+    enum : std::int32_t { none = -1, right = 0, down = 1, left = 2, up = 3 };
+    static constexpr std::int32_t count = 4;
+};
+
 struct CellStep {
     std::int32_t dx;
     std::int32_t dy;
@@ -20,10 +38,10 @@ struct CellStep {
 inline constexpr CellStep directionStep(std::int32_t direction)
 {
     switch (direction) {
-    case 0: return {1, 0};
-    case 1: return {0, 1};
-    case 2: return {-1, 0};
-    case 3: return {0, -1};
+    case Direction::right: return {1, 0};
+    case Direction::down: return {0, 1};
+    case Direction::left: return {-1, 0};
+    case Direction::up: return {0, -1};
     default: return {0, 0};
     }
 }

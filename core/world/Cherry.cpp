@@ -21,7 +21,7 @@ void Cherry::step()
     tickAge();
     if (hit) {
         dead = true;
-        score.add(51);
+        score.addShown(points);
         takenSound.play();
     }
 }

@@ -2,6 +2,7 @@
 // The bonus item: 50 points when touched within 100 ticks of its release.
 
 #include "engine/Actor.h"
+#include "world/CollisionGroups.h"
 
 namespace vk {
 
@@ -11,8 +12,9 @@ class SoundEffect;
 
 class Cherry : public Actor {
 public:
-    static constexpr std::int32_t collisionGroup = 4;
+    static constexpr std::int32_t collisionGroup = CollisionGroup::cherries;
     static constexpr std::uint32_t cherryLifetime = 100;
+    static constexpr std::int32_t points = 50;
 
     // `taken` sounds when the player gets it in time.
     Cherry(ImageSet* cherryFrames, Counter& score, SoundEffect& taken);

@@ -3,6 +3,7 @@
 // until the player touches it, and then lights the next place of the panel.
 
 #include "engine/Actor.h"
+#include "world/CollisionGroups.h"
 
 namespace vk {
 
@@ -11,7 +12,7 @@ class ImageSet;
 
 class Digit : public Actor {
 public:
-    static constexpr std::int32_t collisionGroup = 9;
+    static constexpr std::int32_t collisionGroup = CollisionGroup::digits;
 
     Digit(ImageSet* digitFrames, DigitPanel& panel);
     ~Digit() override;

@@ -19,9 +19,9 @@ void DigitPanel::reset() { digitCount = noneFound; }
 
 void DigitPanel::addDigit()
 {
-    score.add(6);
+    score.addShown(pointsPerDigit);
     digitCount += 1;
-    (digitCount == 21 || digitCount == 24 ? halfSound : digitSound).play();
+    (digitsFound() % digitsPerHalf == 0 ? halfSound : digitSound).play();
 }
 
 void DigitPanel::draw()

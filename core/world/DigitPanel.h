@@ -16,6 +16,9 @@ class DigitPanel : public Actor {
 public:
     static constexpr std::int32_t noneFound = 18;
     static constexpr std::int32_t allFound = 24;
+    static constexpr std::int32_t pointsPerDigit = 5;
+    // 447 and 447.
+    static constexpr std::int32_t digitsPerHalf = 3;
 
     // `digitTaken` sounds for a digit, `halfTaken` instead for the third and
     // the sixth.

@@ -1,5 +1,7 @@
 #include "world/Ghost.h"
 
+#include "seams/ResourceIds.h"
+
 #include "world/Cells.h"
 #include "engine/Counter.h"
 #include "world/GameContext.h"
@@ -26,8 +28,8 @@ void Ghost::hide()
     age = 0;
     collidable = false;
     visible = false;
-    facing = 1;
-    direction = 1;
+    facing = Direction::down;
+    direction = Direction::down;
     showFrame(1);
 }
 
@@ -56,10 +58,10 @@ void Ghost::step()
         setBlinking(false);
         collidable = true;
     }
-    if ((collisionBits & (1u << 2)) != 0) {
+    if ((collisionBits & groupBit(CollisionGroup::slidingBoxes)) != 0) {
         if (context.score != nullptr)
-            context.score->add(4);
-        context.program->soundEffect(356).play();
+            context.score->addShown(knockOutPoints);
+        context.program->soundEffect(resource::ghostKnockedOutSound).play();
         hide();
     }
 }
@@ -77,13 +79,13 @@ void Ghost::relocate()
     for (;;) {
         column = context.random->below(columns);
         row = context.random->below(rows);
-        const bool floor = board == nullptr || board->cellAt(column, row) == 0;
+        const bool floor = board == nullptr || board->cellAt(column, row) == Tile::floor;
         const bool playersCell = player != nullptr && column == cellColumn(*player) && row == cellRow(*player);
         if (floor && !playersCell)
             break;
     }
     setPosition(cellCentre(column), cellCentre(row));
-    context.program->soundEffect(353).play();
+    context.program->soundEffect(resource::ghostAppearsSound).play();
 }
 
 void Ghost::chooseWay()
@@ -97,14 +99,15 @@ void Ghost::chooseWay()
         // Off the board the map answers with cell (0, 0): while that is
         // floor, a ghost heading off the edge stands still; when a box rests
         // there it turns at the edge as at any box.
-        if (board == nullptr || board->cellAt(column, row) == 0)
+        if (board == nullptr || board->cellAt(column, row) == Tile::floor)
             moving = true;
         else
-            direction = (direction + 1) % 4;
+            direction = (direction + 1) % Direction::count; // clockwise
         // The edge test reads the direction after a turn but the cell ahead
         // of the one before it, as the game always has.
-        if ((direction == 0 && column > 9) || (direction == 1 && row > 9)
-            || (direction == 2 && column < 0) || (direction == 3 && row < 0))
+        if ((direction == Direction::right && column >= boardCells)
+            || (direction == Direction::down && row >= boardCells) || (direction == Direction::left && column < 0)
+            || (direction == Direction::up && row < 0))
             moving = false;
     }
     facing = direction;
@@ -135,7 +138,7 @@ void Ghost::update()
 
 void Ghost::decide()
 {
-    direction = context.random->below(4);
+    direction = context.random->below(Direction::count);
     if (context.player == nullptr)
         return;
     const std::int32_t gc = cellColumn(*this);
@@ -143,9 +146,9 @@ void Ghost::decide()
     const std::int32_t pc = cellColumn(*context.player);
     const std::int32_t pr = cellRow(*context.player);
     if (gc == pc)
-        direction = gr <= pr ? 1 : 3;
+        direction = gr <= pr ? Direction::down : Direction::up;
     if (gr == pr)
-        direction = gc <= pc ? 0 : 2;
+        direction = gc <= pc ? Direction::right : Direction::left;
 }
 
 void Ghost::draw()

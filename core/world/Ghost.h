@@ -6,6 +6,8 @@
 // out, and it starts appearing again elsewhere.
 
 #include "engine/Actor.h"
+#include "world/Cells.h"
+#include "world/CollisionGroups.h"
 
 #include <cstdint>
 
@@ -16,10 +18,12 @@ struct GameContext;
 
 class Ghost : public Actor {
 public:
-    static constexpr std::int32_t collisionGroup = 1;
+    static constexpr std::int32_t collisionGroup = CollisionGroup::ghosts;
     static constexpr std::uint32_t appearAge = 40;
     static constexpr std::uint32_t fastBlinkAge = 60;
     static constexpr std::uint32_t activeAge = 80;
+    // For a ghost knocked out by a sliding box.
+    static constexpr std::int32_t knockOutPoints = 3;
 
     Ghost(ImageSet* ghostFrames, GameContext& context);
     ~Ghost() override;
@@ -35,8 +39,8 @@ public:
 
     bool fromBox = false;
     bool moving = false;
-    std::int32_t direction = 1;
-    std::int32_t facing = 1;
+    std::int32_t direction = Direction::down;
+    std::int32_t facing = Direction::down;
     float speed = 3.0f;
     float substeps = 0.0f;
     float substepX = 0.0f;

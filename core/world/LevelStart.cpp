@@ -3,6 +3,7 @@
 // ghost for every level.
 
 #include "world/World.h"
+#include "seams/ResourceIds.h"
 
 #include "world/Cells.h"
 #include "world/DigitPanel.h"
@@ -25,8 +26,8 @@ struct CharacterSetup {
 
 // 0 is strong and slow (a box opens after 2 hits), 1 quick and weak (5 hits).
 constexpr CharacterSetup characterSetups[2] = {
-    {257, {50, 3.0f, 5, true}},
-    {258, {20, 5.0f, 3, false}},
+    {resource::strongCharacter, {50, 3.0f, 5, true}},
+    {resource::quickCharacter, {20, 5.0f, 3, false}},
 };
 
 constexpr std::int32_t maxBoxes = 40;
@@ -36,12 +37,12 @@ constexpr std::int32_t maxBoxes = 40;
 std::int32_t hiddenIn(std::int32_t box)
 {
     if (box < 6)
-        return 5;
+        return BoxContents::digit;
     if (box < 8)
-        return 4;
+        return BoxContents::cherry;
     if (box < 11)
-        return 1;
-    return 0;
+        return BoxContents::ghost;
+    return BoxContents::empty;
 }
 
 std::unique_ptr<TileMap> emptyGrid()
@@ -57,6 +58,8 @@ void World::startLevel()
 {
     levelComplete = false;
     playerCaught = false;
+    // The stored value, one more than the level shown: level 1 has 21 boxes
+    // and 2 ghosts, as the game always had.
     const std::int32_t levelValue = level->get();
 
     // Every object of the old layout goes before the grids it points into.
@@ -69,7 +72,7 @@ void World::startLevel()
     damageGrid = emptyGrid();
 
     auto newBoard = emptyGrid();
-    newBoard->setTiles(&program.imageSet(260));
+    newBoard->setTiles(&program.imageSet(resource::tiles));
     newBoard->setPosition(0.0f, 0.0f, 200.0f);
     newBoard->setViewOrigin(0, 0);
     newBoard->setViewSize(boardCells * cellSize, boardCells * cellSize);
@@ -82,8 +85,8 @@ void World::startLevel()
         do {
             column = random.below(boardCells);
             row = random.below(boardCells);
-        } while ((column == 0 && row == 0) || newBoard->cellAt(column, row) != 0);
-        newBoard->setCell(column, row, 1);
+        } while ((column == 0 && row == 0) || newBoard->cellAt(column, row) != Tile::floor);
+        newBoard->setCell(column, row, Tile::box);
         contentsGrid->setCell(column, row, hiddenIn(i));
     }
 
@@ -97,7 +100,7 @@ void World::startLevel()
     context.board = board;
 
     for (std::int32_t i = 0; i < levelValue; ++i) {
-        auto ghost = std::make_unique<Ghost>(&program.imageSet(259), context);
+        auto ghost = std::make_unique<Ghost>(&program.imageSet(resource::ghost), context);
         ghost->attachTo(board);
         ghost->hide();
         add(std::move(ghost));

@@ -1,5 +1,7 @@
 #include "world/Player.h"
 
+#include "seams/ResourceIds.h"
+
 #include "world/BoxRemnant.h"
 #include "world/Cells.h"
 #include "world/Cherry.h"
@@ -56,11 +58,11 @@ void Player::update()
         walking = false;
         std::int32_t direction = wantedDirection;
         bool byArrow = true;
-        if (direction == -1 && keys.firePressed != 0) {
+        if (direction == Direction::none && keys.firePressed != 0) {
             direction = facing;
             byArrow = false;
         }
-        if (direction == -1)
+        if (direction == Direction::none)
             continue;
 
         // Walking in place counts as walking: against a box or the edge the
@@ -77,8 +79,8 @@ void Player::update()
         velocityX = static_cast<float>(s.dx) * traits.walkSpeed;
         velocityY = static_cast<float>(s.dy) * traits.walkSpeed;
 
-        const std::int32_t t = attachedTo != nullptr ? attachedTo->cellAt(column, row) : 0;
-        if (t == 0) {
+        const std::int32_t target = attachedTo != nullptr ? attachedTo->cellAt(column, row) : Tile::floor;
+        if (target == Tile::floor) {
             if (!byArrow)
                 return;
             substepX = velocityX / substeps;
@@ -98,31 +100,31 @@ void Player::actOnBox(std::int32_t column, std::int32_t row, bool byArrow)
     TileMap& board = *attachedTo;
     BoxCell cell;
     cell.tile = board.cellAt(column, row);
-    cell.contents = contentsGrid != nullptr ? contentsGrid->cellAt(column, row) : 0;
+    cell.contents = contentsGrid != nullptr ? contentsGrid->cellAt(column, row) : BoxContents::empty;
     cell.damage = damageGrid != nullptr ? damageGrid->cellAt(column, row) : 0;
     const float boxX = cellCentre(column);
     const float boxY = cellCentre(row);
 
     // A box is made for a hit too: it is dead at once and never moves.
-    auto box = SlidingBox::fromCell(&context.program->imageSet(260), board, contentsGrid, damageGrid, column, row,
-                                    facing, cell);
+    auto box = SlidingBox::fromCell(&context.program->imageSet(resource::tiles), board, contentsGrid, damageGrid,
+                                    column, row, facing, cell);
     SlidingBox& made = *box;
     spawned.push_back(std::move(box));
 
     // Fire alone never pushes: it always hits.
     if (byArrow && made.canMove()) {
-        board.setCell(column, row, 0);
+        board.setCell(column, row, Tile::floor);
         if (contentsGrid != nullptr)
-            contentsGrid->setCell(column, row, 0);
+            contentsGrid->setCell(column, row, BoxContents::empty);
         return;
     }
 
     const std::int32_t damage = cell.damage + traits.strength;
     if (damage >= crackedDamage)
-        cell.tile = 2;
+        cell.tile = Tile::crackedBox;
     made.dead = true;
     if (damage < openingDamage) {
-        context.program->soundEffect(354).play();
+        context.program->soundEffect(resource::boxHitSound).play();
         board.setCell(column, row, cell.tile);
         if (contentsGrid != nullptr)
             contentsGrid->setCell(column, row, cell.contents);
@@ -130,10 +132,10 @@ void Player::actOnBox(std::int32_t column, std::int32_t row, bool byArrow)
             damageGrid->setCell(column, row, damage);
         return;
     }
-    context.program->soundEffect(350).play();
+    context.program->soundEffect(resource::boxOpenedSound).play();
     // The opened cell keeps its contents and damage: nothing reads them
     // again unless a box comes to rest there and overwrites them.
-    board.setCell(column, row, 0);
+    board.setCell(column, row, Tile::floor);
     openBox(boxX, boxY, cell.contents);
 }
 
@@ -141,20 +143,21 @@ void Player::openBox(float atX, float atY, std::int32_t contents)
 {
     TileMap* board = attachedTo;
     ProgramObjects& program = *context.program;
-    if (contents == 5 && context.digitPanel != nullptr) {
-        auto digit = std::make_unique<Digit>(&program.imageSet(261), *context.digitPanel);
+    if (contents == BoxContents::digit && context.digitPanel != nullptr) {
+        auto digit = std::make_unique<Digit>(&program.imageSet(resource::digit), *context.digitPanel);
         digit->setPosition(atX, atY, 98.0f);
         digit->attachTo(board);
         spawned.push_back(std::move(digit));
-    } else if (contents == 4 && context.score != nullptr) {
+    } else if (contents == BoxContents::cherry && context.score != nullptr) {
         // The board never scrolls, so the cherry needs no attachment.
-        auto cherry = std::make_unique<Cherry>(&program.imageSet(262), *context.score, program.soundEffect(352));
+        auto cherry = std::make_unique<Cherry>(&program.imageSet(resource::cherry), *context.score,
+                                               program.soundEffect(resource::cherrySound));
         cherry->setPosition(atX, atY, 98.0f);
         spawned.push_back(std::move(cherry));
     }
-    spawned.push_back(std::make_unique<BoxRemnant>(&program.imageSet(260), board, atX, atY));
-    if (contents == 1) {
-        auto ghost = std::make_unique<Ghost>(&program.imageSet(259), context);
+    spawned.push_back(std::make_unique<BoxRemnant>(&program.imageSet(resource::tiles), board, atX, atY));
+    if (contents == BoxContents::ghost) {
+        auto ghost = std::make_unique<Ghost>(&program.imageSet(resource::ghost), context);
         ghost->attachTo(board);
         ghost->setPosition(atX, atY, 97.0f);
         ghost->emerge();
@@ -169,11 +172,11 @@ void Player::step()
         footstepTimer += 1;
         if (footstepTimer > 20 / wholeSpeed) {
             footstepTimer = 0;
-            context.program->soundEffect(traits.strong ? 358 : 357).play();
+            context.program->soundEffect(traits.strong ? resource::strongStepSound : resource::quickStepSound).play();
         }
     }
     // Digits and cherries touch the player too; only a ghost's touch counts.
-    if ((collisionBits & (1u << 1)) == 0)
+    if ((collisionBits & groupBit(CollisionGroup::ghosts)) == 0)
         hit = false;
     if (hit) {
         walking = false;

@@ -6,6 +6,8 @@
 // it after the tick's passes, since no list may grow while it is walked.
 
 #include "engine/Actor.h"
+#include "world/Cells.h"
+#include "world/CollisionGroups.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,7 +32,7 @@ struct CharacterTraits {
 
 class Player : public Actor {
 public:
-    static constexpr std::int32_t collisionGroup = 15;
+    static constexpr std::int32_t collisionGroup = CollisionGroup::player;
 
     // Walks the board and opens boxes of the two grids; none is owned.
     Player(ImageSet* characterFrames, GameContext& context, const CharacterTraits& traits, TileMap* board,
@@ -61,7 +63,7 @@ private:
     float substeps = 0.0f;
     float substepX = 0.0f;
     float substepY = 0.0f;
-    std::int32_t wantedDirection = -1;
+    std::int32_t wantedDirection = Direction::none;
     std::int32_t stepTimer = 0;
     std::int32_t footstepTimer = 1;
 };

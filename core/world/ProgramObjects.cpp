@@ -4,9 +4,6 @@ namespace vk {
 
 namespace {
 
-constexpr std::array<int, 11> imageSetIds{246, 256, 257, 258, 259, 260, 261, 262, 263, 264, 265};
-constexpr std::array<int, 12> soundEffectIds{350, 351, 352, 353, 354, 355, 356, 357, 358, 360, 361, 362};
-
 template <std::size_t N>
 int slotOf(const std::array<int, N>& ids, int resourceId)
 {
@@ -30,13 +27,13 @@ ProgramObjects::~ProgramObjects() = default;
 
 ImageSet& ProgramObjects::imageSet(int resourceId)
 {
-    const int slot = slotOf(imageSetIds, resourceId);
+    const int slot = slotOf(resource::packedImages, resourceId);
     return slot < 0 ? unusedSet : sets[static_cast<std::size_t>(slot)];
 }
 
 SoundEffect& ProgramObjects::soundEffect(int resourceId)
 {
-    const int slot = slotOf(soundEffectIds, resourceId);
+    const int slot = slotOf(resource::waves, resourceId);
     return slot < 0 ? unusedEffect : *effects[static_cast<std::size_t>(slot)];
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/KeyboardController.h"
 #include "graphics/ImageSet.h"
+#include "seams/ResourceIds.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundEffect.h"
 
@@ -36,11 +37,11 @@ public:
     SoundDevice& soundDevice() { return device; }
     KeyboardController& keyboard() { return keys; }
 
-    // The packed image resources 246 and 256 to 265. Any other id gets one
+    // The packed image resources (resource::packedImages). Any other id gets one
     // shared set that is never loaded, so it draws nothing.
     ImageSet& imageSet(int resourceId);
 
-    // The wave resources 350 to 358 and 360 to 362. Any other id gets one
+    // The wave resources (resource::waves). Any other id gets one
     // shared effect that is never loaded, so it stays silent.
     SoundEffect& soundEffect(int resourceId);
 
@@ -51,9 +52,9 @@ private:
     // Before the effects, so that they are destroyed before it.
     SoundDevice device;
     KeyboardController keys;
-    std::array<ImageSet, 11> sets;
+    std::array<ImageSet, resource::packedImages.size()> sets;
     ImageSet unusedSet;
-    std::array<std::unique_ptr<SoundEffect>, 12> effects;
+    std::array<std::unique_ptr<SoundEffect>, resource::waves.size()> effects;
     SoundEffect unusedEffect;
 };
 

@@ -42,7 +42,7 @@ bool SlidingBox::canMove() const
     const std::int32_t row = cellRow(*this) + s.dy;
     if (!onBoard(column, row) || attachedTo == nullptr)
         return false;
-    return attachedTo->cellAt(column, row) == 0;
+    return attachedTo->cellAt(column, row) == Tile::floor;
 }
 
 void SlidingBox::update()
@@ -81,7 +81,7 @@ void SlidingBox::stop()
         contentsGrid->setCell(column, row, contents);
     if (damageGrid != nullptr)
         damageGrid->setCell(column, row, damage);
-    direction = -1;
+    direction = Direction::none;
     dead = true;
 }
 

@@ -4,6 +4,7 @@
 // only hit, it is marked dead at once and never moves.
 
 #include "engine/Actor.h"
+#include "world/CollisionGroups.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,7 +23,7 @@ struct BoxCell {
 
 class SlidingBox : public Actor {
 public:
-    static constexpr std::int32_t collisionGroup = 2;
+    static constexpr std::int32_t collisionGroup = CollisionGroup::slidingBoxes;
 
     // A box at the centre of cell (column, row) of the board, heading in
     // `direction` with the cell's values, which it writes back into the

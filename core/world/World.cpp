@@ -1,5 +1,7 @@
 #include "world/World.h"
 
+#include "seams/ResourceIds.h"
+
 #include "engine/Actor.h"
 #include "world/BoxRemnant.h"
 #include "world/Cherry.h"
@@ -26,8 +28,15 @@ namespace vk {
 namespace {
 
 // The order in which every World loads them.
-constexpr std::array<int, 12> soundLoadOrder{362, 361, 360, 351, 352, 353, 354, 355, 356, 357, 358, 350};
-constexpr std::array<int, 11> imageLoadOrder{246, 256, 257, 258, 259, 260, 262, 263, 264, 265, 261};
+constexpr std::array<int, 12> soundLoadOrder{
+    resource::betweenLevelsSound, resource::caughtSound,          resource::digitFoundSound,
+    resource::halfFoundSound,     resource::cherrySound,          resource::ghostAppearsSound,
+    resource::boxHitSound,        resource::newGameSound,         resource::ghostKnockedOutSound,
+    resource::quickStepSound,     resource::strongStepSound,      resource::boxOpenedSound};
+constexpr std::array<int, 11> imageLoadOrder{
+    resource::numberDigits, resource::digitPanel, resource::strongCharacter, resource::quickCharacter,
+    resource::ghost,        resource::tiles,      resource::cherry,          resource::playScreen,
+    resource::titleScreen,  resource::levelScreen, resource::digit};
 
 void setFrameBoxes(ImageSet& set, std::int32_t frames, float left, float top, float right, float bottom)
 {
@@ -61,16 +70,16 @@ World::World(Game& owner, Screen& mainWindow, Clock& timeSource, ProgramObjects&
     character = random.below(2);
     startLevel();
 
-    palettes.play.loadFromBitmap(program.resources(), 139);
-    palettes.title.loadFromBitmap(program.resources(), 140);
-    palettes.level.loadFromBitmap(program.resources(), 141);
+    palettes.play.loadFromBitmap(program.resources(), resource::playColours);
+    palettes.title.loadFromBitmap(program.resources(), resource::titleColours);
+    palettes.level.loadFromBitmap(program.resources(), resource::levelColours);
 
-    enablePair(1, 15);
-    enablePair(15, 4);
-    enablePair(15, 9);
-    enablePair(1, 2);
+    enablePair(CollisionGroup::ghosts, CollisionGroup::player);
+    enablePair(CollisionGroup::player, CollisionGroup::cherries);
+    enablePair(CollisionGroup::player, CollisionGroup::digits);
+    enablePair(CollisionGroup::ghosts, CollisionGroup::slidingBoxes);
 
-    program.soundEffect(355).play();
+    program.soundEffect(resource::newGameSound).play();
 }
 
 World::~World()
@@ -93,43 +102,43 @@ void World::loadResources()
         program.imageSet(id).load(program.resources(), id);
     // Narrow boxes replace the computed ones: a digit is taken only near its
     // centre, and characters and ghosts touch within 12 pixels.
-    setFrameBoxes(program.imageSet(261), 4, 14.0f, 14.0f, 18.0f, 18.0f);
-    setFrameBoxes(program.imageSet(259), 8, 10.0f, 10.0f, 22.0f, 22.0f);
-    setFrameBoxes(program.imageSet(258), 8, 10.0f, 10.0f, 22.0f, 22.0f);
-    setFrameBoxes(program.imageSet(257), 8, 10.0f, 10.0f, 22.0f, 22.0f);
+    setFrameBoxes(program.imageSet(resource::digit), 4, 14.0f, 14.0f, 18.0f, 18.0f);
+    setFrameBoxes(program.imageSet(resource::ghost), 8, 10.0f, 10.0f, 22.0f, 22.0f);
+    setFrameBoxes(program.imageSet(resource::quickCharacter), 8, 10.0f, 10.0f, 22.0f, 22.0f);
+    setFrameBoxes(program.imageSet(resource::strongCharacter), 8, 10.0f, 10.0f, 22.0f, 22.0f);
 }
 
 void World::createScreenObjects()
 {
-    score = std::make_unique<NumberDisplay>(&program.imageSet(246), &window);
+    score = std::make_unique<NumberDisplay>(&program.imageSet(resource::numberDigits), &window);
     score->spacing = 1;
     score->alignment = NumberDisplay::alignEnd;
-    score->set(1);
+    score->setShown(0);
     score->setPosition(210.0f, 331.0f, 0.0f);
 
-    level = std::make_unique<NumberDisplay>(&program.imageSet(246), &window);
-    level->set(2);
+    level = std::make_unique<NumberDisplay>(&program.imageSet(resource::numberDigits), &window);
+    level->setShown(1);
 
-    lives = std::make_unique<NumberDisplay>(&program.imageSet(246), &window);
+    lives = std::make_unique<NumberDisplay>(&program.imageSet(resource::numberDigits), &window);
     lives->setPosition(295.0f, 363.0f, 0.0f);
     lives->spacing = -10;
     lives->alignment = NumberDisplay::alignEnd;
-    lives->set(4);
+    lives->setShown(startingLives);
 
-    titleBlinker = std::make_unique<Actor>(program.imageSet(264).frameAt(1));
+    titleBlinker = std::make_unique<Actor>(program.imageSet(resource::titleScreen).frameAt(1));
     titleBlinker->setBlinkTimes(8, 4);
     titleBlinker->setBlinking(true);
-    levelBlinker = std::make_unique<Actor>(program.imageSet(265).frameAt(1));
+    levelBlinker = std::make_unique<Actor>(program.imageSet(resource::levelScreen).frameAt(1));
     levelBlinker->setBlinkTimes(8, 4);
     levelBlinker->setBlinking(true);
-    marker = std::make_unique<Actor>(program.imageSet(264).frameAt(2));
+    marker = std::make_unique<Actor>(program.imageSet(resource::titleScreen).frameAt(2));
     marker->setPosition(100.0f, 100.0f, 100.0f);
     titleBlinker->surface = &window;
     levelBlinker->surface = &window;
     marker->surface = &window;
 
-    digitPanel = std::make_unique<DigitPanel>(&program.imageSet(256), *score, program.soundEffect(360),
-                                              program.soundEffect(351));
+    digitPanel = std::make_unique<DigitPanel>(&program.imageSet(resource::digitPanel), *score, program.soundEffect(resource::digitFoundSound),
+                                              program.soundEffect(resource::halfFoundSound));
     digitPanel->surface = &window;
     context.score = score.get();
     context.digitPanel = digitPanel.get();
@@ -141,8 +150,8 @@ void World::hold(std::uint32_t ticks)
     holdCount = ticks;
 }
 
-std::int32_t World::shownScore() const { return score->get() - 1; }
-void World::clearScore() { score->set(1); }
+std::int32_t World::shownScore() const { return score->shown(); }
+void World::clearScore() { score->setShown(0); }
 
 std::uint32_t World::gamePlayTime() const { return program.playTimes.world; }
 
@@ -151,8 +160,8 @@ std::uint32_t World::playTimeInProgress() const
     return timing && timingStart != 0 ? clock.now() - timingStart : 0;
 }
 
-std::int32_t World::shownLives() const { return lives->get() - 1; }
-std::int32_t World::shownLevel() const { return level->get() - 1; }
+std::int32_t World::shownLives() const { return lives->shown(); }
+std::int32_t World::shownLevel() const { return level->shown(); }
 
 void World::preTick()
 {
@@ -232,7 +241,7 @@ void World::runBetweenLevels()
     const KeyboardController& keys = program.keyboard();
     if (ticksInPhase == 0) {
         window.setPalette(&palettes.level);
-        program.soundEffect(362).play();
+        program.soundEffect(resource::betweenLevelsSound).play();
     }
     if (keys.startPressed != 0 || keys.firePressed != 0) {
         requestedPhase = phasePlay;
@@ -254,15 +263,15 @@ void World::runPlay()
     }
     takeSpawned();
     if (levelComplete) {
-        score->add(101);
-        level->add(2);
+        score->addShown(levelPoints);
+        level->addShown(1);
         hold(40);
         requestedPhase = phaseBetweenLevels;
         player->walking = false;
     }
     if (player->hit) {
-        program.soundEffect(361).play();
-        lives->add(0);
+        program.soundEffect(resource::caughtSound).play();
+        lives->addShown(-1);
         playerCaught = true;
         hold(30);
     }

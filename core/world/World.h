@@ -33,6 +33,10 @@ public:
     static constexpr std::int32_t phasePlay = 2;
     static constexpr std::int32_t phaseGameOver = 3;
 
+    static constexpr std::int32_t startingLives = 3;
+    // For a completed level.
+    static constexpr std::int32_t levelPoints = 100;
+
     // Loads the game's pictures and sounds into the program's objects, lays
     // out a first level behind the title screen and seeds the random numbers
     // from the clock. Everything is drawn into the window, which gets each

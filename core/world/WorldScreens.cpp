@@ -2,6 +2,7 @@
 // the play screen, with the game-over caption on top of it at the end.
 
 #include "world/World.h"
+#include "seams/ResourceIds.h"
 
 #include "engine/Actor.h"
 #include "world/DigitPanel.h"
@@ -20,7 +21,7 @@ void World::render()
     case phasePlay: renderPlay(); break;
     case phaseGameOver:
         renderPlay();
-        program.imageSet(263).drawFrame(window, 68, 132, 3);
+        program.imageSet(resource::playScreen).drawFrame(window, 68, 132, 3);
         break;
     default: break;
     }
@@ -28,7 +29,7 @@ void World::render()
 
 void World::renderTitle()
 {
-    program.imageSet(264).drawFrame(window, 0, 0, 0);
+    program.imageSet(resource::titleScreen).drawFrame(window, 0, 0, 0);
     titleBlinker->setPosition(90.0f, 386.0f, 100.0f);
     titleBlinker->draw();
 
@@ -51,17 +52,17 @@ void World::renderTitle()
 
 void World::renderBetweenLevels()
 {
-    program.imageSet(265).drawFrame(window, 0, 0, 0);
+    program.imageSet(resource::levelScreen).drawFrame(window, 0, 0, 0);
     // The level has already been raised: the slogan belongs to the level
     // about to be played.
-    program.imageSet(265).drawFrame(window, 0, 60, shownLevel() % 6 + 2);
+    program.imageSet(resource::levelScreen).drawFrame(window, 0, 60, shownLevel() % 6 + 2);
     levelBlinker->setPosition(155.0f, 8.0f, 100.0f);
     levelBlinker->draw();
 }
 
 void World::renderPlay()
 {
-    ImageSet& screen = program.imageSet(263);
+    ImageSet& screen = program.imageSet(resource::playScreen);
     screen.drawFrame(window, 0, 0, 0);
     screen.drawFrame(window, 220, 344, character == 0 ? 1 : 2);
     objects.drawAll();

@@ -7,11 +7,13 @@
 #include "art/PaletteFile.h"
 #include "art/Pictures.h"
 #include "art/Png.h"
+#include "seams/ResourceIds.h"
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace fs = std::filesystem;
 using namespace vk::art;
@@ -44,21 +46,22 @@ int main(int argc, char** argv)
         const ColourTable title = titleColours();
         const ColourTable level = levelColours();
         fs::create_directories(assets / "palettes");
-        writePaletteFile((assets / "palettes" / "139.txt").string(), play);
-        writePaletteFile((assets / "palettes" / "140.txt").string(), title);
-        writePaletteFile((assets / "palettes" / "141.txt").string(), level);
+        const auto paletteFile = [&](int id) { return (assets / "palettes" / (std::to_string(id) + ".txt")).string(); };
+        writePaletteFile(paletteFile(vk::resource::playColours), play);
+        writePaletteFile(paletteFile(vk::resource::titleColours), title);
+        writePaletteFile(paletteFile(vk::resource::levelColours), level);
 
-        writeSet(assets, 246, play, numberDigits(play));
-        writeSet(assets, 256, play, panelDigits(play));
-        writeSet(assets, 257, play, strongCharacter(play));
-        writeSet(assets, 258, play, quickCharacter(play));
-        writeSet(assets, 259, play, ghost(play));
-        writeSet(assets, 260, play, boxTiles(play));
-        writeSet(assets, 261, play, sparkle(play));
-        writeSet(assets, 262, play, cherries(play));
-        writeSet(assets, 263, play, playScreen(play));
-        writeSet(assets, 264, title, titleScreen(title));
-        writeSet(assets, 265, level, levelScreen(level));
+        writeSet(assets, vk::resource::numberDigits, play, numberDigits(play));
+        writeSet(assets, vk::resource::digitPanel, play, panelDigits(play));
+        writeSet(assets, vk::resource::strongCharacter, play, strongCharacter(play));
+        writeSet(assets, vk::resource::quickCharacter, play, quickCharacter(play));
+        writeSet(assets, vk::resource::ghost, play, ghost(play));
+        writeSet(assets, vk::resource::tiles, play, boxTiles(play));
+        writeSet(assets, vk::resource::digit, play, sparkle(play));
+        writeSet(assets, vk::resource::cherry, play, cherries(play));
+        writeSet(assets, vk::resource::playScreen, play, playScreen(play));
+        writeSet(assets, vk::resource::titleScreen, title, titleScreen(title));
+        writeSet(assets, vk::resource::levelScreen, level, levelScreen(level));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vk-art: %s\n", e.what());
         return 1;

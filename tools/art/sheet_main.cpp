@@ -10,6 +10,7 @@
 #include "graphics/ImageSet.h"
 #include "graphics/Palette.h"
 #include "graphics/Screen.h"
+#include "seams/ResourceIds.h"
 
 #include <cmath>
 #include <cstdio>
@@ -28,9 +29,13 @@ struct Assets {
     vk::Palette play, title, level;
 };
 
-const int containerIds[] = {246, 256, 257, 258, 259, 260, 261, 262, 263, 264, 265};
+const auto& containerIds = vk::resource::packedImages;
 
-int paletteOf(int id) { return id == 264 ? 140 : id == 265 ? 141 : 139; }
+int paletteOf(int id)
+{
+    namespace r = vk::resource;
+    return id == r::titleScreen ? r::titleColours : id == r::levelScreen ? r::levelColours : r::playColours;
+}
 
 void load(Assets& a, const std::string& dir)
 {
@@ -47,7 +52,7 @@ void load(Assets& a, const std::string& dir)
 
 const vk::Palette& palette(const Assets& a, int bitmap)
 {
-    return bitmap == 140 ? a.title : bitmap == 141 ? a.level : a.play;
+    return bitmap == vk::resource::titleColours ? a.title : bitmap == vk::resource::levelColours ? a.level : a.play;
 }
 
 Rgb colour(const vk::Palette& p, std::uint8_t index)
@@ -76,7 +81,7 @@ void drawNumber(vk::Surface& screen, vk::ImageSet& digits, int value, int x, int
 
 void titleScene(vk::Surface& screen, Assets& a, int markerY)
 {
-    vk::ImageSet& t = *a.sets[264];
+    vk::ImageSet& t = *a.sets[vk::resource::titleScreen];
     t.drawFrame(screen, 0, 0, 0);
     drawAt(screen, t, 1, 90, 386);
     drawAt(screen, t, 2, 120, markerY);
@@ -84,7 +89,7 @@ void titleScene(vk::Surface& screen, Assets& a, int markerY)
 
 void levelScene(vk::Surface& screen, Assets& a, int levelShown)
 {
-    vk::ImageSet& l = *a.sets[265];
+    vk::ImageSet& l = *a.sets[vk::resource::levelScreen];
     l.drawFrame(screen, 0, 0, 0);
     l.drawFrame(screen, 0, 60, levelShown % 6 + 2);
     drawAt(screen, l, 1, 155, 8);
@@ -92,7 +97,7 @@ void levelScene(vk::Surface& screen, Assets& a, int levelShown)
 
 void playScene(vk::Surface& screen, Assets& a, bool over)
 {
-    vk::ImageSet& play = *a.sets[263];
+    vk::ImageSet& play = *a.sets[vk::resource::playScreen];
     play.drawFrame(screen, 0, 0, 0);
     play.drawFrame(screen, 220, 344, 1);
     // The board at depth 200: a few boxes, one cracked.
@@ -101,26 +106,26 @@ void playScene(vk::Surface& screen, Assets& a, bool over)
         {1, 0, 0, 0, 0, 1, 0, 0, 0, 0}, {0, 0, 1, 0, 0, 0, 0, 1, 0, 1}, {0, 0, 0, 0, 1, 0, 0, 0, 0, 0},
         {0, 1, 0, 0, 0, 0, 2, 0, 1, 0}, {0, 0, 0, 1, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 1, 0, 1, 0, 0},
         {0, 0, 1, 0, 0, 0, 0, 0, 0, 1}};
-    vk::ImageSet& tiles = *a.sets[260];
+    vk::ImageSet& tiles = *a.sets[vk::resource::tiles];
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c)
             tiles.drawFrame(screen, 32 * c, 32 * r, board[r][c]);
     // Depth order: remnant and ghost 100, digit and cherry 98, player 96.
     drawAt(screen, tiles, 3, 32 * 6 + 16, 32 * 3 + 16);
-    drawAt(screen, *a.sets[259], 2, 32 * 8 + 16, 32 * 5 + 16);
-    drawAt(screen, *a.sets[259], 5, 32 * 2 + 16, 32 * 8 + 16);
-    drawAt(screen, *a.sets[261], 1, 32 * 6 + 16, 32 * 3 + 16);
-    drawAt(screen, *a.sets[262], 0, 32 * 4 + 16, 32 * 7 + 16);
-    drawAt(screen, *a.sets[257], 4, 32 * 4 + 16 - 9, 32 * 3 + 16);
+    drawAt(screen, *a.sets[vk::resource::ghost], 2, 32 * 8 + 16, 32 * 5 + 16);
+    drawAt(screen, *a.sets[vk::resource::ghost], 5, 32 * 2 + 16, 32 * 8 + 16);
+    drawAt(screen, *a.sets[vk::resource::digit], 1, 32 * 6 + 16, 32 * 3 + 16);
+    drawAt(screen, *a.sets[vk::resource::cherry], 0, 32 * 4 + 16, 32 * 7 + 16);
+    drawAt(screen, *a.sets[vk::resource::strongCharacter], 4, 32 * 4 + 16 - 9, 32 * 3 + 16);
     // The digit panel with three digits found, then the score and tries.
-    vk::ImageSet& panel = *a.sets[256];
+    vk::ImageSet& panel = *a.sets[vk::resource::digitPanel];
     const int xs[] = {108, 123, 142, 167, 182, 201};
     for (int k = 0; k < 6; ++k) {
         const bool third = k % 3 == 2;
         drawAt(screen, panel, (third ? 2 : 0) + (k < 3 ? 0 : 1), xs[k], 379);
     }
-    drawNumber(screen, *a.sets[246], 1285, 210, 331, 1);
-    drawNumber(screen, *a.sets[246], 2, 295, 363, -10);
+    drawNumber(screen, *a.sets[vk::resource::numberDigits], 1285, 210, 331, 1);
+    drawNumber(screen, *a.sets[vk::resource::numberDigits], 2, 295, 363, -10);
     if (over)
         play.drawFrame(screen, 68, 132, 3);
 }

@@ -95,6 +95,32 @@ TEST(Counter, CarriesABiasOfOne)
     EXPECT_EQ(counter.get(), 103);
 }
 
+TEST(Counter, ShownAmountsKeepTheBiasInside)
+{
+    struct Case {
+        const char* what;
+        std::int32_t startShown;
+        std::int32_t addedShown;
+        std::int32_t stored;
+    };
+    const Case cases[] = {
+        {"100 points for a level", 0, 100, 101},
+        {"a life lost", 3, -1, 3},
+        {"nothing added", 7, 0, 8},
+        {"the last life", 1, -1, 1},
+    };
+    for (const Case& c : cases) {
+        Counter counter;
+        counter.setShown(c.startShown);
+        EXPECT_EQ(counter.get(), c.startShown + 1) << c.what;
+        counter.addShown(c.addedShown);
+        EXPECT_EQ(counter.get(), c.stored) << c.what;
+        EXPECT_EQ(counter.shown(), c.startShown + c.addedShown) << c.what;
+    }
+    Counter fresh;
+    EXPECT_EQ(fresh.shown(), 0);
+}
+
 TEST(Counter, WrapsInsteadOfOverflowing)
 {
     Counter counter;

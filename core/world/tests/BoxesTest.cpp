@@ -22,7 +22,7 @@ protected:
     SlidingBox& slide(std::int32_t column, std::int32_t row, std::int32_t direction,
                       std::int32_t contents = 0, std::int32_t damage = 0)
     {
-        return *world().add(SlidingBox::fromCell(&imageSet(260), *world().board, world().contentsGrid.get(),
+        return *world().add(SlidingBox::fromCell(&imageSet(resource::tiles), *world().board, world().contentsGrid.get(),
                                                  world().damageGrid.get(), column, row, direction,
                                                  {1, contents, damage}));
     }
@@ -77,7 +77,7 @@ TEST_F(Boxes, ASlidingBoxCoversSevenPixelsATickAndIgnoresThePlayer)
 TEST_F(Boxes, ABoxComingToRestOnARemnantRemovesItInTheSameTick)
 {
     parkPlayer();
-    BoxRemnant& remnant = addAt(std::make_unique<BoxRemnant>(&imageSet(260), world().board, 0.0f, 0.0f),
+    BoxRemnant& remnant = addAt(std::make_unique<BoxRemnant>(&imageSet(resource::tiles), world().board, 0.0f, 0.0f),
                                 cellCentre(5), cellCentre(3));
     placeBox(6, 3);
     slide(2, 3, 0);
@@ -96,9 +96,9 @@ TEST_F(Boxes, ABoxComingToRestOnARemnantRemovesItInTheSameTick)
 TEST_F(Boxes, RemnantsAndCherriesLastAHundredTicksButDigitsWait)
 {
     parkPlayer();
-    addAt(std::make_unique<BoxRemnant>(&imageSet(260), world().board, 0.0f, 0.0f), cellCentre(5), cellCentre(5));
-    addAt(std::make_unique<Cherry>(&imageSet(262), world().scoreDisplay(), soundEffect(352)), cellCentre(6), cellCentre(5));
-    addAt(std::make_unique<Digit>(&imageSet(261), *world().digitPanel), cellCentre(7), cellCentre(5));
+    addAt(std::make_unique<BoxRemnant>(&imageSet(resource::tiles), world().board, 0.0f, 0.0f), cellCentre(5), cellCentre(5));
+    addAt(std::make_unique<Cherry>(&imageSet(resource::cherry), world().scoreDisplay(), soundEffect(resource::cherrySound)), cellCentre(6), cellCentre(5));
+    addAt(std::make_unique<Digit>(&imageSet(resource::digit), *world().digitPanel), cellCentre(7), cellCentre(5));
     tick(100);
     EXPECT_EQ(countInLists<BoxRemnant>(), 1);
     EXPECT_EQ(countInLists<Cherry>(), 1);
@@ -114,7 +114,7 @@ TEST_F(Boxes, DigitsLightThePanelInOrderWithTheirSounds)
 {
     const std::vector<int> expected{360, 360, 351, 360, 360, 351};
     for (std::size_t k = 0; k < expected.size(); ++k) {
-        addAt(std::make_unique<Digit>(&imageSet(261), *world().digitPanel), player().x + 2.0f, player().y - 2.0f);
+        addAt(std::make_unique<Digit>(&imageSet(resource::digit), *world().digitPanel), player().x + 2.0f, player().y - 2.0f);
         sounds.clear();
         tick();
         EXPECT_EQ(sounds, std::vector<int>{expected[k]}) << "digit " << k + 1;
@@ -136,7 +136,7 @@ TEST_F(Boxes, ADigitIsTakenOnlyWithinEightPixels)
     for (const Case& c : cases) {
         placePlayer(4, 4);
         const int before = world().digitPanel->digitsFound();
-        Digit& digit = addAt(std::make_unique<Digit>(&imageSet(261), *world().digitPanel),
+        Digit& digit = addAt(std::make_unique<Digit>(&imageSet(resource::digit), *world().digitPanel),
                              player().x + c.dx, player().y + c.dy);
         tick();
         EXPECT_EQ(world().digitPanel->digitsFound() - before, c.taken ? 1 : 0) << c.dx << ", " << c.dy;
@@ -147,7 +147,7 @@ TEST_F(Boxes, ADigitIsTakenOnlyWithinEightPixels)
 
 TEST_F(Boxes, ACherryIsWorthFiftyPoints)
 {
-    addAt(std::make_unique<Cherry>(&imageSet(262), world().scoreDisplay(), soundEffect(352)), player().x, player().y);
+    addAt(std::make_unique<Cherry>(&imageSet(resource::cherry), world().scoreDisplay(), soundEffect(resource::cherrySound)), player().x, player().y);
     sounds.clear();
     tick();
     EXPECT_EQ(world().shownScore(), 50);

@@ -26,7 +26,7 @@ protected:
 
     SlidingBox& slide(std::int32_t column, std::int32_t row, std::int32_t direction)
     {
-        return *world().add(SlidingBox::fromCell(&imageSet(260), *world().board, world().contentsGrid.get(),
+        return *world().add(SlidingBox::fromCell(&imageSet(resource::tiles), *world().board, world().contentsGrid.get(),
                                                  world().damageGrid.get(), column, row, direction, BoxCell{}));
     }
 
@@ -46,11 +46,11 @@ TEST_F(Ghosts, LevelOneGhostsAppearOnTheFortiethTickAndTurnDangerousOnTheEightie
 {
     startPlaying(); // the first tick of play
     tick(38);
-    EXPECT_EQ(soundCount(353), 0);
+    EXPECT_EQ(soundCount(resource::ghostAppearsSound), 0);
     for (Ghost* g : ghosts())
         EXPECT_FALSE(g->visible);
     tick(); // the 40th
-    EXPECT_EQ(soundCount(353), 2);
+    EXPECT_EQ(soundCount(resource::ghostAppearsSound), 2);
     std::vector<std::pair<std::int32_t, std::int32_t>> placed;
     for (Ghost* g : ghosts()) {
         EXPECT_TRUE(g->visible);
@@ -109,7 +109,7 @@ TEST_F(Ghosts, ASlidingBoxPassesThroughAnAppearingGhost)
     tick(40);
     EXPECT_EQ(board().cellAt(9, 3), 1);
     EXPECT_TRUE(ghost.visible);
-    EXPECT_EQ(soundCount(356), 0);
+    EXPECT_EQ(soundCount(resource::ghostKnockedOutSound), 0);
     EXPECT_EQ(world().shownScore(), 0);
 }
 
@@ -120,11 +120,11 @@ TEST_F(Ghosts, ASlidingBoxKnocksAGhostOutAndGoesOn)
     Ghost& ghost = addStandingGhost(cellCentre(6) + 3.0f, cellCentre(3));
     slide(3, 3, 0);
     int ticks = 0;
-    while (soundCount(356) == 0 && ticks < 40) {
+    while (soundCount(resource::ghostKnockedOutSound) == 0 && ticks < 40) {
         tick();
         ++ticks;
     }
-    ASSERT_EQ(soundCount(356), 1);
+    ASSERT_EQ(soundCount(resource::ghostKnockedOutSound), 1);
     EXPECT_EQ(world().shownScore(), 3);
     EXPECT_FALSE(ghost.visible);
     EXPECT_FALSE(ghost.collidable);
@@ -133,9 +133,9 @@ TEST_F(Ghosts, ASlidingBoxKnocksAGhostOutAndGoesOn)
     EXPECT_EQ(board().cellAt(9, 3), 1) << "the box slides on";
     sounds.clear();
     tick(9);
-    EXPECT_EQ(soundCount(353), 0);
+    EXPECT_EQ(soundCount(resource::ghostAppearsSound), 0);
     tick();
-    EXPECT_EQ(soundCount(353), 1);
+    EXPECT_EQ(soundCount(resource::ghostAppearsSound), 1);
     EXPECT_TRUE(ghost.visible);
 }
 
@@ -148,7 +148,7 @@ TEST_F(Ghosts, AGhostHitByABoxWhileTouchingThePlayerStillCatchesIt)
     tick();
     EXPECT_TRUE(world().playerCaught);
     EXPECT_EQ(world().shownLives(), 2);
-    EXPECT_EQ(soundCount(356), 1);
+    EXPECT_EQ(soundCount(resource::ghostKnockedOutSound), 1);
     EXPECT_EQ(world().shownScore(), 3);
     EXPECT_FALSE(ghost.collidable);
 }

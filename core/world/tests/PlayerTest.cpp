@@ -94,7 +94,7 @@ TEST_F(PlayerMoves, AtTheEdgeOrABoxItTurnsAndWalksInPlace)
         EXPECT_EQ(player().ix, 32 * c.column + 16);
         EXPECT_EQ(player().facing, 0);
         EXPECT_TRUE(player().walking);
-        EXPECT_EQ(soundCount(358), 2);
+        EXPECT_EQ(soundCount(resource::strongStepSound), 2);
         EXPECT_NE(std::find(poses.begin(), poses.end(), fixtureColour(257, 0)), poses.end());
         EXPECT_NE(std::find(poses.begin(), poses.end(), fixtureColour(257, 4)), poses.end());
         if (c.boxAhead) {
@@ -142,7 +142,7 @@ TEST_F(PlayerMoves, AnArrowAndFirePushAFreeBoxWithItsDamageAndContents)
     EXPECT_EQ(world().contentsGrid->cellAt(9, 2), 5);
     EXPECT_EQ(world().damageGrid->cellAt(9, 2), 50);
     EXPECT_EQ(boxesOnBoard(), 1);
-    EXPECT_EQ(soundCount(354), 0);
+    EXPECT_EQ(soundCount(resource::boxHitSound), 0);
 }
 
 TEST_F(PlayerMoves, ABoxWithNoRoomBehindItIsHitInstead)
@@ -167,7 +167,7 @@ TEST_F(PlayerMoves, ABoxWithNoRoomBehindItIsHitInstead)
         tick(10);
         EXPECT_EQ(board().cellAt(c.playerColumn + 1, 5), 2);
         EXPECT_EQ(world().damageGrid->cellAt(c.playerColumn + 1, 5), 50);
-        EXPECT_EQ(soundCount(354), 1);
+        EXPECT_EQ(soundCount(resource::boxHitSound), 1);
         EXPECT_EQ(countInLists<SlidingBox>(), 0);
     }
 }
@@ -193,8 +193,8 @@ TEST_F(PlayerMoves, EachCharacterNeedsItsOwnNumberOfHits)
             EXPECT_EQ(board().cellAt(4, 5), c.tiles[hitNumber]) << "hit " << hitNumber + 1;
             EXPECT_EQ(world().damageGrid->cellAt(4, 5), c.damage[hitNumber]) << "hit " << hitNumber + 1;
         }
-        EXPECT_EQ(soundCount(354), static_cast<int>(c.tiles.size()) - 1);
-        EXPECT_EQ(soundCount(350), 1);
+        EXPECT_EQ(soundCount(resource::boxHitSound), static_cast<int>(c.tiles.size()) - 1);
+        EXPECT_EQ(soundCount(resource::boxOpenedSound), 1);
         EXPECT_EQ(countInLists<BoxRemnant>(), 1);
         game->newGameRequested = true;
         tick();
@@ -241,7 +241,7 @@ TEST_F(PlayerMoves, TouchingItemsOrAnAppearingGhostCostsNothing)
     appearing.collidable = false;
     appearing.moving = false;
     appearing.setPosition(20.0f, 16.0f); // off centre: it stays put
-    auto cherry = std::make_unique<Cherry>(&imageSet(262), world().scoreDisplay(), soundEffect(352));
+    auto cherry = std::make_unique<Cherry>(&imageSet(resource::cherry), world().scoreDisplay(), soundEffect(resource::cherrySound));
     cherry->setPosition(16.0f, 16.0f, 98.0f);
     world().add(std::move(cherry));
     tick(3);

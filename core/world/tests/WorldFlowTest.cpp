@@ -13,7 +13,7 @@ protected:
     // A digit on the player, taken at the next tick's passes.
     void putDigitOnPlayer()
     {
-        auto digit = std::make_unique<Digit>(&imageSet(261), *world().digitPanel);
+        auto digit = std::make_unique<Digit>(&imageSet(resource::digit), *world().digitPanel);
         digit->setPosition(player().x, player().y, 98.0f);
         world().add(std::move(digit));
     }
@@ -35,12 +35,12 @@ TEST_F(WorldFlow, ConstructionLoadsEverythingAndGreetsWithItsSound)
     EXPECT_EQ(sounds, std::vector<int>{355});
     for (const int id : {350, 351, 352, 353, 354, 355, 356, 357, 358, 360, 361, 362})
         EXPECT_TRUE(soundEffect(id).isLoaded()) << id;
-    EXPECT_EQ(imageSet(265).frameCount(), 8);
+    EXPECT_EQ(imageSet(resource::levelScreen).frameCount(), 8);
     // The written collision boxes, not the computed ones.
-    const Frame* digit = imageSet(261).frameAt(3);
+    const Frame* digit = imageSet(resource::digit).frameAt(3);
     EXPECT_EQ(digit->boxLeft, 14.0f);
     EXPECT_EQ(digit->boxBottom, 18.0f);
-    const Frame* ghost = imageSet(259).frameAt(7);
+    const Frame* ghost = imageSet(resource::ghost).frameAt(7);
     EXPECT_EQ(ghost->boxTop, 10.0f);
     EXPECT_EQ(ghost->boxRight, 22.0f);
     EXPECT_EQ(world().shownScore(), 0);
@@ -166,7 +166,7 @@ TEST_F(WorldFlow, ACatchCostsALifeAndLaysTheLevelOutAfresh)
     EXPECT_TRUE(caught->hit);
     EXPECT_TRUE(world().playerCaught);
     EXPECT_EQ(world().shownLives(), 2);
-    EXPECT_EQ(soundCount(361), 1);
+    EXPECT_EQ(soundCount(resource::caughtSound), 1);
     EXPECT_TRUE(caught->blinking);
     tick(30); // T+1 to T+30: the caught player stays on screen
     EXPECT_TRUE(world().frozen);

@@ -4,6 +4,7 @@
 // fixture resources, and a recorder under the sound device. Helpers lay out
 // boards by hand so that a test shows exactly the case it is about.
 
+#include "seams/ResourceIds.h"
 #include "world/Cells.h"
 #include "world/DigitPanel.h"
 #include "graphics/ImageSet.h"
@@ -102,7 +103,7 @@ protected:
     // A ghost that is already dangerous, standing at the cell's centre.
     Ghost& addActiveGhost(std::int32_t column, std::int32_t row, std::int32_t direction)
     {
-        auto ghost = std::make_unique<Ghost>(&imageSet(259), world().gameContext());
+        auto ghost = std::make_unique<Ghost>(&imageSet(resource::ghost), world().gameContext());
         ghost->attachTo(world().board);
         ghost->hide();
         ghost->age = Ghost::activeAge;
