@@ -106,6 +106,12 @@ void MainLoop::pass()
         }
         game.loginRequested = false;
     }
+    if (const auto failed = parts.pages.takeFailedAddress()) {
+        if (!ending()) {
+            parts.dialogs.showAddress(*failed);
+            afterDialog();
+        }
+    }
     // The first start's rules open once the window shows the title: a
     // dialog over a window that was never drawn leaves it blank behind.
     if (game.textDialogRequested && pictureShown) {

@@ -29,6 +29,8 @@ public:
     // The registration prompt: true when the player said yes.
     virtual bool askToRegister() = 0;
     virtual void showLogin(LoginSession& session) = 0;
+    // A web address that no browser took, for the player to open by hand.
+    virtual void showAddress(const std::string& address) = 0;
 };
 
 class MainLoop {

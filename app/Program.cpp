@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include "app/AddressDialog.h"
+#include "app/BrowserLauncher.h"
 #include "app/CommandLine.h"
 #include "app/DialogPlacement.h"
 #include "app/MainLoop.h"
@@ -48,6 +50,11 @@ public:
     void showLogin(LoginSession& session) override
     {
         LoginDialog dialog(session, &window);
+        dialog.exec();
+    }
+    void showAddress(const std::string& address) override
+    {
+        AddressDialog dialog(address, &window);
         dialog.exec();
     }
 

@@ -3,7 +3,6 @@
 #include "app/SettingsStore.h"
 #include "score/FormEncoding.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 #include <charconv>
@@ -89,11 +88,6 @@ WebSettings readWebSettings(const SettingsStore& settings)
             web.sponsorPage = url.toString(QUrl::FullyEncoded).toStdString();
     }
     return web;
-}
-
-void DesktopPageOpener::open(const std::string& address)
-{
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(address), QUrl::StrictMode));
 }
 
 } // namespace vk

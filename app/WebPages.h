@@ -57,13 +57,11 @@ WebSettings readWebSettings(const SettingsStore& settings);
 class PageOpener {
 public:
     virtual ~PageOpener() = default;
-    // Shows the page in the user's browser; a failure is not reported.
+    // Hands the page to the user's browser without waiting for it.
     virtual void open(const std::string& address) = 0;
-};
-
-class DesktopPageOpener final : public PageOpener {
-public:
-    void open(const std::string& address) override;
+    // An address that could not be handed to a browser since the last call,
+    // oldest first; nothing when every one went through (or is still going).
+    virtual std::optional<std::string> takeFailedAddress() = 0;
 };
 
 } // namespace vk

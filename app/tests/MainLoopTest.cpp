@@ -72,7 +72,9 @@ struct FakeDialogs final : ProgramDialogs {
         if (whileLoginOpen)
             whileLoginOpen(session);
     }
+    void showAddress(const std::string& address) override { addresses.push_back(address); }
     std::vector<int> shown;
+    std::vector<std::string> addresses;
     std::function<void()> whileOpen;
     int prompts = 0;
     bool answerYes = false;
@@ -82,8 +84,23 @@ struct FakeDialogs final : ProgramDialogs {
 };
 
 struct FakePages final : PageOpener {
-    void open(const std::string& address) override { opened.push_back(address); }
+    void open(const std::string& address) override
+    {
+        opened.push_back(address);
+        if (noBrowser)
+            failed.push_back(address);
+    }
+    std::optional<std::string> takeFailedAddress() override
+    {
+        if (failed.empty())
+            return std::nullopt;
+        std::string first = failed.front();
+        failed.erase(failed.begin());
+        return first;
+    }
     std::vector<std::string> opened;
+    std::vector<std::string> failed;
+    bool noBrowser = false;
 };
 
 class MainLoopTest : public testing::WithQtApp, public ::testing::Test {
@@ -290,6 +307,21 @@ TEST_F(MainLoopTest, WebCommandsOpenTheirPages)
     EXPECT_EQ(pages.opened, (std::vector<std::string>{"http://localhost:8447/", "http://localhost:8447/",
                                                        "http://localhost:8447/useradm/challenge/",
                                                        "http://localhost:8447/447447/"}));
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(dialogs.addresses.empty());
+}
+
+TEST_F(MainLoopTest, AnAddressNoBrowserTookIsShownAndTheGameHeldAfterIt)
+{
+    startAsReturningPlayer();
+    pages.noBrowser = true;
+    choose(QString::fromUtf8("Läs mer om 447447"));
+    loop().pass();
+    EXPECT_EQ(dialogs.addresses, std::vector<std::string>{"http://localhost:8447/447447/"});
+    EXPECT_EQ(log.holds, std::vector<std::uint32_t>{3});
+    // Once: the next pass has nothing to show.
+    loop().pass();
+    EXPECT_EQ(dialogs.addresses.size(), 1u);
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
