@@ -172,11 +172,16 @@ bool SdlMixerBackend::startMixer()
 {
     if (mixer->open)
         return true;
+    // One try per run: every failed try has the system's audio library print
+    // its own block of errors, and each new game would try twice more.
+    if (deviceUnavailable)
+        return false;
     if (!subsystemStarted) {
         // SDL would otherwise take over SIGINT and SIGTERM, and Ctrl-C in the
         // terminal would no longer end the program.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            deviceUnavailable = true;
             tell(std::string("no audio device (") + SDL_GetError() + "): the game runs without sound");
             return false;
         }
@@ -184,11 +189,11 @@ bool SdlMixerBackend::startMixer()
     }
     // A short buffer keeps the sounds in step with the 40 ms ticks.
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
+        deviceUnavailable = true;
         tell(std::string("no audio device (") + Mix_GetError() + "): the game runs without sound");
         // A started audio subsystem keeps its device hot-plug thread
         // polling for as long as the game runs silent, which costs more
-        // than the game itself on the title screen. The next open starts
-        // it again.
+        // than the game itself on the title screen.
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystemStarted = false;
         return false;
@@ -222,7 +227,6 @@ void SdlMixerBackend::stopMixer()
 
 bool SdlMixerBackend::openDevice()
 {
-    fallbackTried = false;
     if (!enabled) {
         tell("sound is off (--nosound)");
         return false;
@@ -253,15 +257,10 @@ void SdlMixerBackend::playFallback(const WaveFormat& format, std::span<const std
 {
     if (!enabled)
         return;
-    // Without a device from the last open, one more try per open: a device
-    // that was busy then may be free now. Failing again stays silent.
-    if (!mixer->open) {
-        if (fallbackTried)
-            return;
-        fallbackTried = true;
-        if (!startMixer())
-            return;
-    }
+    // Without a device the fallback is silent too: it would only try the
+    // device that already failed.
+    if (!mixer->open)
+        return;
     auto& sound = fallbackSounds[samples.data()];
     if (!sound)
         sound = sdl::convert(*mixer, format, samples);

@@ -57,7 +57,8 @@ private:
     Notice notice;
     bool subsystemStarted = false;
     bool told = false;
-    bool fallbackTried = false;
+    // The device failed to open once; it is not tried again in this run.
+    bool deviceUnavailable = false;
     std::shared_ptr<sdl::Mixer> mixer;
     // Converted once per wave for the fallback, like the voices' samples.
     std::map<const std::uint8_t*, std::shared_ptr<sdl::ConvertedSound>> fallbackSounds;

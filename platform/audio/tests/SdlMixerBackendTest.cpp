@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include <SDL.h>
@@ -221,10 +223,48 @@ TEST(SdlMixerBackendNoDevice, ADeviceThatFailsToOpenLeavesNoAudioSubsystemRunnin
         EXPECT_FALSE(backend.openDevice());
         EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "its device threads would run on for nothing";
         const std::vector<std::uint8_t> samples(100, 0x80);
-        backend.playFallback(format8(11025), samples); // tries once more, and fails the same way
+        backend.playFallback(format8(11025), samples);
         EXPECT_FALSE(backend.isOpen());
         EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     }
+    unsetenv("SDL_DISKAUDIOFILE");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST(SdlMixerBackendNoDevice, AFailedDeviceIsTriedOncePerRun)
+{
+    // Each try has ALSA print a block of errors; new games reopen the device
+    // and the fallback asked for it too, so a silent machine printed two
+    // blocks per game. The device would open on a later try here: the
+    // folder for the output appears after the first.
+    ASSERT_TRUE(dummyDriver);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("vk-late-device-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    const std::string file = (folder / "out.raw").string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    {
+        std::vector<std::string> notices;
+        SdlMixerBackend backend(true, [&](const std::string& t) { notices.push_back(t); });
+        EXPECT_FALSE(backend.openDevice());
+        std::filesystem::create_directories(folder);
+        const std::vector<std::uint8_t> samples(100, 0x80);
+        for (int game = 0; game < 3; ++game) {
+            backend.closeDevice();
+            EXPECT_FALSE(backend.openDevice());
+            backend.playFallback(format8(11025), samples);
+        }
+        EXPECT_FALSE(backend.isOpen());
+        EXPECT_FALSE(std::filesystem::exists(file)) << "the device was opened again";
+        EXPECT_EQ(notices.size(), 1u);
+    }
+    // A new run tries again and finds the device.
+    {
+        SdlMixerBackend backend(true, [](const std::string&) {});
+        EXPECT_TRUE(backend.openDevice());
+    }
+    std::filesystem::remove_all(folder);
     unsetenv("SDL_DISKAUDIOFILE");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
