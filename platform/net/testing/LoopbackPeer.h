@@ -53,6 +53,8 @@ public:
         statusCode = status;
     }
     void setBehaviour(Behaviour how) { behaviour = how; }
+    // Answers each request with a body of its own (the status stays).
+    void setResponder(std::function<QByteArray(const Request&)> respond) { responder = std::move(respond); }
 
     const QList<Request>& requests() const { return received; }
 
@@ -89,6 +91,8 @@ private:
 
         if (behaviour == Behaviour::silent)
             return;
+        if (responder)
+            body = responder(request);
         QByteArray response = "HTTP/1.1 " + QByteArray::number(statusCode) + " Status\r\n" +
                               "Content-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size()) +
                               "\r\nConnection: close\r\n\r\n";
@@ -104,6 +108,7 @@ private:
     Behaviour behaviour = Behaviour::answer;
     QByteArray body = "0\n1";
     int statusCode = 200;
+    std::function<QByteArray(const Request&)> responder;
     QList<Request> received;
     QHash<QTcpSocket*, QByteArray> buffers;
 };

@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# A score registered end to end: the real program on its own X server, a
+# server for the score post on loopback, a whole game played from a key
+# script to a game over with points, Ja/Yes to the prompt, a login, "Reg OK",
+# and the score in the server's store. Then SIGTERM ends the program, which
+# still stores its play time.
+#
+# usage: registration_end_to_end.sh VINDELKAST SIM SCORE_PEER KEYS OUTPUT_DIR
+# Exit 77 (skipped) when the X tools are missing.
+set -euo pipefail
+
+program=$1 sim=$2 peer=$3 keys=$4 out=$5
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb_pid="" game_pid="" peer_pid=""
+cleanup() {
+  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
+  [[ -n $peer_pid ]] && kill "$peer_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  cat "$work/program.log" 2>/dev/null || true
+  cp "$work"/*.png "$out"/ 2>/dev/null || true
+  exit 1
+}
+
+wait_for() { # wait_for SECONDS COMMAND...: retries every 0.2 s
+  local limit=$(( $1 * 5 )); shift
+  for (( i = 0; i < limit; i++ )); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+seed=$(sed -n 's/^# seed: //p' "$keys")
+[[ $seed =~ ^[0-9]+$ ]] || fail "the key script names no seed"
+
+# The script must still end the headless game with points: a change to the
+# rules shows here first, not as a missing prompt in the window.
+"$sim" --seed "$seed" --input "$keys" --ticks 1600 --dump "$work/sim.json" >/dev/null
+grep -q '"gameOver":true' "$work/sim.json" || fail "the key script no longer ends the game"
+grep -Eq '"score":[1-9]' "$work/sim.json" || fail "the key script no longer scores"
+
+# The server of the score post.
+"$peer" "$work/port" "$work/store" >"$work/peer.log" 2>&1 &
+peer_pid=$!
+wait_for 10 test -s "$work/port" || fail "the score server did not start"
+port=$(cat "$work/port")
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" SDL_AUDIODRIVER=dummy
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$XDG_CONFIG_HOME/Kavlo"
+settings="$XDG_CONFIG_HOME/Kavlo/Marvo447447.conf"
+# A returning player (no rules dialog) whose portal is the local server.
+printf '[General]\nhasDisplayedInstructions=1\nserverHost=127.0.0.1:%s\n' "$port" >"$settings"
+
+"$program" --nosound --seed "$seed" >"$work/program.log" 2>&1 &
+game_pid=$!
+wait_for 30 xdotool search --name '^447 447  Vindelkast$' || fail "no main window"
+window=$(xdotool search --name '^447 447  Vindelkast$' | head -1)
+xdotool windowfocus "$window"; sleep 0.5
+
+shot() { import -window root "$work/$1.png"; }
+
+# Plays the script: each line's keys from its tick on, counted from the
+# start key, 40 ms a tick. Only the start line must come after the title
+# screen is up; the rest follow it on the clock.
+declare -A xkey=([R]=Right [D]=Down [L]=Left [U]=Up [F]=space [S]=Return)
+held=""
+start_tick="" start_us=""
+while read -r tick letters; do
+  [[ -z $tick || $tick == \#* ]] && continue
+  if [[ -z $start_tick && $letters == *S* ]]; then
+    start_tick=$tick start_us=${EPOCHREALTIME/./}
+  fi
+  if [[ -n $start_tick ]]; then
+    due=$(( start_us + (tick - start_tick) * 40000 ))
+    wait_us=$(( due - ${EPOCHREALTIME/./} ))
+    (( wait_us > 0 )) && sleep "$(printf '%d.%06d' $(( wait_us / 1000000 )) $(( wait_us % 1000000 )))"
+  fi
+  [[ $letters == - ]] && letters=""
+  args=()
+  for (( i = 0; i < ${#held}; i++ )); do
+    [[ $letters == *"${held:i:1}"* ]] || args+=(keyup "${xkey[${held:i:1}]}")
+  done
+  for (( i = 0; i < ${#letters}; i++ )); do
+    [[ $held == *"${letters:i:1}"* ]] || args+=(keydown "${xkey[${letters:i:1}]}")
+  done
+  (( ${#args[@]} )) && xdotool "${args[@]}"
+  held=$letters
+done <"$keys"
+shot played
+
+# The game ends with points: the prompt.
+wait_for 30 xdotool search --name '^Registrera/Register$' || { shot no-prompt; fail "no registration prompt"; }
+prompt=$(xdotool search --name '^Registrera/Register$' | head -1)
+xdotool windowfocus "$prompt"; sleep 0.5
+shot prompt
+xdotool key Return # Ja/Yes, the default
+
+wait_for 10 xdotool search --name '^Registrera din poäng/Register your score \([0-9]+\)$' ||
+  { shot no-login; fail "no login dialog after Yes"; }
+login=$(xdotool search --name '^Registrera din poäng/Register your score' | head -1)
+caption=$(xdotool getwindowname "$login")
+score=${caption##*(}; score=${score%)}
+(( score > 0 )) || fail "the login dialog shows score $score"
+xdotool windowfocus "$login"; sleep 0.5
+# The user name is empty, so it has the focus; then the password.
+xdotool type --delay 20 'eva@example.se'
+xdotool key Tab
+xdotool type --delay 20 'hemligt'
+shot login
+xdotool key Return # OK, the default
+sleep 0.5
+shot sending
+
+# The speed count takes three to four seconds, then the answer.
+wait_for 30 xdotool search --name '^Reg OK$' || { shot no-reg-ok; fail "no Reg OK"; }
+shot reg-ok
+xdotool windowfocus "$(xdotool search --name '^Reg OK$' | head -1)"; sleep 0.3
+xdotool key Return
+wait_for 10 bash -c "! xdotool search --name '^Registrera din poäng'" || fail "the login dialog stayed open"
+
+grep -q "^user=eva@example.se score=$score " "$work/store" || { cat "$work/store"; fail "score $score not in the store"; }
+grep -q ' agent=ZeraVode$' "$work/store" || fail "the post had another user agent"
+grep -q '^lastLogin=eva@example.se' "$settings" || fail "lastLogin was not stored"
+grep -q 'hemligt' "$settings" && fail "the password reached the settings"
+
+# A signal to end is an orderly exit: the play time is stored.
+kill -TERM "$game_pid"
+for (( i = 0; i < 50; i++ )); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.2
+done
+kill -0 "$game_pid" 2>/dev/null && fail "the program did not end on SIGTERM"
+status=0; wait "$game_pid" || status=$?
+game_pid=""
+(( status == 0 )) || fail "exit status $status after SIGTERM"
+played=$(sed -n 's/^time=//p' "$settings")
+[[ $played =~ ^[0-9]+$ ]] && (( played > 40000 )) || fail "SIGTERM stored no play time (\"$played\")"
+
+for picture in prompt login sending reg-ok; do cp "$work/$picture.png" "$out/registration-$picture.png"; done
+echo "ok: score $score registered for eva@example.se; play time ${played} ms stored"
