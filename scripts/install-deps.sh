@@ -29,7 +29,9 @@ test_packages=(
   libbenchmark-dev
   libgmock-dev
   libgtest-dev
+  openbox              # the window manager of the end-to-end test under one
   openssl              # makes the certificate of the TLS exchange test
+  x11-utils            # xwininfo and xprop, for the window manager's frames
   xauth
   xdotool
   xvfb

@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The real program on its own 1024 x 768 X server with a window manager, as a
+# first-time player meets it: the rules at the first start beside a window
+# that already shows the title, F11 into full screen and Escape out of it,
+# and the sharp fill, which shows the picture over most of a 768-line screen.
+#
+# usage: window_manager_end_to_end.sh VINDELKAST QMX RESOURCES OUTPUT_DIR
+# Exit 77 (skipped) when the X tools or the window manager are missing.
+set -euo pipefail
+
+program=$1 qmx=$2 resources=$3 out=$4
+for tool in Xvfb openbox xdotool xwininfo xprop import convert compare; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb_pid="" wm_pid="" game_pid=""
+cleanup() {
+  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
+  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; cp "$work"/*.png "$out"/ 2>/dev/null || true; exit 1; }
+
+wait_for() { # wait_for SECONDS COMMAND...: retries every 0.2 s
+  local limit=$(( $1 * 5 )); shift
+  for (( i = 0; i < limit; i++ )); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
+  XDG_RUNTIME_DIR="$work/runtime" SDL_AUDIODRIVER=dummy
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+openbox >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "the window manager did not start"
+settings="$XDG_CONFIG_HOME/Kavlo/Marvo447447.conf"
+
+key() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; }
+art() { # art IMAGES FRAME BITMAP NAME: a frame of the game's art as plain RGB
+  "$qmx" unpack --palette "$resources/bitmaps/$3.bmp" "$resources/images/$1.qmx" "$work/art-$1" >/dev/null
+  convert "$work/art-$1/frame-$(printf %03d "$2").png" -alpha off "PNG24:$work/$4.png"
+}
+differing() { compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true; }
+geometry() { # geometry WINDOW: sets X Y WIDTH HEIGHT of its client area on the screen
+  local info
+  info=$(xwininfo -id "$1")
+  X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/.*Width: *//p' <<<"$info")
+  HEIGHT=$(sed -n 's/.*Height: *//p' <<<"$info")
+}
+width_is() { geometry "$1"; (( WIDTH == $2 )); }
+art 264 0 140 title-art
+
+start() {
+  "$program" "$@" >>"$work/program.log" 2>&1 &
+  game_pid=$!
+}
+stop() {
+  kill "$game_pid" 2>/dev/null || true
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=""
+}
+
+# 1. First start: the rules, beside a window that already shows the title.
+start
+wait_for 30 xdotool search --name '^Spelregler$' || fail "no rules dialog at the first start"
+dialog=$(xdotool search --name '^Spelregler$' | head -1)
+window=$(xdotool search --name '^447 447  Vindelkast$' | head -1)
+[[ -n $window ]] || fail "no main window"
+sleep 1
+import -window root "$work/first-start.png"
+geometry "$dialog"; dx=$X dy=$Y dw=$WIDTH dh=$HEIGHT
+geometry "$window"; left=$X top=$Y menu=$(( HEIGHT - 400 ))
+(( dx >= left + WIDTH || dx + dw <= left )) || fail "the dialog covers the window (${dx},${dy} ${dw}x${dh})"
+convert "$work/first-start.png" -crop "320x400+$left+$((top + menu))" +repage "$work/behind-dialog.png"
+(( $(differing "$work/behind-dialog.png" "$work/title-art.png") < 32000 )) ||
+  fail "the window behind the first dialog does not show the title"
+cp "$work/first-start.png" "$out/wm-first-start.png"
+xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
+sleep 0.3
+key Return
+wait_for 10 bash -c "! xdotool search --name '^Spelregler$'" || fail "the rules dialog did not close on Return"
+
+# 2. F11 into full screen, Escape out of it.
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+sleep 0.5
+key F11
+wait_for 10 width_is "$window" 1024 ||
+  fail "F11 did not fill the screen"
+sleep 0.8
+import -window root "$work/full-screen-whole.png"
+cp "$work/full-screen-whole.png" "$out/wm-full-screen-whole.png"
+key Escape
+wait_for 10 width_is "$window" 320 ||
+  fail "Escape did not leave full screen"
+key F11
+wait_for 10 width_is "$window" 1024 ||
+  fail "F11 did not fill the screen a second time"
+key F11
+wait_for 10 width_is "$window" 320 ||
+  fail "F11 did not leave full screen"
+stop
+echo "ok: first start, F11 and Escape"
