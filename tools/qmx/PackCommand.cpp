@@ -2,10 +2,8 @@
 
 #include "graphics/PackedImageWriter.h"
 #include "qmx/PngFile.h"
+#include "output/OutputFile.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
 
 namespace qmx {
@@ -22,35 +20,6 @@ constexpr const char* packHelp =
     "unpacked and packed again is the same, byte for byte.\n"
     "\n"
     "If any PNG is refused, OUT is neither written nor left behind.\n";
-
-// Written beside OUT and renamed over it, so that a failure never leaves a
-// partial container where the build expects a whole one.
-bool writeAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error)
-{
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) {
-            error = "cannot be created";
-            return false;
-        }
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file) {
-            std::remove(temporary.c_str());
-            error = "could not be written";
-            return false;
-        }
-    }
-    std::error_code failure;
-    std::filesystem::rename(temporary, path, failure);
-    if (failure) {
-        std::remove(temporary.c_str());
-        error = "could not be written (" + failure.message() + ")";
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -84,7 +53,10 @@ int runPack(const Args& args, std::ostream& out, std::ostream& err)
         frames.push_back(std::move(frame));
     }
     std::string error;
-    if (!writeAtomically(outPath, vk::packContainer(frames), error)) {
+    // Written beside OUT and renamed over it, so that a failure never leaves
+    // a partial container where the build expects a whole one.
+    const std::vector<std::uint8_t> packed = vk::packContainer(frames);
+    if (!vk::writeWholeFile(outPath, {reinterpret_cast<const char*>(packed.data()), packed.size()}, error)) {
         err << "qmx pack: " << outPath << ": " << error << '\n';
         return 1;
     }

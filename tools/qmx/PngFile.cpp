@@ -1,8 +1,12 @@
 #include "qmx/PngFile.h"
 
+#include "output/OutputFile.h"
+
 #include <png.h>
 
+#include <cerrno>
 #include <csetjmp>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 
@@ -26,6 +30,8 @@ void onPngError(png_structp png, png_const_charp message)
 
 void onPngWarning(png_structp, png_const_charp) {}
 
+constexpr std::uint64_t maxDeflateRatio = 1032;
+
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -44,7 +50,8 @@ const char* describeColourType(int colourType)
 }
 
 // The decoding itself, apart from everything with a destructor.
-bool decode(std::FILE* file, IndexedImage& image, std::vector<png_bytep>& rows, std::string& error)
+bool decode(std::FILE* file, std::uint64_t fileBytes, IndexedImage& image, std::vector<png_bytep>& rows,
+            std::string& error)
 {
     PngErrorState state;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onPngError, onPngWarning);
@@ -75,6 +82,16 @@ bool decode(std::FILE* file, IndexedImage& image, std::vector<png_bytep>& rows, 
         png_destroy_read_struct(&png, &info, nullptr);
         error = "too large for a packed frame (" + std::to_string(width) + " x " + std::to_string(height)
             + "; at most 65535 x 65535 and 2^31 - 1 pixels)";
+        return false;
+    }
+    // Deflate packs at most 1032 bytes into one, so a header that claims
+    // more rows than the file could hold is refused before the picture is
+    // allocated: 849 bytes once claimed 46 340 x 46 340 pixels, 2 GB.
+    const std::uint64_t rawBytes = std::uint64_t{height} * (std::uint64_t{width} + 1);
+    if (rawBytes > (fileBytes + 1) * maxDeflateRatio) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        error = "claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than its "
+            + std::to_string(fileBytes) + " bytes can hold";
         return false;
     }
     png_colorp plte = nullptr;
@@ -108,8 +125,13 @@ bool encode(std::FILE* file, const IndexedImage& image, std::optional<std::uint8
     }
     png_infop info = png_create_info_struct(png);
     if (info == nullptr || setjmp(state.jump) != 0) {
+        const int code = errno;
         png_destroy_write_struct(&png, &info);
-        error = state.message[0] != '\0' ? state.message : "the PNG could not be written";
+        // libpng says only "Write Error" when the file itself failed.
+        if (std::ferror(file) != 0)
+            error = std::string("could not be written (") + std::strerror(code) + ")";
+        else
+            error = state.message[0] != '\0' ? state.message : "the PNG could not be written";
         return false;
     }
     png_init_io(png, file);
@@ -154,16 +176,18 @@ std::optional<IndexedImage> readIndexedPng(const std::string& path, std::string&
         error = "not a PNG file";
         return std::nullopt;
     }
+    std::fseek(file.get(), 0, SEEK_END);
+    const long fileBytes = std::ftell(file.get());
     std::rewind(file.get());
     IndexedImage image;
     std::vector<png_bytep> rows;
-    if (!decode(file.get(), image, rows, error))
+    if (!decode(file.get(), fileBytes > 0 ? static_cast<std::uint64_t>(fileBytes) : 0, image, rows, error))
         return std::nullopt;
     return image;
 }
 
-bool writeIndexedPng(const std::string& path, const IndexedImage& image,
-                     std::optional<std::uint8_t> transparent, std::string& error)
+bool writeIndexedPng(vk::OutputFile& out, const IndexedImage& image, std::optional<std::uint8_t> transparent,
+                     std::string& error)
 {
     if (image.width == 0 || image.height == 0) {
         error = "a PNG cannot have a width or height of 0";
@@ -173,23 +197,26 @@ bool writeIndexedPng(const std::string& path, const IndexedImage& image,
         error = "fewer pixels than the size says";
         return false;
     }
-    std::vector<png_bytep> rows(image.height);
-    for (std::uint32_t r = 0; r < image.height; ++r)
-        rows[r] = const_cast<png_bytep>(image.pixels.data() + std::size_t{r} * image.width);
-    File file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
+    if (!out.isOpen()) {
         error = "cannot be created";
         return false;
     }
-    const bool written = encode(file.get(), image, transparent, rows, error);
-    const bool closed = std::fclose(file.release()) == 0;
-    if (written && !closed)
-        error = "could not be written to the end";
-    if (!written || !closed) {
-        std::remove(path.c_str());
+    std::vector<png_bytep> rows(image.height);
+    for (std::uint32_t r = 0; r < image.height; ++r)
+        rows[r] = const_cast<png_bytep>(image.pixels.data() + std::size_t{r} * image.width);
+    return encode(out.stream(), image, transparent, rows, error);
+}
+
+bool writeIndexedPng(const std::string& path, const IndexedImage& image,
+                     std::optional<std::uint8_t> transparent, std::string& error)
+{
+    // Whatever stands at the path stays until the whole picture is written.
+    vk::OutputFile out;
+    if (!out.open(path, error))
         return false;
-    }
-    return true;
+    if (!writeIndexedPng(out, image, transparent, error))
+        return false;
+    return out.commit(error);
 }
 
 } // namespace qmx

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace vk {
+class OutputFile;
+}
+
 namespace qmx {
 
 struct Rgb {
@@ -24,12 +28,18 @@ struct IndexedImage {
 };
 
 // The image, or nothing with `error` saying what is wrong. Anything but an
-// 8-bit indexed PNG is refused.
+// 8-bit indexed PNG is refused, and so is a header that claims more pixels
+// than the file could hold, before anything is allocated for them.
 std::optional<IndexedImage> readIndexedPng(const std::string& path, std::string& error);
 
 // Writes an 8-bit indexed PNG with the given colours (at most 256); when
 // `transparent` is set, that index is marked transparent for viewers.
+// The file appears whole or not at all: a failure leaves whatever stood at
+// the path as it was.
 bool writeIndexedPng(const std::string& path, const IndexedImage& image,
                      std::optional<std::uint8_t> transparent, std::string& error);
+// The same into an output that the caller commits (or discards).
+bool writeIndexedPng(vk::OutputFile& out, const IndexedImage& image, std::optional<std::uint8_t> transparent,
+                     std::string& error);
 
 } // namespace qmx

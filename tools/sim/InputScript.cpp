@@ -1,5 +1,7 @@
 #include "sim/InputScript.h"
 
+#include "sim/SimOptions.h"
+
 #include <charconv>
 #include <sstream>
 
@@ -63,6 +65,11 @@ std::optional<InputScript> InputScript::parse(std::istream& in, std::string& err
         const auto [last, status] = std::from_chars(tickText.data(), end, parsed.tick);
         if (status != std::errc{} || last != end)
             return fail("bad tick number '" + tickText + "'");
+        // The run goes through the last line's tick, and no further than
+        // the runner's limit.
+        if (parsed.tick >= maxTicks)
+            return fail("tick " + tickText + " is beyond the last tick a run can reach (" +
+                        std::to_string(maxTicks - 1) + ")");
         const std::optional<KeyMask> keys = parseKeys(keysText);
         if (!keys)
             return fail("bad keys '" + keysText + "' (use - or letters of RDLUFSN)");

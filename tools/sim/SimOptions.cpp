@@ -1,6 +1,7 @@
 #include "sim/SimOptions.h"
 
 #include <charconv>
+#include <string>
 #include <limits>
 #include <string_view>
 
@@ -46,6 +47,11 @@ std::optional<SimOptions> parseOptions(int argc, const char* const* argv, std::s
             std::uint64_t n = 0;
             if (!parseNumber(value, n))
                 return badNumber();
+            // No tick would leave the trace, the dump and the frame unwritten.
+            if (n == 0 || n > maxTicks) {
+                error = "--ticks: " + std::string(value) + " is outside 1 to " + std::to_string(maxTicks);
+                return std::nullopt;
+            }
             options.ticks = n;
         } else if (arg == "--input") {
             options.inputPath = value;
@@ -89,7 +95,8 @@ const char* usageText()
            "Runs the game headless on a virtual clock; every tick but the first is drawn.\n"
            "\n"
            "  --seed N         clock reading (ms) at which the first game is built and seeded (0)\n"
-           "  --ticks N        ticks to run (default: through the input's last line, else 1000)\n"
+           "  --ticks N        ticks to run, 1 to 50000000 (default: through the input's last\n"
+           "                   line, else 1000)\n"
            "  --input FILE     key script: lines 'TICK KEYS', KEYS '-' or letters of RDLUFSN\n"
            "                   (right, down, left, up, fire, start, new game); keys hold until\n"
            "                   the next line; '#' starts a comment\n"

@@ -22,6 +22,9 @@ struct SimOptions {
 };
 
 inline constexpr std::uint64_t defaultTicks = 1000;
+// About 23 days of play at 25 ticks a second, and some hours of running: a
+// longer run is a mistyped number rather than a wish.
+inline constexpr std::uint64_t maxTicks = 50'000'000;
 
 // The options, or nothing with `error` saying which argument is wrong.
 std::optional<SimOptions> parseOptions(int argc, const char* const* argv, std::string& error);

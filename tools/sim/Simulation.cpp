@@ -12,6 +12,7 @@
 #include "sound/SoundDevice.h"
 #include "sim/TraceLine.h"
 #include "world/World.h"
+#include "output/OutputFile.h"
 
 #include <fstream>
 #include <memory>
@@ -68,13 +69,12 @@ int runSimulation(const SimOptions& options, std::ostream& errors, Drawing drawi
             return 2;
         }
     }
-    std::ofstream trace;
-    if (!options.tracePath.empty()) {
-        trace.open(options.tracePath);
-        if (!trace) {
-            errors << "vindelkast-sim: cannot write trace file " << options.tracePath << '\n';
-            return 2;
-        }
+    // The trace appears when the run is over, whole, or not at all.
+    OutputFile trace;
+    std::string traceError;
+    if (!options.tracePath.empty() && !trace.open(options.tracePath, traceError)) {
+        errors << "vindelkast-sim: cannot write trace file " << options.tracePath << ": " << traceError << '\n';
+        return 2;
     }
     const std::uint64_t ticks = options.ticks ? *options.ticks
                                 : script      ? script->lastTick() + 1
@@ -103,14 +103,13 @@ int runSimulation(const SimOptions& options, std::ostream& errors, Drawing drawi
             if (keys.isDown(Key::F1))
                 game.newGameRequested = true;
             auto& world = dynamic_cast<World&>(game.currentWorld());
-            if (trace.is_open())
-                trace << traceLine(t, game, world, sounds, false) << '\n';
+            if (trace.isOpen())
+                trace.write(traceLine(t, game, world, sounds, false) + '\n');
             sounds.clear();
             if (t + 1 == ticks && !options.dumpPath.empty()) {
-                std::ofstream dump(options.dumpPath);
-                dump << traceLine(t, game, world, sounds, true) << '\n';
-                if (!dump) {
-                    errors << "vindelkast-sim: cannot write dump file " << options.dumpPath << '\n';
+                std::string error;
+                if (!writeWholeFile(options.dumpPath, traceLine(t, game, world, sounds, true) + '\n', error)) {
+                    errors << "vindelkast-sim: cannot write dump file " << options.dumpPath << ": " << error << '\n';
                     return 2;
                 }
             }
@@ -119,8 +118,8 @@ int runSimulation(const SimOptions& options, std::ostream& errors, Drawing drawi
         if (!options.framePath.empty() && !writeFrame(options.framePath, screen, errors))
             return 2;
     }
-    if (trace.is_open() && !trace.flush()) {
-        errors << "vindelkast-sim: cannot write trace file " << options.tracePath << '\n';
+    if (trace.isOpen() && !trace.commit(traceError)) {
+        errors << "vindelkast-sim: cannot write trace file " << options.tracePath << ": " << traceError << '\n';
         return 2;
     }
     return 0;

@@ -4,6 +4,7 @@
 #include "qmx/Commands.h"
 #include "graphics/PackedImageWriter.h"
 #include "qmx/PngFile.h"
+#include "output/testing/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -209,6 +210,84 @@ TEST_F(Qmx, HelpAndUsage)
     EXPECT_EQ(run({"--help"}), 0);
     EXPECT_EQ(run({"frobnicate"}), 2);
     EXPECT_EQ(run({}), 2);
+}
+
+} // namespace
+
+namespace {
+
+std::size_t entriesIn(const fs::path& folder)
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+// An 890-byte PNG whose header claims 46 340 x 46 340 pixels: reading it
+// once allocated 2 GB before libpng noticed the missing rows.
+TEST_F(Qmx, APictureLargerThanItsFileCouldHoldIsRefusedBeforeItIsRead)
+{
+    const std::string huge = std::string(VK_QMX_TEST_DATA) + "/claims-46340-squared.png";
+    EXPECT_EQ(run({"pack", path("out.qmx"), huge}), 1);
+    EXPECT_NE(err.str().find("claims 46340 x 46340 pixels, more than its 890 bytes can hold"), std::string::npos)
+        << err.str();
+    EXPECT_FALSE(fs::exists(path("out.qmx")));
+}
+
+// A failed write once removed whatever stood at the path.
+TEST_F(Qmx, AFailedPngWriteLeavesTheFileThatWasThere)
+{
+    const Bytes earlier{'e', 'a', 'r', 'l', 'i', 'e', 'r'};
+    write("picture.png", earlier);
+    qmx::IndexedImage image;
+    image.width = 64;
+    image.height = 64;
+    for (int i = 0; i < 64 * 64; ++i)
+        image.pixels.push_back(static_cast<std::uint8_t>(i * 7919 % 251));
+    image.colours.resize(256);
+    std::string error;
+    {
+        const vk::testing::FileSizeLimit fullDisk(100);
+        EXPECT_FALSE(qmx::writeIndexedPng(path("picture.png"), image, std::nullopt, error));
+    }
+    EXPECT_NE(error.find("could not be written"), std::string::npos) << error;
+    EXPECT_EQ(read("picture.png"), earlier);
+    EXPECT_EQ(entriesIn(dir), 1u);
+}
+
+TEST_F(Qmx, UnpackRefusesAFolderWithFramesItWouldNotReplace)
+{
+    write("three.qmx", vk::packContainer(sampleFrames()));
+    write("one.qmx", vk::packContainer(std::vector<vk::FramePixels>{sampleFrames()[1]}));
+    ASSERT_EQ(run({"unpack", path("three.qmx"), path("frames")}), 0) << err.str();
+    const Bytes firstBefore = read("frames/frame-000.png");
+
+    EXPECT_EQ(run({"unpack", path("one.qmx"), path("frames")}), 1);
+    EXPECT_NE(err.str().find("holds 2 frames that this container does not have (frame-001.png, ...)"),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(read("frames/frame-000.png"), firstBefore);
+    EXPECT_EQ(entriesIn(dir / "frames"), 3u);
+
+    // Into its own earlier output, the same container is unpacked again.
+    EXPECT_EQ(run({"unpack", path("three.qmx"), path("frames")}), 0) << err.str();
+    EXPECT_EQ(entriesIn(dir / "frames"), 3u);
+}
+
+TEST_F(Qmx, UnpackOnAFullDiskWritesNoFrameAtAll)
+{
+    write("in.qmx", vk::packContainer(sampleFrames()));
+    ASSERT_EQ(run({"unpack", path("in.qmx"), path("whole")}), 0) << err.str();
+    const auto first = fs::file_size(dir / "whole" / "frame-000.png");
+    const auto second = fs::file_size(dir / "whole" / "frame-001.png");
+    // Room for the first frame, not for the second.
+    ASSERT_LT(first, second);
+    fs::create_directories(dir / "frames");
+    {
+        const vk::testing::FileSizeLimit fullDisk(first);
+        EXPECT_EQ(run({"unpack", path("in.qmx"), path("frames")}), 1);
+    }
+    EXPECT_NE(err.str().find("frame-001.png: could not be written"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("nothing written"), std::string::npos) << err.str();
+    EXPECT_EQ(entriesIn(dir / "frames"), 0u);
 }
 
 } // namespace

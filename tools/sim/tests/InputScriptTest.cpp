@@ -1,4 +1,5 @@
 #include "sim/InputScript.h"
+#include "sim/SimOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -50,12 +51,24 @@ TEST(InputScript, BadLinesAreRefusedWithTheirNumber)
         {"1\n", "line 1: expected 'TICK KEYS'"},
         {"1 F R\n", "line 1: expected 'TICK KEYS'"},
         {"-1 F\n", "line 1: bad tick number '-1'"},
+        // One past it would wrap to tick 0 and run nothing.
+        {"0 F\n18446744073709551615 -\n",
+         "line 2: tick 18446744073709551615 is beyond the last tick a run can reach (49999999)"},
+        {"50000000 F\n", "line 1: tick 50000000 is beyond the last tick a run can reach (49999999)"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(parse(c.text, error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(InputScript, TheLastTickARunCanReachIsAccepted)
+{
+    std::string error;
+    auto script = parse("49999999 F\n", error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(script->lastTick(), maxTicks - 1);
 }
 
 } // namespace

@@ -37,6 +37,10 @@ TEST(SimOptions, RefusesBadArguments)
         {"--seed", "x"},
         {"--seed", "4294967296"},
         {"--ticks", "-3"},
+        // No tick would run, and nothing be traced or dumped.
+        {"--ticks", "0"},
+        {"--ticks", "50000001"},
+        {"--ticks", "18446744073709551615"},
         {"--bot", "smart"},
         {"--bot-seed", "3"},
         {"--bot", "random", "--input", "f"},
@@ -47,6 +51,19 @@ TEST(SimOptions, RefusesBadArguments)
         EXPECT_FALSE(parse(args, error)) << args.front();
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST(SimOptions, TicksRunFromOneToTheLimit)
+{
+    for (const char* n : {"1", "50000000"}) {
+        std::string error;
+        const auto o = parse({"--ticks", n}, error);
+        ASSERT_TRUE(o) << n << ": " << error;
+        EXPECT_EQ(o->ticks, std::stoull(n));
+    }
+    std::string error;
+    EXPECT_FALSE(parse({"--ticks", "0"}, error));
+    EXPECT_EQ(error, "--ticks: 0 is outside 1 to 50000000");
 }
 
 } // namespace

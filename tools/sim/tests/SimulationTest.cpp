@@ -1,9 +1,11 @@
 #include "sim/Simulation.h"
+#include "output/testing/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace vk::sim {
@@ -95,6 +97,72 @@ TEST_F(SimulationRun, UnusableFilesEndWithStatusTwo)
         EXPECT_EQ(runSimulation(options, errors), 2);
         EXPECT_NE(errors.str().find(c.message), std::string::npos) << errors.str();
     }
+}
+
+// Scripts that once ran nothing (a last tick whose successor wraps to 0) or
+// ran for some 30 hours without a word.
+TEST_F(SimulationRun, ScriptsBeyondTheTickLimitAreRefused)
+{
+    for (const char* name : {"last-tick-wraps.txt", "far-tick.txt"}) {
+        SimOptions options;
+        options.inputPath = std::string(VK_SIM_TEST_DATA) + "/" + name;
+        options.tracePath = file("trace.jsonl").string();
+        options.dumpPath = file("dump.json").string();
+        std::ostringstream errors;
+        EXPECT_EQ(runSimulation(options, errors), 2) << name;
+        EXPECT_NE(errors.str().find("is beyond the last tick a run can reach"), std::string::npos) << errors.str();
+        EXPECT_FALSE(fs::exists(file("trace.jsonl")));
+        EXPECT_FALSE(fs::exists(file("dump.json")));
+    }
+}
+
+// On a full disk the trace and the dump once stayed behind, partial or empty.
+TEST_F(SimulationRun, OutputsThatCannotBeWrittenWholeLeaveTheEarlierOnes)
+{
+    std::ofstream(file("trace.jsonl")) << "earlier trace\n";
+    std::ofstream(file("dump.json")) << "earlier dump\n";
+    std::ofstream(file("frame.png")) << "earlier frame\n";
+    const struct {
+        const char* option;
+        const char* message;
+    } cases[] = {
+        {"trace", "cannot write trace file"},
+        {"dump", "cannot write dump file"},
+        {"frame", "frame.png: could not be written"},
+    };
+    for (const auto& c : cases) {
+        SimOptions options;
+        options.ticks = 60;
+        const std::string option = c.option;
+        (option == "trace" ? options.tracePath : option == "dump" ? options.dumpPath : options.framePath) =
+            file(option == "trace" ? "trace.jsonl" : option == "dump" ? "dump.json" : "frame.png").string();
+        std::ostringstream errors;
+        {
+            const vk::testing::FileSizeLimit fullDisk(100);
+            EXPECT_EQ(runSimulation(options, errors), 2) << c.option;
+        }
+        EXPECT_NE(errors.str().find(c.message), std::string::npos) << errors.str();
+    }
+    EXPECT_EQ(lines(file("trace.jsonl")), std::vector<std::string>{"earlier trace"});
+    EXPECT_EQ(lines(file("dump.json")), std::vector<std::string>{"earlier dump"});
+    EXPECT_EQ(lines(file("frame.png")), std::vector<std::string>{"earlier frame"});
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
+}
+
+// Run as root, a failed frame write once deleted the device node it was
+// given. The device is reached through a link of the test's own, so that a
+// fault removes the link, not the machine's /dev/full.
+TEST_F(SimulationRun, AFrameForADeviceIsWrittenToItAndNothingIsRemoved)
+{
+    fs::create_symlink("/dev/full", file("full"));
+    SimOptions options;
+    options.ticks = 5;
+    options.framePath = file("full").string();
+    std::ostringstream errors;
+    EXPECT_EQ(runSimulation(options, errors), 2);
+    EXPECT_NE(errors.str().find("No space left on device"), std::string::npos) << errors.str();
+    EXPECT_TRUE(fs::is_symlink(file("full")));
+    EXPECT_TRUE(fs::is_character_file(file("full")));
 }
 
 } // namespace
