@@ -1,5 +1,7 @@
 #include "audio/SdlMixerBackend.h"
 
+#include "audio/WaveLimits.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -53,10 +55,7 @@ SDL_AudioFormat sourceFormat(const WaveFormat& format)
 std::shared_ptr<ConvertedSound> convert(const Mixer& mixer, const WaveFormat& format,
                                         std::span<const std::uint8_t> samples)
 {
-    const bool pcm = format.formatTag == 1;
-    const bool depthKnown = format.bitsPerSample == 8 || format.bitsPerSample == 16;
-    const bool channelsKnown = format.channels == 1 || format.channels == 2;
-    if (!pcm || !depthKnown || !channelsKnown || format.samplesPerSecond == 0 || !mixer.open)
+    if (!mixer.open || !waveRefusal(format, samples.size()).empty())
         return nullptr;
     const std::size_t frame = std::size_t{format.channels} * (format.bitsPerSample / 8u);
     const std::size_t usable = samples.size() / frame * frame;
@@ -239,6 +238,10 @@ void SdlMixerBackend::closeDevice() { stopMixer(); }
 std::unique_ptr<AudioVoice> SdlMixerBackend::createVoice(const WaveFormat& format,
                                                          std::span<const std::uint8_t> samples)
 {
+    if (const std::string refusal = waveRefusal(format, samples.size()); !refusal.empty()) {
+        notice("a sound cannot be played: " + refusal);
+        return nullptr;
+    }
     auto sound = sdl::convert(*mixer, format, samples);
     if (!sound)
         return nullptr;

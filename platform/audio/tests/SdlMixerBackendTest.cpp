@@ -2,6 +2,8 @@
 // a sound of a second sounds for a second.
 
 #include "audio/SdlMixerBackend.h"
+#include "audio/WaveLimits.h"
+#include "sound/Wave.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 #include <SDL_mixer.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -96,6 +100,49 @@ TEST_F(SdlMixerBackendTest, RefusesWavesItCannotPlay)
     for (const WaveFormat& f : {compressed, oddDepth, noRate, sixChannels})
         EXPECT_EQ(backend.createVoice(f, samples), nullptr)
             << f.formatTag << "/" << f.bitsPerSample << "/" << f.samplesPerSecond << "/" << f.channels;
+}
+
+// Waves that SDL's resampler cannot take: it wrote past its buffer at 1 and
+// 2 Hz and allocated with a negative size in the megahertz.
+TEST_F(SdlMixerBackendTest, WavesWithRatesSdlCannotResampleAreRefusedWithAMessage)
+{
+    for (const char* name : {"rate-1hz.wav", "rate-2hz.wav", "rate-5mhz.wav"}) {
+        std::ifstream in(std::string(VK_AUDIO_TEST_DATA) + "/" + name, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const auto wave = parseWave(bytes);
+        ASSERT_TRUE(wave) << name;
+        notices.clear();
+        EXPECT_EQ(backend.createVoice(wave->format, wave->samples), nullptr) << name;
+        EXPECT_NE(notices.find("a sound cannot be played: a rate of"), std::string::npos) << notices;
+    }
+}
+
+TEST_F(SdlMixerBackendTest, RatesAndLengthsAreTakenUpToTheLimits)
+{
+    const struct {
+        std::uint32_t rate;
+        std::size_t samples;
+        bool played;
+    } cases[] = {
+        {WaveLimits::lowestRate, 500, true},
+        {WaveLimits::lowestRate - 1, 500, false},
+        {WaveLimits::highestRate, 500, true},
+        {WaveLimits::highestRate + 1, 500, false},
+        {WaveLimits::lowestRate, WaveLimits::longestSeconds * WaveLimits::lowestRate, true},
+        {WaveLimits::lowestRate, WaveLimits::longestSeconds * WaveLimits::lowestRate + 1, false},
+    };
+    const auto frameBytes = static_cast<double>(backend.outputChannels() * backend.outputSampleBytes());
+    for (const auto& c : cases) {
+        const std::vector<std::uint8_t> samples(c.samples, 0x80);
+        notices.clear();
+        auto voice = backend.createVoice(format8(c.rate), samples);
+        EXPECT_EQ(voice != nullptr, c.played) << c.rate << " Hz, " << c.samples << " samples";
+        EXPECT_EQ(notices.empty(), c.played) << notices;
+        if (voice) {
+            const double expected = static_cast<double>(c.samples) / c.rate * backend.outputRate() * frameBytes;
+            EXPECT_NEAR(static_cast<double>(SdlMixerBackend::convertedBytes(*voice)), expected, 2.0 * frameBytes);
+        }
+    }
 }
 
 TEST_F(SdlMixerBackendTest, ADuplicateSharesItsSourcesSamples)
