@@ -1,0 +1,49 @@
+// The headless runner's key script, and the command lines of the runner and
+// of the program: the input is split into arguments at line ends.
+
+#include "app/CommandLine.h"
+#include "sim/InputScript.h"
+#include "sim/SimOptions.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+
+    std::istringstream in(text);
+    std::string error;
+    if (std::optional<vk::sim::InputScript> script = vk::sim::InputScript::parse(in, error)) {
+        // Ticks are asked for in order, past the last line and around it.
+        const std::uint64_t last = script->lastTick();
+        if (last >= vk::sim::maxTicks)
+            std::abort();
+        script->keysAt(0);
+        script->keysAt(last / 2);
+        script->keysAt(last);
+        script->keysAt(UINT64_MAX);
+    }
+
+    std::vector<std::string> arguments{"vindelkast-sim"};
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        arguments.push_back(line);
+    std::vector<const char*> argv;
+    for (const std::string& a : arguments)
+        argv.push_back(a.c_str());
+    argv.push_back(nullptr);
+    if (const auto options = vk::sim::parseOptions(static_cast<int>(arguments.size()), argv.data(), error)) {
+        if (options->ticks && (*options->ticks == 0 || *options->ticks > vk::sim::maxTicks))
+            std::abort();
+    }
+
+    const vk::CommandLineResult parsed =
+        vk::parseCommandLine(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+    if (parsed.error.empty() && (parsed.options.scale < 1 || parsed.options.scale > vk::maximumScale))
+        std::abort();
+    return 0;
+}
