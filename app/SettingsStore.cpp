@@ -1,20 +1,58 @@
 #include "app/SettingsStore.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
 
+#include <cstdio>
 #include <limits>
 
 namespace vk {
 
-SettingsStore::SettingsStore() = default;
+namespace {
+
+std::unique_ptr<QSettings> openSettings(const std::string& organisation, const std::string& application)
+{
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QString::fromStdString(organisation), QString::fromStdString(application));
+}
+
+// The damaged file's new name: never one that is already taken, so that an
+// earlier damaged file is not lost to a later one.
+QString freeAsideName(const QString& file)
+{
+    QString name = file + ".damaged";
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = file + ".damaged-" + QString::number(n);
+    return name;
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(Notice tellPlayer) : notice(std::move(tellPlayer))
+{
+    if (!notice)
+        notice = [](const std::string& text) { std::fprintf(stderr, "vindelkast: %s\n", text.c_str()); };
+}
+
 SettingsStore::~SettingsStore() = default;
 
 bool SettingsStore::open(const std::string& organisation, const std::string& application)
 {
-    auto store = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                             QString::fromStdString(organisation),
-                                             QString::fromStdString(application));
+    setAside.clear();
+    auto store = openSettings(organisation, application);
+    const QString file = store->fileName();
+    if (store->status() == QSettings::FormatError && QFileInfo(file).isFile()) {
+        store.reset();
+        const QString aside = freeAsideName(file);
+        if (QFile::rename(file, aside)) {
+            setAside = aside.toStdString();
+            notice("the settings file " + file.toStdString() + " could not be read; it is kept as " + setAside +
+                   " and the game starts with fresh settings");
+        }
+        store = openSettings(organisation, application);
+    }
     if (store->status() != QSettings::NoError) {
         settings.reset();
         return false;
@@ -39,10 +77,17 @@ std::uint32_t SettingsStore::readInt(const std::string& name) const
     }
     if (type == QMetaType::Int || type == QMetaType::UInt || type == QMetaType::LongLong ||
         type == QMetaType::ULongLong) {
+#ifdef Q_OS_WIN
         // The registry hands a 32-bit value back as a signed int.
+        constexpr qlonglong lowest = std::numeric_limits<std::int32_t>::min();
+#else
+        // A file holds a number only as its text, and reads "-1" as 0; a
+        // negative number given as a typed value must read the same, not as
+        // 4 294 967 295 that the next write would turn into "-1".
+        constexpr qlonglong lowest = 0;
+#endif
         const qlonglong n = value.toLongLong(&ok);
-        if (ok && n >= std::numeric_limits<std::int32_t>::min() &&
-            n <= static_cast<qlonglong>(std::numeric_limits<std::uint32_t>::max()))
+        if (ok && n >= lowest && n <= static_cast<qlonglong>(std::numeric_limits<std::uint32_t>::max()))
             return static_cast<std::uint32_t>(n);
     }
     return 0;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,17 +22,27 @@ public:
     // counted) is not read, and is refused when written.
     static constexpr std::size_t maxStringBytes = 1023;
 
-    SettingsStore();
+    // How the store tells the player that it set a damaged file aside; by
+    // default a line on standard error.
+    using Notice = std::function<void(const std::string&)>;
+
+    explicit SettingsStore(Notice notice = {});
     virtual ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    // Opens the store of the organisation and application. A store that
-    // cannot be read stays closed: every read gives the default and every
-    // write fails.
+    // Opens the store of the organisation and application. A settings file
+    // that cannot be parsed is renamed aside (its name with ".damaged", or
+    // ".damaged-2" and so on when that is taken), the notice names it, and
+    // the store starts afresh in its place: one bad line would otherwise
+    // make every write fail and the rules show at every start. A store that
+    // still cannot be read stays closed: every read gives the default and
+    // every write fails.
     bool open(const std::string& organisation = organisationName,
               const std::string& application = applicationName);
     bool isOpen() const { return settings != nullptr; }
+    // Where the last open put a damaged file; empty when it did not.
+    const std::string& setAsidePath() const { return setAside; }
 
     // An unsigned 32-bit value; 0 when it is missing or is not such a number.
     std::uint32_t readInt(const std::string& name) const;
@@ -44,7 +55,9 @@ public:
 private:
     bool commit();
 
+    Notice notice;
     std::unique_ptr<QSettings> settings;
+    std::string setAside;
 };
 
 } // namespace vk

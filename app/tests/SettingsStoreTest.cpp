@@ -28,6 +28,20 @@ protected:
         EXPECT_TRUE(store->open());
         return store;
     }
+    // A settings file as another run, or a hand, left it.
+    QString placeFile(const QString& dataName)
+    {
+        const QString target = folder.path() + "/Kavlo/Marvo447447.conf";
+        EXPECT_TRUE(QDir(folder.path()).mkpath("Kavlo"));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(VK_APP_TEST_DATA "/") + dataName, target));
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        return target;
+    }
+    static QByteArray contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     void storeRaw(const QString& name, const QVariant& value)
     {
         QSettings raw(QSettings::NativeFormat, QSettings::UserScope, "Kavlo", "Marvo447447");
@@ -104,6 +118,58 @@ TEST_F(SettingsStoreTest, IntegersThatAreNotUnsigned32BitNumbersReadAsZero)
         EXPECT_EQ(store->readInt("v" + std::to_string(n)), c.expected) << c.stored.toString().toStdString();
         ++n;
     }
+}
+
+// A typed -1 once read as 4 294 967 295, and after any write as the text
+// "-1", which reads as 0.
+TEST_F(SettingsStoreTest, ATypedNegativeNumberReadsAsZeroBeforeAndAfterAWrite)
+{
+    placeFile("typed-negative-time.conf");
+    {
+        QSettings raw(QSettings::NativeFormat, QSettings::UserScope, "Kavlo", "Marvo447447");
+        ASSERT_EQ(raw.value("time").typeId(), QMetaType::Int);
+        ASSERT_EQ(raw.value("time").toInt(), -1);
+    }
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.open());
+        EXPECT_EQ(store.readInt("time"), 0u);
+        EXPECT_TRUE(store.writeInt("hasDisplayedInstructions", 1));
+    }
+    EXPECT_EQ(reopened()->readInt("time"), 0u);
+}
+
+// One unterminated section line once made the store refuse every write,
+// silently: the rules showed at every start and nothing was saved.
+TEST_F(SettingsStoreTest, ADamagedFileIsSetAsideAndTheStoreStartsAfresh)
+{
+    const QString file = placeFile("unterminated-section.conf");
+    const QByteArray damaged = contents(file);
+    for (const char* suffix : {".damaged", ".damaged-2"}) {
+        if (!QFile::exists(file))
+            placeFile("unterminated-section.conf");
+        std::string told;
+        SettingsStore store([&told](const std::string& text) { told += text; });
+        ASSERT_TRUE(store.open());
+        const std::string aside = (file + suffix).toStdString();
+        EXPECT_EQ(store.setAsidePath(), aside);
+        EXPECT_NE(told.find(file.toStdString() + " could not be read; it is kept as " + aside), std::string::npos)
+            << told;
+        EXPECT_EQ(contents(QString::fromStdString(aside)), damaged);
+
+        EXPECT_EQ(store.readInt("hasDisplayedInstructions"), 0u);
+        EXPECT_TRUE(store.writeInt("hasDisplayedInstructions", 1));
+        EXPECT_EQ(reopened()->readInt("hasDisplayedInstructions"), 1u);
+        QFile::remove(file);
+    }
+    // A sound file is left alone and nothing is said.
+    std::string told;
+    storeRaw("time", 7u);
+    SettingsStore store([&told](const std::string& text) { told += text; });
+    ASSERT_TRUE(store.open());
+    EXPECT_EQ(store.setAsidePath(), "");
+    EXPECT_EQ(told, "");
+    EXPECT_EQ(store.readInt("time"), 7u);
 }
 
 TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenKeepsTheDefaultsAndFailsQuietly)
