@@ -78,6 +78,25 @@ struct QtArguments {
     int count = 0;
 };
 
+void refuseToStartWithoutAWindow(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        // Qt's reasons (no connection to the display, a plugin not found)
+        // come as warnings before the fatal error: pass them on.
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        return;
+    }
+    const QString firstLine = message.section(QLatin1Char('\n'), 0, 0);
+    std::fprintf(stderr,
+                 "vindelkast: no window can be opened: %s\n"
+                 "vindelkast: a display is needed (DISPLAY or WAYLAND_DISPLAY), or a -platform that is installed\n",
+                 qPrintable(firstLine));
+    std::fflush(stderr);
+    // Nothing is set up yet that an orderly exit would need to undo, and
+    // Qt's half-built application object must not run its destructors.
+    std::_Exit(EXIT_FAILURE);
+}
+
 void waitForReturnUp(MainWindow& window, Clock& clock)
 {
     // The Return key that started the program (from a terminal or a launcher)
@@ -111,7 +130,12 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
     }
 
     QtArguments qtArguments(program.c_str(), options.qtArguments);
+    // Without a display, or with a platform that is not there, Qt ends the
+    // program with a fatal error while the application object is built,
+    // which aborts it. The player gets one clear line and status 1 instead.
+    const QtMessageHandler previousHandler = qInstallMessageHandler(refuseToStartWithoutAWindow);
     QApplication app(qtArguments.count, qtArguments.pointers.data());
+    qInstallMessageHandler(previousHandler);
     // No display name: the window system would append it to every caption,
     // and the dialogs' captions ("Spelregler", ...) stand alone.
     QGuiApplication::setDesktopFileName(QStringLiteral("vindelkast"));
