@@ -23,10 +23,12 @@ packages=(
 # What ./test.sh needs on top.
 test_packages=(
   appstream            # appstreamcli validates the AppStream metadata
+  clang                # builds the fuzz targets (scripts/fuzz.sh)
   desktop-file-utils
   groff-base           # the manual pages are rendered with warnings on
   imagemagick
   libbenchmark-dev
+  libclang-rt-dev      # clang's libFuzzer and sanitizer runtimes
   libgmock-dev
   libgtest-dev
   openbox              # the window manager of the end-to-end test under one
