@@ -16,9 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         vk::MemoryResourceSource source;
         source.add(vk::ResourceKind::Bitmap, 139, std::vector<std::uint8_t>(data, data + size));
-        const vk::ScopedResourceSource installed(source);
         vk::Palette palette;
-        palette.loadFromBitmap(139);
+        palette.loadFromBitmap(source, 139);
     }
 
     std::string error;

@@ -25,7 +25,7 @@ constexpr int containerId = 246;
 // backgrounds) are drawn at fewer places to keep the runs fast, and so is
 // only the start of a set: a damaged count of 65 535 gives as many default
 // frames, all alike.
-void drawEverywhere(vk::ImageSet& set, const vk::Screen& screen)
+void drawEverywhere(vk::ImageSet& set, vk::Screen& screen)
 {
     constexpr std::int32_t far = INT32_MAX / 2;
     constexpr std::int32_t framesDrawn = 32;
@@ -44,7 +44,7 @@ void drawEverywhere(vk::ImageSet& set, const vk::Screen& screen)
                 : std::vector<std::int32_t>{-h + 1, screen.height - 1, -far};
         for (const std::int32_t x : xs)
             for (const std::int32_t y : ys)
-                set.drawFrame(x, y, k);
+                set.drawFrame(screen, x, y, k);
     }
 }
 
@@ -59,13 +59,11 @@ bool samePixels(const vk::Frame& a, const vk::Frame& b)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static vk::Screen screen;
-    vk::drawTarget = &screen;
 
     vk::MemoryResourceSource source;
     source.add(vk::ResourceKind::PackedImage, containerId, std::vector<std::uint8_t>(data, data + size));
-    const vk::ScopedResourceSource installed(source);
     vk::ImageSet set;
-    set.load(containerId);
+    set.load(source, containerId);
     drawEverywhere(set, screen);
 
     const vk::ContainerReport report = vk::inspectContainer({data, size});

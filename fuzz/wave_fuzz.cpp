@@ -53,8 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     vk::MemoryResourceSource source;
     source.add(vk::ResourceKind::Wave, waveId, bytes);
-    const vk::ScopedResourceSource installed(source);
     vk::SoundEffect effect(output.device);
-    effect.load(waveId);
+    effect.load(source, waveId);
     return 0;
 }

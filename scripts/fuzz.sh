@@ -72,15 +72,15 @@ for k in "${!names[@]}"; do
   status=0
   wait "${pids[$k]}" || status=$?
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$run/log" | tail -1)"
-  coverage="$(grep -o 'cov: [0-9]* ft: [0-9]*' "$run/log" | tail -1)"
+  coverage="$(grep -ao 'cov: [0-9]* ft: [0-9]*' "$run/log" | tail -1 || true)"
   corpus="$(find "$run/corpus" -type f | wc -l)"
   if (( status == 0 )); then
     echo "fuzz: $name: ${runs:-?} runs in ${seconds} s, ${coverage:-no coverage reported}, corpus $corpus, no findings"
   else
     failed=1
     echo "fuzz: $name: FOUND A FAULT (status $status) after ${runs:-?} runs; the input:" >&2
-    find "$run/findings" -type f -newer "$run/corpus" -o -type f -print | sed 's/^/  /' >&2
-    grep -m1 -A12 'ERROR\|runtime error\|deadly signal' "$run/log" | sed 's/^/  /' >&2 || true
+    find "$run/findings" -type f | sed 's/^/  /' >&2
+    { grep -a -m1 -A12 'ERROR\|runtime error\|deadly signal' "$run/log" || tail -5 "$run/log"; } | sed 's/^/  /' >&2
     echo "  whole log: $run/log" >&2
   fi
 done
