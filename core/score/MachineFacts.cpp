@@ -25,6 +25,29 @@ constexpr std::array<std::uint32_t, 256> makeCrcTable()
 
 constexpr std::array<std::uint32_t, 256> crcTable = makeCrcTable();
 
+// Eight bytes a step: slice k holds the register's change for a byte that
+// still has k bytes after it in the step. The same value as the table walk
+// one byte at a time, at several times its speed.
+using Slices = std::array<std::array<std::uint32_t, 256>, 8>;
+
+constexpr Slices makeSlices()
+{
+    Slices slices{};
+    slices[0] = crcTable;
+    for (std::size_t k = 1; k < slices.size(); ++k)
+        for (std::size_t n = 0; n < 256; ++n)
+            slices[k][n] = (slices[k - 1][n] >> 8) ^ crcTable[slices[k - 1][n] & 0xFFu];
+    return slices;
+}
+
+constexpr Slices crcSlices = makeSlices();
+
+std::uint32_t littleEndian32(const unsigned char* bytes)
+{
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
 // Large enough that reading costs little beside the table walk.
 constexpr std::size_t readBlockBytes = 256 * 1024;
 
@@ -62,8 +85,15 @@ std::uint32_t crcTableEntry(std::uint8_t index) { return crcTable[index]; }
 
 std::uint32_t continueChecksum(std::uint32_t crcRegister, const unsigned char* bytes, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i)
-        crcRegister = crcTable[(crcRegister ^ bytes[i]) & 0xFFu] ^ (crcRegister >> 8);
+    const auto& t = crcSlices;
+    for (; count >= 8; bytes += 8, count -= 8) {
+        const std::uint32_t low = littleEndian32(bytes) ^ crcRegister;
+        const std::uint32_t high = littleEndian32(bytes + 4);
+        crcRegister = t[7][low & 0xFFu] ^ t[6][(low >> 8) & 0xFFu] ^ t[5][(low >> 16) & 0xFFu] ^ t[4][low >> 24] ^
+                      t[3][high & 0xFFu] ^ t[2][(high >> 8) & 0xFFu] ^ t[1][(high >> 16) & 0xFFu] ^ t[0][high >> 24];
+    }
+    for (; count > 0; ++bytes, --count)
+        crcRegister = crcTable[(crcRegister ^ *bytes) & 0xFFu] ^ (crcRegister >> 8);
     return crcRegister;
 }
 

@@ -129,6 +129,16 @@ TEST_F(FileChecksumTest, AFileOfManyBlocksMatchesTheByteByByteLoop)
     EXPECT_EQ(sum.length, bytes.size());
 }
 
+TEST_F(FileChecksumTest, EveryShortLengthMatchesTheByteByByteLoop)
+{
+    // Eight bytes are taken a step: the lengths around a step's end.
+    std::vector<unsigned char> bytes;
+    for (unsigned n = 0; n < 20; ++n) {
+        EXPECT_EQ(fileChecksum(write(bytes)), (ProgramChecksum{byteByByte(bytes), n})) << n;
+        bytes.push_back(static_cast<unsigned char>(0xA5u ^ (n * 37u)));
+    }
+}
+
 TEST_F(FileChecksumTest, AFileThatCannotBeReadIsZeroWithLengthZero)
 {
     EXPECT_EQ(fileChecksum((folder / "missing").string()), (ProgramChecksum{0, 0}));

@@ -1,0 +1,53 @@
+#include "app/EndSignals.h"
+#include "app/TextDialog.h"
+#include "window/testing/QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <csignal>
+
+namespace vk {
+namespace {
+
+bool spinUntil(const std::function<bool()>& condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+TEST(EndSignals, EachSignalToEndReachesTheEventLoop)
+{
+    testing::qtTestApp();
+    int ends = 0;
+    EndSignals handlers([&] { ++ends; });
+    ASSERT_TRUE(handlers.isInstalled());
+    int expected = 0;
+    for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
+        std::raise(number);
+        ++expected;
+        EXPECT_TRUE(spinUntil([&] { return ends == expected; })) << number;
+    }
+}
+
+TEST(EndSignals, ClosesADialogThatRefusesEscape)
+{
+    testing::qtTestApp();
+    TextDialog dialog(0, nullptr);
+    int result = -1; // what exec returned
+    // The signal comes while the dialog's own loop runs, as in the program.
+    EndSignals handlers([] { closeModalDialogs(); });
+    QTimer::singleShot(100, [] { std::raise(SIGTERM); });
+    QTimer::singleShot(5000, &dialog, [&] { dialog.done(42); }); // the test's own guard
+    result = dialog.exec();
+    EXPECT_EQ(result, QDialog::Rejected);
+}
+
+} // namespace
+} // namespace vk
