@@ -11,7 +11,6 @@ namespace {
 // The World stands still for this many ticks after a dialog, so that the key
 // that closed it does not act in the game.
 constexpr std::uint32_t holdAfterDialog = 3;
-constexpr std::int32_t titlePhase = 0;
 // A game too slow to draw any tick still gets its dialog, after a second.
 constexpr int passesBeforeDialogRegardless = 25;
 } // namespace
@@ -24,7 +23,7 @@ void MainLoop::startUp()
     stored = settings.readInt(playTimeSetting);
     selector = 0;
     if (settings.readInt(instructionsShownSetting) == 0) {
-        parts.game.textDialogRequested = true;
+        requests.textDialog = true;
         settings.writeInt(instructionsShownSetting, 1);
     }
     registration.startUp(settings.readString(lastLoginSetting));
@@ -80,19 +79,19 @@ void MainLoop::pass()
     const TickedWorld& world = game.currentWorld();
     if (registration.checkBestScore(game.gameOver, world.shownScore(),
                                     static_cast<std::int32_t>(world.gamePlayTime())))
-        game.registerPromptRequested = true;
+        requests.registerPrompt = true;
 
     // A request to end, while a dialog was open, opens no further one.
     const auto ending = [this] { return parts.window.isQuitRequested(); };
-    if (game.registerPromptRequested) {
+    if (requests.registerPrompt) {
         if (!ending()) {
             if (parts.dialogs.askToRegister())
-                game.loginRequested = true;
+                requests.login = true;
             afterDialog();
         }
-        game.registerPromptRequested = false;
+        requests.registerPrompt = false;
     }
-    if (game.loginRequested) {
+    if (requests.login) {
         if (registration.loginMayOpen() && !ending()) {
             LoginSession session{registration,
                                  scorePostAddress(parts.web.server),
@@ -104,7 +103,7 @@ void MainLoop::pass()
             parts.dialogs.showLogin(session);
             afterDialog();
         }
-        game.loginRequested = false;
+        requests.login = false;
     }
     if (const auto failed = parts.pages.takeFailedAddress()) {
         if (!ending()) {
@@ -114,12 +113,12 @@ void MainLoop::pass()
     }
     // The first start's rules open once the window shows the title: a
     // dialog over a window that was never drawn leaves it blank behind.
-    if (game.textDialogRequested && pictureShown) {
+    if (requests.textDialog && pictureShown) {
         if (!ending()) {
             parts.dialogs.showText(selector);
             afterDialog();
         }
-        game.textDialogRequested = false;
+        requests.textDialog = false;
     }
     if (parts.window.keys().isDown(Key::F1))
         game.newGameRequested = true;
@@ -130,15 +129,15 @@ void MainLoop::carryOut(std::uint16_t id)
     Game& game = parts.game;
     switch (id) {
     case command::newGame: game.newGameRequested = true; break;
-    case command::gameRules: selector = 0; game.textDialogRequested = true; break;
-    case command::competitionRules: selector = 1; game.textDialogRequested = true; break;
-    case command::aboutSwedish: selector = 2; game.textDialogRequested = true; break;
-    case command::aboutEnglish: selector = 3; game.textDialogRequested = true; break;
-    case command::howToPlay: selector = 4; game.textDialogRequested = true; break;
+    case command::gameRules: selector = 0; requests.textDialog = true; break;
+    case command::competitionRules: selector = 1; requests.textDialog = true; break;
+    case command::aboutSwedish: selector = 2; requests.textDialog = true; break;
+    case command::aboutEnglish: selector = 3; requests.textDialog = true; break;
+    case command::howToPlay: selector = 4; requests.textDialog = true; break;
     case command::registerScore:
-        if (ScoreSubmission::registerCommandAccepted(game.currentWorld().currentPhase() == titlePhase,
+        if (ScoreSubmission::registerCommandAccepted(game.currentWorld().showsTitle(),
                                                      game.gameOver))
-            game.loginRequested = true;
+            requests.login = true;
         break;
     case command::portalPage: openPortalPage(portalPage::home()); break;
     case command::sponsorPage: openPage(parts.web.sponsorPage); break;

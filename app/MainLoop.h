@@ -1,6 +1,6 @@
 #pragma once
 // The program's one loop, on one thread: a game tick, a pass of the window,
-// the chosen menu command, the dialogs that the Game's flags ask for, and F1.
+// the chosen menu command, the dialogs that were asked for, and F1.
 // A modal dialog runs inside a pass, so no tick happens while it is open.
 
 #include "app/LoginSession.h"
@@ -31,6 +31,14 @@ public:
     virtual void showLogin(LoginSession& session) = 0;
     // A web address that no browser took, for the player to open by hand.
     virtual void showAddress(const std::string& address) = 0;
+};
+
+// The modal dialogs asked for and not yet opened: each opens at most once a
+// pass, in this order, and its request is dropped when it has closed.
+struct DialogRequests {
+    bool registerPrompt = false;
+    bool login = false;
+    bool textDialog = false;
 };
 
 class MainLoop {
@@ -64,6 +72,7 @@ public:
     std::uint32_t runPlayTime();
     int textSelector() const { return selector; }
     const ScoreSubmission& submission() const { return registration; }
+    const DialogRequests& dialogRequests() const { return requests; }
 
 private:
     void carryOut(std::uint16_t command);
@@ -76,6 +85,7 @@ private:
     Parts parts;
     std::uint32_t stored = 0;
     int selector = 0;
+    DialogRequests requests;
     ScoreSubmission registration;
     // Whether a tick has been drawn and presented since the start.
     bool pictureShown = false;

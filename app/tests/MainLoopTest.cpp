@@ -40,7 +40,7 @@ public:
     void render() override { ++log.renders; }
     bool isFinished() const override { return false; }
     bool isFrozen() const override { return false; }
-    std::int32_t currentPhase() const override { return log.phase; }
+    bool showsTitle() const override { return log.phase == 0; }
     void hold(std::uint32_t ticks) override { log.holds.push_back(ticks); }
     std::int32_t shownScore() const override { return log.score; }
     void clearScore() override { log.score = 0; }
@@ -179,11 +179,11 @@ TEST_F(MainLoopTest, TheFirstStartShowsTheSwedishRulesByThemselves)
     dialogs.whileOpen = [&] { rendersWhenOpened = log.renders; };
     loop().pass();
     EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_TRUE(game.textDialogRequested);
+    EXPECT_TRUE(loop().dialogRequests().textDialog);
     loop().pass();
     EXPECT_EQ(dialogs.shown, std::vector<int>{0});
     EXPECT_EQ(rendersWhenOpened, 1);
-    EXPECT_FALSE(game.textDialogRequested);
+    EXPECT_FALSE(loop().dialogRequests().textDialog);
     EXPECT_EQ(log.holds, std::vector<std::uint32_t>{3});
     loop().pass();
     EXPECT_EQ(dialogs.shown.size(), 1u);
@@ -340,7 +340,7 @@ TEST_F(MainLoopTest, SpacersAndRegistrationChangeNothing)
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(pages.opened.empty());
     EXPECT_TRUE(log.holds.empty());
-    EXPECT_FALSE(game.loginRequested);
+    EXPECT_FALSE(loop().dialogRequests().login);
     EXPECT_FALSE(game.newGameRequested);
     EXPECT_FALSE(window.isQuitRequested());
     EXPECT_EQ(log.built, before);
@@ -436,8 +436,8 @@ TEST_F(RegistrationFlowTest, NoToThePromptOpensNoLogin)
     EXPECT_EQ(dialogs.prompts, 1);
     EXPECT_TRUE(dialogs.loginCaptions.empty());
     EXPECT_EQ(log.holds, std::vector<std::uint32_t>{3});
-    EXPECT_FALSE(game.loginRequested);
-    EXPECT_FALSE(game.registerPromptRequested);
+    EXPECT_FALSE(loop().dialogRequests().login);
+    EXPECT_FALSE(loop().dialogRequests().registerPrompt);
 }
 
 TEST_F(RegistrationFlowTest, TheMenuCommandOpensTheLoginOnTheTitleOrAfterGameOverWithABestScore)

@@ -21,7 +21,8 @@ public:
     virtual void render() = 0;
     virtual bool isFinished() const = 0;
     virtual bool isFrozen() const = 0;
-    virtual std::int32_t currentPhase() const = 0;
+    // On the title screen, where a game can be chosen but not yet played.
+    virtual bool showsTitle() const = 0;
     virtual void hold(std::uint32_t ticks) = 0;
 
     // What the score registration reads and resets. A world without a score
@@ -51,10 +52,9 @@ public:
 
     TickedWorld& currentWorld() { return *world; }
 
-    bool registerPromptRequested = false;
+    // Set by the world or the program; the next tick builds a new world.
     bool newGameRequested = false;
-    bool loginRequested = false;
-    bool textDialogRequested = false;
+    // The world has finished and is no longer held: its score is final.
     bool gameOver = false;
 
     // Read-only views of the schedule, for tests and tracing.

@@ -26,7 +26,6 @@ public:
     // Where the key states come from; null (the default) reads every key up.
     // Not owned.
     void setKeySource(const KeySource* source);
-    const KeySource* keySource() const { return keys; }
 
     void poll() override;
     // clearState, empty history, arrows forgotten: an arrow still held is

@@ -49,7 +49,7 @@ public:
     void render() override;
     bool isFinished() const override { return finished; }
     bool isFrozen() const override { return frozen; }
-    std::int32_t currentPhase() const override { return phase; }
+    bool showsTitle() const override { return phase == phaseTitle; }
     // Frozen for the next n preTicks; runs again at the one after.
     void hold(std::uint32_t ticks) override;
 

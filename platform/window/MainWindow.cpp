@@ -59,7 +59,6 @@ void MainWindow::applyFullScreenChange()
         showFullScreen();
         return;
     case FullScreenState::Change::Leave:
-        restoreDisplayMode();
         showNormal();
         return;
     case FullScreenState::Change::None:
@@ -82,7 +81,6 @@ std::uint16_t MainWindow::takeCommand()
 
 void MainWindow::requestQuit()
 {
-    restoreDisplayMode();
     quitRequested = true;
 }
 
@@ -130,7 +128,6 @@ void MainWindow::changeEvent(QEvent* event)
         const auto now = windowState();
         if ((now & Qt::WindowMinimized) && !(old & Qt::WindowMinimized)) {
             fullScreenState.minimized();
-            restoreDisplayMode();
             keyState.releaseAll();
         } else if ((old & Qt::WindowMinimized) && !(now & Qt::WindowMinimized)) {
             fullScreenState.restored();
@@ -147,7 +144,6 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    restoreDisplayMode();
     quitRequested = true;
     // The window stays until the program ends; the main loop sees the request.
     event->ignore();

@@ -43,11 +43,6 @@ public:
 
     bool isQuitRequested() const { return quitRequested; }
     void requestQuit();
-    // No display mode is ever changed (full screen scales the picture
-    // instead), so there is nothing to put back; kept as the one place that
-    // would do it.
-    void restoreDisplayMode() {}
-
     FullScreenState& fullScreen() { return fullScreenState; }
     bool isFullScreenShown() const;
     PictureView& view() { return *pictureView; }

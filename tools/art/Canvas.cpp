@@ -118,15 +118,6 @@ Canvas Canvas::mirrored() const
     return out;
 }
 
-Canvas Canvas::flipped() const
-{
-    Canvas out(w, h);
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i)
-            out.px[out.idx(i, h - 1 - j)] = px[idx(i, j)];
-    return out;
-}
-
 Canvas Canvas::scaled(int sx, int sy) const
 {
     Canvas out(w * sx, h * sy);
@@ -162,13 +153,6 @@ void Canvas::outline(std::uint8_t c, bool diagonal)
             if (near)
                 px[idx(x, y)] = c;
         }
-}
-
-void Canvas::recolour(std::uint8_t a, std::uint8_t b)
-{
-    for (auto& p : px)
-        if (p == a)
-            p = b;
 }
 
 Canvas Canvas::silhouette(std::uint8_t c) const

@@ -41,14 +41,11 @@ public:
              int x, int y);
 
     Canvas mirrored() const;
-    Canvas flipped() const;
     Canvas scaled(int sx, int sy) const;
     Canvas cropped(int x, int y, int cw, int ch) const;
     // A one-pixel ring of colour c around every drawn pixel (8-neighbourhood
     // when diagonal, else 4), on pixels that are still clear.
     void outline(std::uint8_t c, bool diagonal);
-    // Replaces colour a by b.
-    void recolour(std::uint8_t a, std::uint8_t b);
     // Every drawn pixel gets colour c (a silhouette, for shadows and masks).
     Canvas silhouette(std::uint8_t c) const;
 

@@ -39,7 +39,7 @@ public:
     void render() override { note("render"); }
     bool isFinished() const override { return finished; }
     bool isFrozen() const override { return frozen; }
-    std::int32_t currentPhase() const override { return 0; }
+    bool showsTitle() const override { return true; }
     void hold(std::uint32_t) override {}
 
     std::uint32_t workMilliseconds = 1;

@@ -74,14 +74,18 @@ TEST_F(WorldFlow, ArrowsSwitchTheCharacterOncePerPress)
 
 TEST_F(WorldFlow, FireOnTheTitleStartsLevelOneWithASecondLayout)
 {
+    EXPECT_FALSE(world().showsTitle()) << "before the first tick";
     tick();
+    EXPECT_TRUE(world().showsTitle());
     const std::vector<std::int32_t> behindTitle = board().cells;
     tap(Key::Space);
     // The layout is made at once; the play screen begins with the next tick.
     EXPECT_EQ(world().phase, World::phaseTitle);
+    EXPECT_TRUE(world().showsTitle());
     EXPECT_NE(board().cells, behindTitle);
     tick();
     EXPECT_EQ(world().phase, World::phasePlay);
+    EXPECT_FALSE(world().showsTitle());
     EXPECT_EQ(world().ticksInPhase, 0u);
     EXPECT_EQ(&screen.paletteToPresent(), &world().playPalette());
 }
