@@ -60,6 +60,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
             options.help = true;
         } else if (argument == "--version") {
             options.version = true;
+        } else if (argument == "--measure-latency") {
+            options.measureLatency = true;
         } else if (argument == "--scale" || argument.starts_with("--scale=")) {
             std::string_view value;
             if (argument == "--scale") {
@@ -120,6 +122,9 @@ std::string usageText(const std::string& programName)
            "                 same layout\n"
            "  --help         show this text and exit\n"
            "  --version      show the version and exit\n"
+           "  --measure-latency\n"
+           "                 print on stderr, for each key press, the time until the\n"
+           "                 first picture that shows its effect is on the screen\n"
            "\n"
            "In the game: the arrow keys walk (left and right choose the helper on the\n"
            "title screen), space hits the box in front and starts, an arrow held toward\n"

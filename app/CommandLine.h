@@ -18,6 +18,8 @@ struct CommandLineOptions {
     std::optional<std::uint32_t> seed;
     bool help = false;
     bool version = false;
+    // Report on stderr how long each key press takes to reach the screen.
+    bool measureLatency = false;
     // The options meant for Qt (-platform offscreen, -display :1, ...), in
     // their order, to be handed on to the application object.
     std::vector<std::string> qtArguments;

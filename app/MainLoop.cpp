@@ -71,6 +71,8 @@ void MainLoop::pass()
 {
     Game& game = parts.game;
     game.tick();
+    if (game.lastTickDrawn())
+        parts.window.latency().tickDrawn(LatencyProbe::now());
     parts.window.pump();
     carryOut(parts.window.takeCommand());
     if (game.lastTickDrawn() || ++passesWithoutPicture >= passesBeforeDialogRegardless)

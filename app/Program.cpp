@@ -160,6 +160,8 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
     installMenuBar(window, menuBarEntries(web.server.text()));
     window.setScale(options.scale);
     window.fullScreen().setWanted(options.fullScreen);
+    if (options.measureLatency)
+        window.latency().setReport([](const std::string& line) { std::fprintf(stderr, "vindelkast: %s\n", line.c_str()); });
     window.create();
 
     SeedableClock clock;

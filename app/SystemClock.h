@@ -1,8 +1,15 @@
 #pragma once
 // The clock of the running program: a monotonic millisecond count that wraps
-// at 2^32, and a real sleep (the main loop must never spin while it waits).
+// at 2^32, and a sleep that waits on the window system's events instead of
+// blocking the thread. A key pressed while the game waits for its next tick
+// is then in the key state when that tick polls, rather than in the event
+// queue until the pass after it; the loop still never spins while it waits.
 
 #include "seams/Clock.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <chrono>
 #include <optional>
@@ -14,14 +21,29 @@ class SystemClock final : public Clock {
 public:
     std::uint32_t now() override
     {
-        const auto since = std::chrono::steady_clock::now().time_since_epoch();
         return static_cast<std::uint32_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+            std::chrono::duration_cast<std::chrono::milliseconds>(since()).count());
     }
     void sleep(std::uint32_t milliseconds) override
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        if (QCoreApplication::instance() == nullptr) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+            return;
+        }
+        const auto deadline = since() + std::chrono::milliseconds(milliseconds);
+        // The timer only wakes the wait; it is started again for what is
+        // left whenever an event ends the wait before the deadline.
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.setTimerType(Qt::PreciseTimer);
+        for (auto left = deadline - since(); left > std::chrono::nanoseconds::zero(); left = deadline - since()) {
+            wake.start(std::chrono::ceil<std::chrono::milliseconds>(left));
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
     }
+
+private:
+    static std::chrono::steady_clock::duration since() { return std::chrono::steady_clock::now().time_since_epoch(); }
 };
 
 // The system clock, moved so that the reading after startAt is the one

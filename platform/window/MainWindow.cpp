@@ -45,7 +45,7 @@ bool MainWindow::isFullScreenShown() const { return (windowState() & Qt::WindowF
 void MainWindow::pump()
 {
     applyFullScreenChange();
-    pictureView->present(picture);
+    latencyProbe.presented(pictureView->present(picture));
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // A hand-made event loop never reaches the point where Qt deletes the
     // objects scheduled with deleteLater; ask for it.
@@ -97,6 +97,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             } else if (auto* widget = qobject_cast<QWidget*>(watched);
                        widget != nullptr && widget->window() == this) {
                 keyState.press(key->key());
+                if (latencyProbe.enabled() && KeyState::gameKey(key->key()))
+                    latencyProbe.keyPressed(static_cast<std::uint32_t>(key->timestamp()), LatencyProbe::now());
             }
         }
     } else if (type == QEvent::WindowDeactivate && watched == this) {
@@ -119,6 +121,17 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    const bool repaint = event->type() == QEvent::UpdateRequest;
+    const bool handled = QMainWindow::event(event);
+    // The widgets are painted and the window's pixels handed to the window
+    // system inside the update request.
+    if (repaint)
+        latencyProbe.painted(LatencyProbe::now());
+    return handled;
 }
 
 void MainWindow::changeEvent(QEvent* event)

@@ -6,6 +6,7 @@
 
 #include "window/FullScreenState.h"
 #include "window/KeyState.h"
+#include "window/LatencyProbe.h"
 #include "graphics/Screen.h"
 
 #include <QMainWindow>
@@ -46,8 +47,11 @@ public:
     FullScreenState& fullScreen() { return fullScreenState; }
     bool isFullScreenShown() const;
     PictureView& view() { return *pictureView; }
+    // Off unless given a report function.
+    LatencyProbe& latency() { return latencyProbe; }
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -59,6 +63,7 @@ private:
 
     Screen picture;
     KeyState keyState;
+    LatencyProbe latencyProbe;
     FullScreenState fullScreenState;
     PictureView* pictureView; // owned by the window as its central widget
     std::uint16_t pendingCommand = 0;

@@ -55,10 +55,10 @@ SharpFill PictureView::layout() const
     return {scale, Screen::screenWidth * scale, Screen::screenHeight * scale, false};
 }
 
-void PictureView::present(const Screen& screen)
+bool PictureView::present(const Screen& screen)
 {
     if (screen.pixels == nullptr || screen.width <= 0 || screen.height <= 0)
-        return;
+        return false;
     const auto w = static_cast<std::size_t>(screen.width);
     const auto count = w * static_cast<std::size_t>(screen.height);
     const Palette& palette = screen.paletteToPresent();
@@ -80,7 +80,7 @@ void PictureView::present(const Screen& screen)
         while (first <= last && !rowDiffers(first))
             ++first;
         if (first > last)
-            return;
+            return false;
         while (!rowDiffers(last))
             --last;
     }
@@ -106,13 +106,14 @@ void PictureView::present(const Screen& screen)
     lastScale = scale;
     if (whole) {
         update();
-        return;
+        return true;
     }
     const QRectF band = pictureRect();
     const double rowHeight = band.height() / screen.height;
     update(QRectF(band.left(), band.top() + first * rowHeight, band.width(), (last - first + 1) * rowHeight)
                .toAlignedRect()
                .adjusted(0, -1, 0, 1));
+    return true;
 }
 
 QRectF PictureView::pictureRect() const

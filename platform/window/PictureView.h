@@ -29,7 +29,8 @@ public:
     // Converts the picture when it, its palette or the factor changed since
     // the last call, and schedules a repaint. An unchanged picture is still
     // on screen: Qt repaints exposed areas from the last conversion.
-    void present(const Screen& screen);
+    // Returns whether anything changed.
+    bool present(const Screen& screen);
 
     enum class Fill { WholeFactor, Sharp };
     void setFill(Fill mode);
