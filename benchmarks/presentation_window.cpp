@@ -1,12 +1,18 @@
 // A whole pump pass of the main window with a changed picture: conversion,
 // the repaint through Qt's raster painter, and the event handling, on Qt's
-// offscreen platform.
+// offscreen platform, or on an X display when QT_QPA_PLATFORM=xcb and
+// DISPLAY say so. One pass changes one pixel (the least a moving figure
+// changes), the other every pixel (a new screen); the goals for the latter
+// on an X display: at most 1.5 ms at scale 3, 0.4 ms at scale 1.
 
 #include "window/MainWindow.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -24,6 +30,29 @@ void windowPass(benchmark::State& state)
     }
 }
 BENCHMARK(windowPass)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+void windowPassEveryPixel(benchmark::State& state)
+{
+    vk::MainWindow window;
+    window.setScale(static_cast<int>(state.range(0)));
+    window.create();
+    window.pump();
+    vk::Screen& screen = window.screen();
+    // Two pictures that differ in every pixel, shown by turns.
+    const auto count = static_cast<std::size_t>(screen.pixelCount);
+    std::vector<std::uint8_t> pictures[2] = {std::vector<std::uint8_t>(count), std::vector<std::uint8_t>(count)};
+    for (std::size_t i = 0; i < count; ++i) {
+        pictures[0][i] = static_cast<std::uint8_t>(i % 200);
+        pictures[1][i] = static_cast<std::uint8_t>((i + 1) % 200);
+    }
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        std::memcpy(screen.pixels, pictures[turn].data(), count);
+        turn ^= 1u;
+        window.pump();
+    }
+}
+BENCHMARK(windowPassEveryPixel)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 void unchangedWindowPass(benchmark::State& state)
 {

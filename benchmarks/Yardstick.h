@@ -1,0 +1,60 @@
+#pragma once
+// A yardstick timed inside the benchmark that is measured against it, so
+// that one run prints the ratio beside the figure, and a busy machine slows
+// both alike: `vs_<name>` is the measure's time per iteration over the
+// yardstick's time per call.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <string>
+
+namespace vk::bench {
+
+using Seconds = std::chrono::duration<double>;
+
+// The median time of one call of f, over several batches of enough calls to
+// last about a millisecond each.
+template <class F> double secondsPerCall(F&& f)
+{
+    using Clock = std::chrono::steady_clock;
+    int calls = 1;
+    for (;;) {
+        const auto start = Clock::now();
+        for (int k = 0; k < calls; ++k)
+            f();
+        if (Clock::now() - start > std::chrono::microseconds(1000) || calls >= (1 << 24))
+            break;
+        calls *= 2;
+    }
+    std::array<double, 9> batches{};
+    for (double& b : batches) {
+        const auto start = Clock::now();
+        for (int k = 0; k < calls; ++k)
+            f();
+        b = Seconds(Clock::now() - start).count() / calls;
+    }
+    std::nth_element(batches.begin(), batches.begin() + batches.size() / 2, batches.end());
+    return batches[batches.size() / 2];
+}
+
+// Times the benchmark's own loop: construct before it, call report after.
+class LoopTimer {
+public:
+    LoopTimer() : start(std::chrono::steady_clock::now()) {}
+    // Puts vs_<name> = (loop time per iteration) / yardstickSeconds into the
+    // state's counters.
+    void report(benchmark::State& state, const std::string& name, double yardstickSeconds) const
+    {
+        const double loop = Seconds(std::chrono::steady_clock::now() - start).count();
+        const double perIteration = state.iterations() > 0 ? loop / static_cast<double>(state.iterations()) : 0.0;
+        state.counters["vs_" + name] = yardstickSeconds > 0.0 ? perIteration / yardstickSeconds : 0.0;
+    }
+
+private:
+    std::chrono::steady_clock::time_point start;
+};
+
+} // namespace vk::bench

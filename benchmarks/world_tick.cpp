@@ -1,0 +1,105 @@
+// One drawn tick of play (the rules' pass and the whole picture) with the
+// game's own pictures, at level 1 and at level 30 (one more ghost and box
+// per level, up to 40 boxes), beside a memcpy of the 320 x 400 screen timed
+// in the same benchmark. The goal: vs_memcpy at most 3.
+
+#include "Yardstick.h"
+
+#include "engine/Game.h"
+#include "engine/NumberDisplay.h"
+#include "graphics/Screen.h"
+#include "resources/EmbeddedResources.h"
+#include "seams/Clock.h"
+#include "sim/HeldKeys.h"
+#include "world/ProgramObjects.h"
+#include "world/World.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace vk;
+
+// A game in play at the given level, the player standing still. The
+// virtual clock is always early, so every tick is drawn.
+class PlayAtLevel {
+public:
+    explicit PlayAtLevel(std::int32_t levelNumber)
+    {
+        objects.keyboard().setKeySource(&keys);
+        game = std::make_unique<Game>(clock, [this](Game& g) { return std::make_unique<World>(g, screen, clock, objects); });
+        game->tick(); // the title screen
+        world().level->set(levelNumber + 1); // counters hold the shown value plus one
+        keys.set(sim::keyBit(Key::Space));
+        game->tick();
+        keys.set(0);
+        for (int k = 0; k < 3; ++k)
+            game->tick();
+    }
+    ~PlayAtLevel() { objects.keyboard().setKeySource(nullptr); }
+    PlayAtLevel(const PlayAtLevel&) = delete;
+    PlayAtLevel& operator=(const PlayAtLevel&) = delete;
+
+    World& world() { return dynamic_cast<World&>(game->currentWorld()); }
+
+    void tick()
+    {
+        game->tick();
+        // Caught or not, the game goes on: the tries never run out.
+        if (world().shownLives() < 2)
+            world().lives->set(4);
+    }
+
+    Screen screen;
+
+private:
+    sim::HeldKeys keys;
+    ProgramObjects objects{embeddedResourceSource()};
+    VirtualClock clock{1000};
+    std::unique_ptr<Game> game;
+};
+
+double screenMemcpySeconds()
+{
+    const std::vector<std::uint8_t> from(320 * 400, 1);
+    std::vector<std::uint8_t> to(320 * 400);
+    return bench::secondsPerCall([&] {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::ClobberMemory();
+    });
+}
+
+void BM_DrawnPlayTick(benchmark::State& state)
+{
+    PlayAtLevel play(static_cast<std::int32_t>(state.range(0)));
+    if (play.world().phase != World::phasePlay) {
+        state.SkipWithError("the game did not reach play");
+        return;
+    }
+    const bench::LoopTimer timer;
+    for (auto _ : state) {
+        play.tick();
+        benchmark::DoNotOptimize(play.screen.pixels);
+        benchmark::ClobberMemory();
+    }
+    timer.report(state, "memcpy", screenMemcpySeconds());
+    state.counters["objects"] = static_cast<double>(play.world().objects.count());
+}
+BENCHMARK(BM_DrawnPlayTick)->Arg(1)->Arg(30)->Unit(benchmark::kMicrosecond);
+
+void BM_MemcpyScreen(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> from(320 * 400, 1);
+    std::vector<std::uint8_t> to(320 * 400);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MemcpyScreen)->Unit(benchmark::kMicrosecond);
+
+} // namespace
