@@ -33,7 +33,7 @@ public:
         objects.keyboard().setKeySource(&keys);
         game = std::make_unique<Game>(clock, [this](Game& g) { return std::make_unique<World>(g, screen, clock, objects); });
         game->tick(); // the title screen
-        world().level->set(levelNumber + 1); // counters hold the shown value plus one
+        world().levelDisplay().set(levelNumber + 1); // counters hold the shown value plus one
         keys.set(sim::keyBit(Key::Space));
         game->tick();
         keys.set(0);
@@ -51,7 +51,7 @@ public:
         game->tick();
         // Caught or not, the game goes on: the tries never run out.
         if (world().shownLives() < 2)
-            world().lives->set(4);
+            world().livesDisplay().set(4);
     }
 
     Screen screen;
