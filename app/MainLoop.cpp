@@ -11,7 +11,8 @@ namespace {
 // The World stands still for this many ticks after a dialog, so that the key
 // that closed it does not act in the game.
 constexpr std::uint32_t holdAfterDialog = 3;
-// A game too slow to draw any tick still gets its dialog, after a second.
+// A game too slow to draw any tick, or a window system that never shows the
+// window, still gets its dialog, after a second.
 constexpr int passesBeforeDialogRegardless = 25;
 } // namespace
 
@@ -75,7 +76,7 @@ void MainLoop::pass()
         parts.window.latency().tickDrawn(LatencyProbe::now());
     parts.window.pump();
     carryOut(parts.window.takeCommand());
-    if (game.lastTickDrawn() || ++passesWithoutPicture >= passesBeforeDialogRegardless)
+    if ((game.lastTickDrawn() && parts.window.isOnScreen()) || ++passesWithoutPicture >= passesBeforeDialogRegardless)
         pictureShown = true;
 
     const TickedWorld& world = game.currentWorld();

@@ -7,6 +7,7 @@
 #include "app/MainLoop.h"
 #include "window/MainWindow.h"
 #include "app/MenuBar.h"
+#include "app/PictureFill.h"
 #include "app/ProgramIcon.h"
 #include "audio/SdlMixerBackend.h"
 #include "app/SettingsStore.h"
@@ -159,6 +160,7 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
     window.setWindowIcon(programIcon(embeddedResourceSource()));
     installMenuBar(window, menuBarEntries(web.server.text()));
     window.setScale(options.scale);
+    window.view().setFill(storedFill(settings));
     window.fullScreen().setWanted(options.fullScreen);
     if (options.measureLatency)
         window.latency().setReport([](const std::string& line) { std::fprintf(stderr, "vindelkast: %s\n", line.c_str()); });

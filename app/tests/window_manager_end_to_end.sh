@@ -114,4 +114,28 @@ key F11
 wait_for 10 width_is "$window" 320 ||
   fail "F11 did not leave full screen"
 stop
-echo "ok: first start, F11 and Escape"
+
+# 3. The sharp fill, chosen in the settings: in full screen the picture is
+# drawn over at least 90 % of the screen's height (at whole factors it is 400
+# of 768 rows), and a second start keeps the choice.
+picture_rows() { # picture_rows SCREENSHOT: rows of the screen's middle column that are not black
+  convert "$1" -crop 1x768+512+0 +repage -colorspace Gray -threshold 1% -format '%[fx:mean*h]' info:
+}
+rows_at_whole=$(picture_rows "$work/full-screen-whole.png")
+grep -q '^\[General\]' "$settings" || fail "no settings were stored"
+sed -i 's/^\[General\]$/[General]\nwindowSharpFill=1/' "$settings"
+start --fullscreen
+window=""
+wait_for 30 xdotool search --name '^447 447  Vindelkast$' || fail "no main window at the second start"
+window=$(xdotool search --name '^447 447  Vindelkast$' | head -1)
+wait_for 10 width_is "$window" 1024 || fail "--fullscreen did not fill the screen"
+sleep 1.5
+import -window root "$work/full-screen-sharp.png"
+cp "$work/full-screen-sharp.png" "$out/wm-full-screen-sharp.png"
+# The menu bar stays in full screen: what is not the 400 rows at 1x is it.
+menu_rows=$(( rows_at_whole - 400 ))
+(( menu_rows >= 0 && menu_rows < 40 )) || fail "whole factors showed $rows_at_whole rows: the measure is wrong"
+rows_sharp=$(( $(picture_rows "$work/full-screen-sharp.png") - menu_rows ))
+(( rows_sharp * 10 >= 768 * 9 )) || fail "the sharp fill shows the picture on $rows_sharp of 768 rows"
+stop
+echo "ok: first start, F11 and Escape, the sharp fill on $rows_sharp of 768 rows (whole factors: 400)"

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 namespace vk {
@@ -38,6 +39,12 @@ void MainWindow::create()
     resize(sizeHint());
     show();
     pictureView->setFocus();
+}
+
+bool MainWindow::isOnScreen() const
+{
+    const QWindow* handle = windowHandle();
+    return handle != nullptr && handle->isExposed();
 }
 
 bool MainWindow::isFullScreenShown() const { return (windowState() & Qt::WindowFullScreen) != 0; }

@@ -46,6 +46,9 @@ public:
     void requestQuit();
     FullScreenState& fullScreen() { return fullScreenState; }
     bool isFullScreenShown() const;
+    // Mapped and placed by the window system, so that its place on the
+    // screen is known and what it presents is seen.
+    bool isOnScreen() const;
     PictureView& view() { return *pictureView; }
     // Off unless given a report function.
     LatencyProbe& latency() { return latencyProbe; }
