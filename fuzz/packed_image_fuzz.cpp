@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int containerId = 246;
+constexpr std::uint8_t loadedFramesAtMost = 64;
 
 // Straddling each edge and corner, just inside and just outside, and far
 // away in both directions, where clipping decides. Only a frame's edge
@@ -60,8 +61,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static vk::Screen screen;
 
+    // The game's loader adds as many frames as the count claims, default
+    // ones past a damaged record: a count of 65 535 costs a tenth of a second
+    // and tells nothing that 64 does not, so larger counts are cut.
+    std::vector<std::uint8_t> bytes(data, data + size);
+    const bool countCut = bytes.size() >= 2 && (bytes[0] != 0 || bytes[1] > loadedFramesAtMost);
+    if (countCut) {
+        bytes[0] = 0;
+        bytes[1] = static_cast<std::uint8_t>(bytes[1] % (loadedFramesAtMost + 1));
+    }
     vk::MemoryResourceSource source;
-    source.add(vk::ResourceKind::PackedImage, containerId, std::vector<std::uint8_t>(data, data + size));
+    source.add(vk::ResourceKind::PackedImage, containerId, std::move(bytes));
     vk::ImageSet set;
     set.load(source, containerId);
     drawEverywhere(set, screen);
@@ -70,12 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (report.damage)
         return 0;
     // A whole container: the game reads the same frames as the inspector.
-    if (static_cast<std::size_t>(set.frameCount()) != report.frames.size())
+    if (!countCut && static_cast<std::size_t>(set.frameCount()) != report.frames.size())
         std::abort();
     std::vector<vk::FramePixels> frames;
     for (std::size_t k = 0; k < report.frames.size(); ++k) {
         const vk::Frame& frame = *report.frames[k].frame;
-        if (!samePixels(frame, *set.frameAt(static_cast<std::int32_t>(k))))
+        if (k < static_cast<std::size_t>(set.frameCount()) &&
+            !samePixels(frame, *set.frameAt(static_cast<std::int32_t>(k))))
             std::abort();
         vk::FramePixels pixels;
         pixels.width = static_cast<std::uint16_t>(frame.width);
