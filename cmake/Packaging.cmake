@@ -29,4 +29,23 @@ one of your three tries. Every level has one more ghost and one more box.
 Also holds vindelkast-sim, which runs the game headless on a virtual clock,
 and qmx, which inspects, unpacks and packs the game's packed images.")
 
+# The portal server, when it is built, is a package of its own: a machine
+# that plays the game needs no server, and a server needs no game.
+if(TARGET vindelkast-portal)
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_COMPONENTS_ALL Unspecified portal)
+  set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME vindelkast)
+  set(CPACK_DEBIAN_UNSPECIFIED_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
+  set(CPACK_DEBIAN_PORTAL_PACKAGE_NAME vindelkast-portal)
+  set(CPACK_DEBIAN_PORTAL_PACKAGE_SECTION net)
+  # Qt loads its database drivers as plugins, which dpkg-shlibdeps cannot see.
+  set(CPACK_DEBIAN_PORTAL_PACKAGE_DEPENDS "libqt6sql6-sqlite | libqt6sql6-psql")
+  set(CPACK_DEBIAN_PORTAL_PACKAGE_RECOMMENDS "")
+  set(CPACK_DEBIAN_PORTAL_DESCRIPTION
+"portal server of the arcade game 447 447 Vindelkast
+Takes the scores that the game registers and keeps the high-score table,
+the members, their registration and password resets, on Qt's HTTP server
+with an SQLite file or a PostgreSQL database.")
+endif()
+
 include(CPack)

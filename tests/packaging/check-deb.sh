@@ -18,10 +18,9 @@ problems=()
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; echo "FAIL: cpack did not build the .deb"; exit 1; }
-debs=("$work"/out/*.deb)
-(( ${#debs[@]} == 1 )) && [[ -f ${debs[0]} ]] || { echo "FAIL: expected one .deb, found: ${debs[*]}"; exit 1; }
-deb=${debs[0]}
-echo "built $(basename "$deb")"
+deb="$work/out/vindelkast_$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")_$(dpkg --print-architecture).deb"
+[[ -f $deb ]] || { echo "FAIL: cpack made no $(basename "$deb"), only: $(ls "$work/out")"; exit 1; }
+echo "built $(ls "$work/out" | grep '\.deb$' | tr '\n' ' ')"
 
 # What the package must hold.
 expected=(
@@ -73,6 +72,26 @@ version="$("$root/usr/bin/vindelkast" --version 2>&1)" || true
 for page in "$root"/usr/share/man/man*/*.gz; do
   gzip -t "$page" || problems+=("$page is not a gzip file")
 done
+
+# The portal server, when the build has it, is a package of its own.
+portal_deb="${deb/vindelkast_/vindelkast-portal_}"
+if [[ -x $build/portal/vindelkast-portal ]]; then
+  if [[ -f $portal_deb ]]; then
+    portal_contents="$(dpkg-deb -c "$portal_deb" | awk '{ print $NF }' | sed 's|^\./||')"
+    for path in usr/bin/vindelkast-portal usr/share/man/man8/vindelkast-portal.8.gz; do
+      grep -qxF "$path" <<<"$portal_contents" || problems+=("the portal's package lacks $path")
+    done
+    grep -q '^usr/bin/vindelkast$' <<<"$portal_contents" && problems+=("the portal's package holds the game")
+    portal_depends="$(dpkg-deb -f "$portal_deb" Depends)"
+    for library in libqt6httpserver6 libqt6sql6-sqlite; do
+      [[ $portal_depends == *"$library"* ]] || problems+=("the portal's Depends lacks $library: $portal_depends")
+    done
+    grep -qE -- '-dev\b' <<<"$portal_depends" && problems+=("the portal's Depends names a build package: $portal_depends")
+  else
+    problems+=("the build has the portal server but cpack made no $(basename "$portal_deb")")
+  fi
+fi
+grep -q '^usr/bin/vindelkast-portal$' "$work/contents" && problems+=("the game's package holds the portal server")
 
 if (( ${#problems[@]} )); then
   printf 'FAIL: %s\n' "${problems[@]}"
