@@ -3,6 +3,7 @@
 #include "score/RegistrationTexts.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vk {
 
@@ -88,7 +91,17 @@ LoginDialog::LoginDialog(LoginSession& loginSession, QWidget* owner)
     layout->addWidget(notice);
     layout->addLayout(buttons);
     layout->addWidget(newUser);
-    setMinimumWidth(360);
+    // Wide enough that a window manager shows the whole caption with the
+    // score in it, beside its icon and buttons.
+    constexpr int captionRoom = 200;
+    constexpr int narrowest = 360;
+    QFont captionFont = font();
+    captionFont.setBold(true);
+    // A fixed size: nothing in the dialog gains from more room, and a window
+    // manager then offers no maximise box.
+    setFixedSize(std::max({narrowest, QFontMetrics(captionFont).horizontalAdvance(windowTitle()) + captionRoom,
+                           sizeHint().width()}),
+                 sizeHint().height());
 
     connect(ok, &QPushButton::clicked, this, &LoginDialog::send);
     connect(cancel, &QPushButton::clicked, this, &LoginDialog::reject);
@@ -191,6 +204,9 @@ void LoginDialog::showNotice(const QString& line)
 {
     notice->setText(line);
     notice->setVisible(!line.isEmpty());
+    // Room for the line, and none left over without it.
+    layout()->activate();
+    setFixedHeight(heightForWidth(width()) > 0 ? heightForWidth(width()) : sizeHint().height());
 }
 
 } // namespace vk
