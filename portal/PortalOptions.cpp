@@ -1,0 +1,195 @@
+#include "portal/PortalOptions.h"
+
+#include "portal/auth/PasswordHash.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace vk::portal {
+
+namespace {
+
+std::optional<int> parseInt(std::string_view text, int lowest, int highest)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < lowest || value > highest)
+        return std::nullopt;
+    return value;
+}
+
+bool isHttpUrl(const std::string& text)
+{
+    return (text.starts_with("http://") && text.size() > 7) || (text.starts_with("https://") && text.size() > 8);
+}
+
+} // namespace
+
+std::optional<ListenAddress> parseListenAddress(const std::string& text)
+{
+    ListenAddress address;
+    std::string_view rest = text;
+    std::string_view host;
+    if (rest.starts_with('[')) {
+        const std::size_t close = rest.find(']');
+        if (close == std::string_view::npos || close + 1 >= rest.size() || rest[close + 1] != ':')
+            return std::nullopt;
+        host = rest.substr(1, close - 1);
+        rest.remove_prefix(close + 2);
+    } else {
+        const std::size_t colon = rest.rfind(':');
+        if (colon == std::string_view::npos)
+            return std::nullopt;
+        host = rest.substr(0, colon);
+        if (host.find(':') != std::string_view::npos)
+            return std::nullopt;  // an IPv6 address needs its brackets
+        rest.remove_prefix(colon + 1);
+    }
+    const auto port = parseInt(rest, 0, 65535);
+    if (!port)
+        return std::nullopt;
+    address.host = host.empty() ? "0.0.0.0" : std::string(host);
+    address.port = *port;
+    return address;
+}
+
+std::string defaultPublicUrl(const std::string& listenHost, int port)
+{
+    const bool local = listenHost == "127.0.0.1" || listenHost == "::1" || listenHost == "0.0.0.0" ||
+                       listenHost == "::" || listenHost == "localhost";
+    std::string host = local ? "localhost" : listenHost;
+    if (host.find(':') != std::string::npos)
+        host = "[" + host + "]";
+    return "http://" + host + (port == 80 ? "" : ":" + std::to_string(port));
+}
+
+PortalOptionsResult parsePortalOptions(const std::vector<std::string>& arguments)
+{
+    PortalOptionsResult result;
+    PortalOptions& o = result.options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string argument = arguments[i];
+        std::optional<std::string> inlineValue;
+        if (argument.starts_with("--")) {
+            const std::size_t equals = argument.find('=');
+            if (equals != std::string::npos) {
+                inlineValue = argument.substr(equals + 1);
+                argument.resize(equals);
+            }
+        }
+        auto value = [&](std::string& out) {
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= arguments.size()) {
+                result.error = argument + " needs a value";
+                return false;
+            }
+            out = arguments[++i];
+            return true;
+        };
+        std::string text;
+        if (argument == "--help" || argument == "-h") {
+            o.help = true;
+        } else if (argument == "--version") {
+            o.version = true;
+        } else if (argument == "--listen") {
+            if (!value(text))
+                return result;
+            const auto address = parseListenAddress(text);
+            if (!address) {
+                result.error = "--listen needs ADDRESS:PORT (127.0.0.1:8447, [::1]:8447, :8447), not \"" + text + "\"";
+                return result;
+            }
+            o.listenHost = address->host;
+            o.listenPort = address->port;
+        } else if (argument == "--database") {
+            if (!value(o.database))
+                return result;
+            if (o.database.empty()) {
+                result.error = "--database needs a file or a postgresql:// URL";
+                return result;
+            }
+        } else if (argument == "--latest-version") {
+            if (!value(text))
+                return result;
+            const auto number = parseInt(text, 1, 1000000);
+            if (!number) {
+                result.error = "--latest-version needs a whole number of at least 1, not \"" + text + "\"";
+                return result;
+            }
+            o.latestVersion = *number;
+        } else if (argument == "--public-url" || argument == "--download-url") {
+            std::string& target = argument == "--public-url" ? o.publicUrl : o.downloadUrl;
+            if (!value(target))
+                return result;
+            if (!isHttpUrl(target)) {
+                result.error = argument + " needs an http:// or https:// address, not \"" + target + "\"";
+                return result;
+            }
+            while (argument == "--public-url" && target.ends_with('/'))
+                target.pop_back();
+        } else if (argument == "--mail-command") {
+            if (!value(o.mailCommand))
+                return result;
+        } else if (argument == "--outbox") {
+            if (!value(o.outbox))
+                return result;
+        } else if (argument == "--mail-from") {
+            if (!value(o.mailFrom))
+                return result;
+        } else if (argument == "--password-iterations") {
+            if (!value(text))
+                return result;
+            const auto number = parseInt(text, minimumPasswordIterations, maximumPasswordIterations);
+            if (!number) {
+                result.error = "--password-iterations needs a whole number from " +
+                               std::to_string(minimumPasswordIterations) + " to " +
+                               std::to_string(maximumPasswordIterations) + ", not \"" + text + "\"";
+                return result;
+            }
+            o.passwordIterations = *number;
+        } else {
+            result.error = argument.starts_with("-") ? "unknown option \"" + argument + "\""
+                                                     : "unexpected argument \"" + argument + "\"";
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string portalUsage(const std::string& programName)
+{
+    return "Usage: " + programName + " [options]\n"
+           "Serves the portal of 447 447  Vindelkast: the high-score table, member\n"
+           "registration, password resets, and the form handler that the game posts\n"
+           "its scores to.\n"
+           "\n"
+           "Options:\n"
+           "  --listen ADDR:PORT        where to listen (default 127.0.0.1:8447; :8447 for\n"
+           "                            every address, [::1]:8447 for IPv6)\n"
+           "  --database FILE|URL       an SQLite file (default: portal.sqlite in\n"
+           "                            ~/.local/share/vindelkast-portal), or\n"
+           "                            postgresql://USER@HOST:PORT/NAME (the password\n"
+           "                            best in PGPASSWORD or ~/.pgpass)\n"
+           "  --latest-version N        the newest version of the game (default 1); the\n"
+           "                            game offers a newer one to its players\n"
+           "  --public-url URL          how players reach the portal, for links in mails\n"
+           "                            (default http://localhost:PORT)\n"
+           "  --download-url URL        where the newest version can be fetched\n"
+           "  --mail-command COMMAND    a command that sends a whole message read from its\n"
+           "                            input, such as \"/usr/sbin/sendmail -t\"; without\n"
+           "                            one, mails are written to the outbox folder\n"
+           "  --outbox FOLDER           where unsent mails go (default: outbox beside the\n"
+           "                            SQLite file)\n"
+           "  --mail-from ADDRESS       the sender of the portal's mails\n"
+           "  --password-iterations N   cost of new password hashes (default " +
+           std::to_string(defaultPasswordIterations) + ")\n"
+           "  --help                    show this text and exit\n"
+           "  --version                 show the version and exit\n"
+           "\n"
+           "Point the game at the portal with its serverHost setting (host:port).\n";
+}
+
+} // namespace vk::portal

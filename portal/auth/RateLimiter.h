@@ -1,0 +1,45 @@
+#pragma once
+// Counts events (failed logins, registrations, reset mails) per key (a
+// member, a client address) in a sliding window, and says how long a key
+// must wait once it has used up its allowance.
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <unordered_map>
+
+namespace vk::portal {
+
+class RateLimiter {
+public:
+    using Milliseconds = std::int64_t;
+
+    // At most `allowance` events per key within `window`. The table keeps
+    // at most `maximumKeys` keys; beyond that the keys whose events have all
+    // expired go first, then the key seen least recently.
+    RateLimiter(int allowance, Milliseconds window, std::size_t maximumKeys = 100000);
+
+    // 0 when the key may act now, otherwise the milliseconds until its oldest
+    // counted event leaves the window.
+    Milliseconds waitFor(const std::string& key, Milliseconds now);
+    void record(const std::string& key, Milliseconds now);
+    void forget(const std::string& key);
+
+    std::size_t keyCount() const { return entries.size(); }
+
+private:
+    struct Entry {
+        std::deque<Milliseconds> events;
+        Milliseconds lastSeen = 0;
+    };
+    void expire(Entry& entry, Milliseconds now) const;
+    void makeRoom(Milliseconds now);
+
+    int allowance;
+    Milliseconds window;
+    std::size_t maximumKeys;
+    std::unordered_map<std::string, Entry> entries;
+};
+
+} // namespace vk::portal

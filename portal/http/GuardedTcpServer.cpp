@@ -1,0 +1,110 @@
+#include "portal/http/GuardedTcpServer.h"
+
+#include <QAbstractHttpServer>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace vk::portal {
+
+namespace {
+
+struct Refusal {
+    int status;
+    const char* reason;
+};
+
+Refusal refusalFor(RequestFraming::Verdict verdict)
+{
+    switch (verdict) {
+    case RequestFraming::Verdict::HeaderTooLarge: return {431, "Request Header Fields Too Large"};
+    case RequestFraming::Verdict::BodyTooLarge: return {413, "Payload Too Large"};
+    case RequestFraming::Verdict::LengthRequired: return {411, "Length Required"};
+    case RequestFraming::Verdict::Malformed:
+    case RequestFraming::Verdict::Fine: break;
+    }
+    return {400, "Bad Request"};
+}
+
+// One connection's watch: lives as a child of its socket.
+class ConnectionWatch final : public QObject {
+public:
+    ConnectionWatch(QTcpSocket* watched, QAbstractHttpServer& server, const ConnectionLimits& limits,
+                    const GuardedTcpServer::RefusalText& refusalText)
+        : QObject(watched), socket(watched), http(&server), framing(limits.framing), refusal(refusalText)
+    {
+        idle.setSingleShot(true);
+        idle.setInterval(limits.idleMilliseconds);
+        connect(&idle, &QTimer::timeout, this, [this] { this->socket->abort(); });
+        // Connected before the HTTP server connects its own reader, so this
+        // sees every byte first.
+        connect(watched, &QTcpSocket::readyRead, this, &ConnectionWatch::inspect);
+        connect(watched, &QTcpSocket::bytesWritten, this, [this] { idle.start(); });
+        idle.start();
+    }
+
+private:
+    void inspect()
+    {
+        idle.start();
+        if (refused) {
+            socket->readAll();
+            return;
+        }
+        // The HTTP server reads everything on each signal, so what is
+        // available now is exactly what arrived since the last one.
+        const QByteArray fresh = socket->peek(socket->bytesAvailable());
+        const auto verdict = framing.feed(std::string_view(fresh.constData(), static_cast<std::size_t>(fresh.size())));
+        if (verdict == RequestFraming::Verdict::Fine)
+            return;
+        refused = true;
+        // The HTTP server must not see this request at all.
+        if (http)
+            QObject::disconnect(socket, &QTcpSocket::readyRead, http, nullptr);
+        const Refusal answer = refusalFor(verdict);
+        const QByteArray body = refusal(QByteArray::fromStdString(framing.target()), answer.status);
+        QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + answer.reason +
+                           "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
+                           QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        socket->readAll();
+        socket->write(reply);
+        socket->disconnectFromHost();
+    }
+
+    QTcpSocket* socket;
+    QPointer<QAbstractHttpServer> http;
+    RequestFraming framing;
+    const GuardedTcpServer::RefusalText& refusal;
+    QTimer idle;
+    bool refused = false;
+};
+
+} // namespace
+
+GuardedTcpServer::GuardedTcpServer(QAbstractHttpServer& http_, ConnectionLimits limits_, RefusalText refusal_,
+                                   QObject* parent)
+    : QTcpServer(parent), http(http_), limits(limits_), refusal(std::move(refusal_))
+{
+}
+
+void GuardedTcpServer::incomingConnection(qintptr descriptor)
+{
+    auto* socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    if (open >= limits.maximumConnections) {
+        // Refused before a byte is read: the client sees the connection
+        // close and may try again later.
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    ++open;
+    connect(socket, &QObject::destroyed, this, [this] { --open; });
+    new ConnectionWatch(socket, http, limits, refusal);
+    addPendingConnection(socket);
+}
+
+} // namespace vk::portal

@@ -1,0 +1,138 @@
+// vindelkast-portal: the portal server of 447 447  Vindelkast.
+
+#include "portal/PortalOptions.h"
+#include "portal/mail/Mailer.h"
+#include "portal/server/PortalServer.h"
+#include "portal/store/DatabaseAddress.h"
+#include "portal/store/Store.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace vk::portal;
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    // Only an async-signal-safe call here; the event loop does the rest.
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+// SIGTERM (systemd's stop) and SIGINT end the event loop, so that checks in
+// progress finish and the database is closed in order.
+void quitOnSignals(QCoreApplication& app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+        char byte = 0;
+        [[maybe_unused]] const auto got = ::read(signalPipe[0], &byte, 1);
+        app.quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+QString dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/vindelkast-portal");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string program = argc > 0 && argv[0] != nullptr ? argv[0] : "vindelkast-portal";
+    const PortalOptionsResult parsed =
+        parsePortalOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "vindelkast-portal: %s\nTry \"%s --help\" for the options.\n", parsed.error.c_str(),
+                     program.c_str());
+        return commandLineErrorStatus;
+    }
+    const PortalOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(portalUsage(program).c_str(), stdout);
+        return EXIT_SUCCESS;
+    }
+    if (options.version) {
+        std::printf("vindelkast-portal %s\n", VK_VERSION);
+        return EXIT_SUCCESS;
+    }
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vindelkast-portal"));
+    quitOnSignals(app);
+
+    QString error;
+    const QString databaseText = options.database.empty() ? dataFolder() + QStringLiteral("/portal.sqlite")
+                                                          : QString::fromStdString(options.database);
+    const auto address = parseDatabaseAddress(databaseText, &error);
+    if (!address) {
+        std::fprintf(stderr, "vindelkast-portal: %s\n", qPrintable(error));
+        return commandLineErrorStatus;
+    }
+    const auto store = Store::open(*address, &error);
+    if (!store) {
+        std::fprintf(stderr, "vindelkast-portal: %s\n", qPrintable(error));
+        return EXIT_FAILURE;
+    }
+
+    QString outbox = QString::fromStdString(options.outbox);
+    if (outbox.isEmpty())
+        outbox = address->kind == DatabaseAddress::Kind::Sqlite
+                     ? QFileInfo(address->sqlitePath).absoluteDir().filePath(QStringLiteral("outbox"))
+                     : dataFolder() + QStringLiteral("/outbox");
+
+    PortalConfig config;
+    config.latestVersion = options.latestVersion;
+    config.publicUrl = QString::fromStdString(
+        options.publicUrl.empty() ? defaultPublicUrl(options.listenHost, options.listenPort) : options.publicUrl);
+    config.downloadUrl = QString::fromStdString(options.downloadUrl);
+    if (options.passwordIterations)
+        config.passwordIterations = *options.passwordIterations;
+    const QString from = options.mailFrom.empty() ? QStringLiteral("Kavlo <noreply@localhost>")
+                                                  : QString::fromStdString(options.mailFrom);
+    Mailer mailer(QString::fromStdString(options.mailCommand), outbox, from);
+
+    PortalServer server(*store, mailer, config);
+    const QHostAddress host(QString::fromStdString(options.listenHost));
+    if (host.isNull()) {
+        std::fprintf(stderr, "vindelkast-portal: \"%s\" is not an IP address to listen on\n",
+                     options.listenHost.c_str());
+        return commandLineErrorStatus;
+    }
+    const quint16 port = server.listenOn(host, static_cast<quint16>(options.listenPort));
+    if (port == 0)
+        return EXIT_FAILURE;
+    const QString shownHost = host.protocol() == QAbstractSocket::IPv6Protocol
+                                  ? QStringLiteral("[%1]").arg(host.toString())
+                                  : host.toString();
+    std::printf("vindelkast-portal: listening on http://%s:%u, %s\n", qPrintable(shownHost), port,
+                qPrintable(address->describe()));
+    std::printf("vindelkast-portal: mail %s\n",
+                mailer.usesOutbox() ? qPrintable(QStringLiteral("goes to the outbox %1").arg(outbox))
+                                    : "goes to the mail command");
+    std::fflush(stdout);
+    return app.exec();
+}

@@ -1,0 +1,261 @@
+// The pages without forms of their own: the high-score table, help with
+// connecting the game, the new-version page, challenges and the sponsor.
+
+#include "portal/pages/Html.h"
+#include "portal/server/PortalRequest.h"
+#include "portal/store/Store.h"
+#include "portal/form/UrlEncodedForm.h"
+
+#include <QUrl>
+
+namespace vk::portal {
+
+namespace {
+
+QString headerCell(const QString& swedish, const QString& english, const QString& cssClass = {})
+{
+    return QStringLiteral("<th%1 scope=\"col\">%2</th>")
+        .arg(cssClass.isEmpty() ? QString() : QStringLiteral(" class=\"%1\"").arg(cssClass), labelPair(swedish, english));
+}
+
+QString challengeLink(const QString& publicUrl, std::int64_t memberId)
+{
+    return publicUrl + QStringLiteral("/useradm/challenge/?medlem=%1").arg(memberId);
+}
+
+QString linkList(const QStringList& items)
+{
+    QString html = QStringLiteral("<ul class=\"links\">\n");
+    for (const QString& item : items)
+        html += QStringLiteral("<li>%1</li>\n").arg(item);
+    return html + QStringLiteral("</ul>\n");
+}
+
+QString link(const QString& href, const QString& swedish, const QString& english)
+{
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(escapeHtml(href), labelPair(swedish, english));
+}
+
+// The host and port of the public address, as the game's serverHost setting
+// writes them.
+QString serverHostOf(const QString& publicUrl)
+{
+    const QUrl url(publicUrl);
+    const int port = url.port(80);
+    return port == 80 ? url.host() : QStringLiteral("%1:%2").arg(url.host()).arg(port);
+}
+
+} // namespace
+
+Reply PortalServer::homePage()
+{
+    const QList<TableRow> best = store.bestScores(config.tableRows);
+    const QList<TableRow> newest = store.newestScores(config.newestRows);
+    if (!store.lastError().isEmpty() && best.isEmpty() && newest.isEmpty() && store.scoreCount() < 0)
+        return serverError();
+
+    QString html = bilingual(QStringLiteral("Hitta de sex siffrorna i 447 447 före andarna. Här är de bästa "
+                                            "resultaten som medlemmarna har registrerat från spelet."),
+                             QStringLiteral("Find the six digits of 447 447 before the ghosts do. Here are the best "
+                                            "scores that members have registered from the game."));
+    html += linkList({link(QStringLiteral("/registrera/"), QStringLiteral("Bli medlem"), QStringLiteral("Become a member")),
+                      link(QStringLiteral("/useradm/challenge/"), QStringLiteral("Utmana dina vänner"),
+                           QStringLiteral("Challenge your friends")),
+                      link(QStringLiteral("/dll/"), QStringLiteral("Anslut spelet"), QStringLiteral("Connect the game"))});
+
+    html += QStringLiteral("<h2 id=\"topplista\">%1</h2>\n")
+                .arg(labelPair(QStringLiteral("Topplista"), QStringLiteral("High scores")));
+    if (best.isEmpty()) {
+        html += bilingual(QStringLiteral("Inga poäng ännu: bli den första!"), QStringLiteral("No scores yet: be the first!"));
+    } else {
+        html += QStringLiteral("<div class=\"table-wrap\"><table class=\"scores\" id=\"best\">\n<thead><tr>") +
+                headerCell(QStringLiteral("Plats"), QStringLiteral("Rank"), QStringLiteral("rank")) +
+                headerCell(QStringLiteral("Namn"), QStringLiteral("Name")) +
+                headerCell(QStringLiteral("Poäng"), QStringLiteral("Score"), QStringLiteral("num")) +
+                headerCell(QStringLiteral("Speltid"), QStringLiteral("Game time"), QStringLiteral("num")) +
+                headerCell(QStringLiteral("Datum"), QStringLiteral("Date"), QStringLiteral("hide-narrow")) +
+                QStringLiteral("</tr></thead>\n<tbody>\n");
+        int rank = 0;
+        for (const TableRow& row : best) {
+            ++rank;
+            // One arg() call for all: a name holding "%4" must stay as typed.
+            html += QStringLiteral("<tr%1><td class=\"rank\">%2</td><td class=\"name\">%3</td><td class=\"num\">%4</td>"
+                                   "<td class=\"num\">%5</td><td class=\"hide-narrow\">%6</td></tr>\n")
+                        .arg(rank == 1 ? QStringLiteral(" class=\"top1\"") : QString(), QString::number(rank),
+                             escapeHtml(row.displayName), QString::number(row.score), formatGameTime(row.gameTime),
+                             formatDateTime(row.registeredAt));
+        }
+        html += QStringLiteral("</tbody></table></div>\n");
+    }
+
+    html += QStringLiteral("<h2 id=\"senaste\">%1</h2>\n")
+                .arg(labelPair(QStringLiteral("Senaste registreringar"), QStringLiteral("Newest registrations")));
+    if (newest.isEmpty()) {
+        html += bilingual(QStringLiteral("Inga registreringar ännu."), QStringLiteral("No registrations yet."));
+    } else {
+        html += QStringLiteral("<div class=\"table-wrap\"><table class=\"scores\" id=\"newest\">\n<thead><tr>") +
+                headerCell(QStringLiteral("När"), QStringLiteral("When")) +
+                headerCell(QStringLiteral("Namn"), QStringLiteral("Name")) +
+                headerCell(QStringLiteral("Poäng"), QStringLiteral("Score"), QStringLiteral("num")) +
+                headerCell(QStringLiteral("Speltid"), QStringLiteral("Game time"), QStringLiteral("num")) +
+                QStringLiteral("</tr></thead>\n<tbody>\n");
+        for (const TableRow& row : newest)
+            html += QStringLiteral("<tr><td>%1</td><td class=\"name\">%2</td><td class=\"num\">%3</td>"
+                                   "<td class=\"num\">%4</td></tr>\n")
+                        .arg(formatDateTime(row.registeredAt), escapeHtml(row.displayName),
+                             QString::number(row.score), formatGameTime(row.gameTime));
+        html += QStringLiteral("</tbody></table></div>\n");
+    }
+    return Reply::html(pageFrame(QStringLiteral("Topplistan"), QStringLiteral("The high scores"), html));
+}
+
+Reply PortalServer::connectionHelp()
+{
+    const QString host = escapeHtml(serverHostOf(config.publicUrl));
+    QString html = bilingual(QStringLiteral("Ser du den här sidan når din dator portalen. Spelet skickar dina poäng "
+                                            "till den adress som står i inställningen <code>serverHost</code>."),
+                             QStringLiteral("If you can see this page, your computer reaches the portal. The game "
+                                            "sends your scores to the address in its <code>serverHost</code> setting."));
+    html += QStringLiteral("<div class=\"card\">\n") +
+            bilingual(QStringLiteral("Den här portalens adress för spelet:"), QStringLiteral("This portal's address for the game:")) +
+            QStringLiteral("<p class=\"big\"><span class=\"address\">%1</span></p>\n</div>\n").arg(host);
+    html += QStringLiteral("<h2>%1</h2>\n").arg(labelPair(QStringLiteral("Så ställer du in spelet"),
+                                                           QStringLiteral("How to set up the game")));
+    html += bilingual(QStringLiteral("Avsluta spelet. Öppna filen <code>~/.config/Kavlo/Marvo447447.conf</code> och "
+                                     "skriv raden <code>serverHost=%1</code> under <code>[General]</code>. Starta spelet "
+                                     "igen.")
+                          .arg(host),
+                      QStringLiteral("Quit the game. Open the file <code>~/.config/Kavlo/Marvo447447.conf</code> and "
+                                     "write the line <code>serverHost=%1</code> under <code>[General]</code>. Start the "
+                                     "game again.")
+                          .arg(host));
+    html += QStringLiteral("<h2>%1</h2>\n").arg(labelPair(QStringLiteral("Fungerar det inte?"), QStringLiteral("Still not working?")));
+    html += bilingual(QStringLiteral("Spelet säger till om det inte kommer fram. Kontrollera att adressen i "
+                                     "inställningen är exakt den ovan, att datorn är ansluten till samma nät som "
+                                     "portalen, och att ingen brandvägg stänger porten."),
+                      QStringLiteral("The game tells you when it cannot get through. Check that the address in the "
+                                     "setting is exactly the one above, that the computer is on the same network as "
+                                     "the portal, and that no firewall closes the port."));
+    html += bilingual(QStringLiteral("Du behöver vara <a href=\"/registrera/\">medlem</a> för att registrera poäng."),
+                      QStringLiteral("You need to be a <a href=\"/registrera/\">member</a> to register scores."));
+    return Reply::html(pageFrame(QStringLiteral("Anslut spelet"), QStringLiteral("Connect the game"), html));
+}
+
+Reply PortalServer::versionPage(const QUrlQuery& query)
+{
+    bool ok = false;
+    const int version = query.queryItemValue(QStringLiteral("gameid")).toInt(&ok);
+    if (!ok || version < 1)
+        return Reply::html(pageFrame(QStringLiteral("Okänd version"), QStringLiteral("Unknown version"),
+                                     bilingual(QStringLiteral("Adressen nämner ingen version av spelet."),
+                                               QStringLiteral("The address names no version of the game."))),
+                           404);
+    QString html = notice(QStringLiteral("ok"),
+                          QStringLiteral("Version %1 av 447 447 &nbsp;Vindelkast finns.").arg(version),
+                          QStringLiteral("Version %1 of 447 447 &nbsp;Vindelkast is available.").arg(version));
+    if (!config.downloadUrl.isEmpty()) {
+        html += bilingual(QStringLiteral("Hämta den nya versionen:"), QStringLiteral("Get the new version:"));
+        html += QStringLiteral("<p class=\"big\"><a href=\"%1\">%2</a></p>\n")
+                    .arg(escapeHtml(config.downloadUrl), escapeHtml(config.downloadUrl));
+    } else {
+        html += bilingual(QStringLiteral("Fråga den som driver portalen var du hämtar den."),
+                          QStringLiteral("Ask whoever runs the portal where to get it."));
+    }
+    html += bilingual(QStringLiteral("Dina poäng kan du registrera med den version du har tills vidare."),
+                      QStringLiteral("Meanwhile you can register your scores with the version you have."));
+    return Reply::html(pageFrame(QStringLiteral("Ny version"), QStringLiteral("New version"), html));
+}
+
+Reply PortalServer::challengePage(const QUrlQuery& query)
+{
+    const QString memberText = query.queryItemValue(QStringLiteral("medlem"));
+    if (!memberText.isEmpty()) {
+        bool ok = false;
+        const qint64 memberId = memberText.toLongLong(&ok);
+        const auto best = ok ? store.bestScoreOf(memberId) : std::nullopt;
+        if (!best)
+            return Reply::html(pageFrame(QStringLiteral("Utmaningen finns inte"), QStringLiteral("No such challenge"),
+                                         bilingual(QStringLiteral("Den medlemmen har inga registrerade poäng. "
+                                                                  "<a href=\"/\">Till topplistan</a>."),
+                                                   QStringLiteral("That member has no registered scores. "
+                                                                  "<a href=\"/\">To the high scores</a>."))),
+                               404);
+        const QString name = escapeHtml(best->displayName);
+        QString html = QStringLiteral("<div class=\"card\">\n") +
+                       bilingual(QStringLiteral("%1 utmanar dig! Slå det här:").arg(name),
+                                 QStringLiteral("%1 challenges you! Beat this:").arg(name)) +
+                       QStringLiteral("<p class=\"big\">%1 %2</p>\n</div>\n")
+                           .arg(best->score)
+                           .arg(labelPair(QStringLiteral("poäng"), QStringLiteral("points")));
+        html += linkList({link(QStringLiteral("/#topplista"), QStringLiteral("Se topplistan"), QStringLiteral("See the high scores")),
+                          link(QStringLiteral("/registrera/"), QStringLiteral("Bli medlem"), QStringLiteral("Become a member"))});
+        return Reply::html(pageFrame(QStringLiteral("Utmaning"), QStringLiteral("Challenge"), html));
+    }
+
+    const QString email = query.queryItemValue(QStringLiteral("mail"), QUrl::FullyDecoded).trimmed();
+    QString html;
+    if (!email.isEmpty()) {
+        const auto member = store.memberByEmail(email);
+        const auto best = member ? store.bestScoreOf(member->id) : std::nullopt;
+        if (!member) {
+            html += notice(QStringLiteral("error"), QStringLiteral("Ingen medlem har den adressen."),
+                           QStringLiteral("No member has that address."));
+        } else if (!best) {
+            html += notice(QStringLiteral("error"), QStringLiteral("Du har inga registrerade poäng ännu: spela först!"),
+                           QStringLiteral("You have no registered scores yet: play first!"));
+        } else {
+            const QString shareLink = challengeLink(config.publicUrl, member->id);
+            const auto rank = store.rankOf(member->id);
+            const QString mailto =
+                QStringLiteral("mailto:?subject=%1&body=%2")
+                    .arg(QString::fromUtf8(QUrl::toPercentEncoding(QStringLiteral("Slå mig i Vindelkast! / Beat me at Vindelkast!"))),
+                         QString::fromUtf8(QUrl::toPercentEncoding(
+                             QStringLiteral("Jag har %1 poäng. Klarar du mer? / I have %1 points. Can you do better?\n%2")
+                                 .arg(best->score)
+                                 .arg(shareLink))));
+            html += QStringLiteral("<div class=\"card\">\n") +
+                    bilingual(QStringLiteral("Ditt bästa, %1:").arg(escapeHtml(member->displayName)),
+                              QStringLiteral("Your best, %1:").arg(escapeHtml(member->displayName))) +
+                    QStringLiteral("<p class=\"big\">%1 %2</p>\n")
+                        .arg(best->score)
+                        .arg(labelPair(QStringLiteral("poäng"), QStringLiteral("points"))) +
+                    (rank ? bilingual(QStringLiteral("Plats %1 i topplistan.").arg(*rank),
+                                      QStringLiteral("Rank %1 in the high-score table.").arg(*rank))
+                          : QString()) +
+                    QStringLiteral("</div>\n") +
+                    bilingual(QStringLiteral("Skicka den här länken till dina vänner:"),
+                              QStringLiteral("Send this link to your friends:")) +
+                    QStringLiteral("<p><a class=\"address\" href=\"%1\">%1</a></p>\n").arg(escapeHtml(shareLink)) +
+                    linkList({QStringLiteral("<a href=\"%1\">%2</a>")
+                                  .arg(escapeHtml(mailto), labelPair(QStringLiteral("Skicka med e-post"),
+                                                                     QStringLiteral("Send by e-mail"))),
+                              link(QStringLiteral("/#topplista"), QStringLiteral("Se topplistan"),
+                                   QStringLiteral("See the high scores"))});
+        }
+    }
+    html += bilingual(QStringLiteral("Utmana dina vänner att slå ditt bästa resultat. Skriv din e-postadress, så får "
+                                     "du en länk att skicka till dem."),
+                      QStringLiteral("Challenge your friends to beat your best score. Enter your e-mail address to get "
+                                     "a link to send them."));
+    html += QStringLiteral("<form class=\"card\" method=\"get\" action=\"/useradm/challenge/\">\n"
+                           "<label for=\"mail\">%1</label>\n"
+                           "<input id=\"mail\" type=\"email\" name=\"mail\" value=\"%2\" maxlength=\"64\" "
+                           "autocomplete=\"email\" required>\n"
+                           "<button type=\"submit\">%3</button>\n</form>\n")
+                .arg(labelPair(QStringLiteral("E-postadress"), QStringLiteral("E-mail address")), escapeHtml(email),
+                     labelPair(QStringLiteral("Visa min utmaning"), QStringLiteral("Show my challenge")));
+    return Reply::html(pageFrame(QStringLiteral("Utmana dina vänner"), QStringLiteral("Challenge your friends"), html));
+}
+
+Reply PortalServer::sponsorPage()
+{
+    QString html = QStringLiteral("<p class=\"big\">447 447</p>\n");
+    html += bilingual(QStringLiteral("Spelet bjuds på av sponsorn med telefonnumret 447 447. Numret är hela spelets "
+                                     "mål: hitta de sex siffrorna innan andarna hinner ikapp dig."),
+                      QStringLiteral("The game is offered by the sponsor whose telephone number is 447 447. The number "
+                                     "is the whole aim of the game: find its six digits before the ghosts catch you."));
+    html += linkList({link(QStringLiteral("/"), QStringLiteral("Till topplistan"), QStringLiteral("To the high scores"))});
+    return Reply::html(pageFrame(QStringLiteral("Sponsorn"), QStringLiteral("The sponsor"), html));
+}
+
+} // namespace vk::portal

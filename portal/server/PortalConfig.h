@@ -1,0 +1,40 @@
+#pragma once
+// What the operator chooses about a running portal.
+
+#include "portal/auth/PasswordHash.h"
+#include "portal/http/GuardedTcpServer.h"
+
+#include <QString>
+
+namespace vk::portal {
+
+struct PortalConfig {
+    // The newest version of the game, sent as the second line of every
+    // answer to the game: above 1, the game opens the new-version page.
+    int latestVersion = 1;
+    // How the portal is reached from outside, for links in mails and on the
+    // pages ("http://spel.example.se:8447"); no trailing slash.
+    QString publicUrl = QStringLiteral("http://localhost:8447");
+    // Where newer versions of the game can be fetched; empty for none.
+    QString downloadUrl;
+    int passwordIterations = defaultPasswordIterations;
+    int hashThreads = 2;
+    int maximumPendingHashes = 64;
+    ConnectionLimits connections;
+
+    // Failed logins: per member, and per client address.
+    int memberFailures = 5;
+    int addressFailures = 20;
+    qint64 failureWindowMilliseconds = 15 * 60 * 1000;
+    // New members per address, and reset mails per member and per address.
+    int registrationsPerAddress = 10;
+    int resetMailsPerMember = 3;
+    int resetMailsPerAddress = 10;
+    qint64 hourlyWindowMilliseconds = 60 * 60 * 1000;
+    qint64 resetTokenLifetimeMilliseconds = 60 * 60 * 1000;
+
+    int tableRows = 50;
+    int newestRows = 10;
+};
+
+} // namespace vk::portal

@@ -1,0 +1,209 @@
+#include "portal/server/PortalServer.h"
+
+#include "portal/http/GuardedTcpServer.h"
+#include "portal/pages/Html.h"
+#include "portal/server/PortalRequest.h"
+#include "portal/store/Store.h"
+#include "portal/form/UrlEncodedForm.h"
+
+#include <QDateTime>
+#include <QHttpServerResponder>
+#include <QTcpSocket>
+
+#include <cstdio>
+
+namespace vk::portal {
+
+PendingReply::PendingReply(QHttpServerResponder&& responder_, QTcpSocket* socket_)
+    : responder(std::make_shared<QHttpServerResponder>(std::move(responder_))), socket(socket_)
+{
+}
+
+void PendingReply::send(const Reply& reply)
+{
+    // A client that went away while its password was checked has no one to
+    // answer; the responder must then not touch the deleted socket.
+    if (!responder || socket.isNull())
+        return;
+    sendReply(*responder, reply);
+    responder.reset();
+}
+
+QString clientAddressText(const QHostAddress& address)
+{
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    return isV4 ? QHostAddress(v4).toString() : address.toString();
+}
+
+QString formText(const UrlEncodedForm& form, const char* name)
+{
+    const auto value = form.single(name);
+    return value ? QString::fromStdString(*value) : QString();
+}
+
+PortalServer::PortalServer(Store& store_, Mailer& mailer_, PortalConfig config_, Clock clock, QObject* parent)
+    : QAbstractHttpServer(parent), store(store_), mailer(mailer_), config(std::move(config_)),
+      now(clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); })),
+      checker(config.hashThreads, config.maximumPendingHashes, config.passwordIterations),
+      memberFailures(config.memberFailures, config.failureWindowMilliseconds),
+      addressFailures(config.addressFailures, config.failureWindowMilliseconds),
+      registrations(config.registrationsPerAddress, config.hourlyWindowMilliseconds),
+      memberResetMails(config.resetMailsPerMember, config.hourlyWindowMilliseconds),
+      addressResetMails(config.resetMailsPerAddress, config.hourlyWindowMilliseconds)
+{
+}
+
+PortalServer::~PortalServer() = default;
+
+quint16 PortalServer::listenOn(const QHostAddress& address, quint16 port)
+{
+    auto refusal = [this](const QByteArray& target, int status) {
+        if (target.startsWith("/r0003.asp"))
+            return gameReply(13, QStringLiteral("Förfrågan är för stor eller går inte att läsa (HTTP %1)").arg(status),
+                             QStringLiteral("The request is too large or cannot be read (HTTP %1)").arg(status));
+        return QByteArray("HTTP ") + QByteArray::number(status) +
+               ": förfrågan är för stor eller går inte att läsa / the request is too large or cannot be read\n";
+    };
+    auto* server = new GuardedTcpServer(*this, config.connections, refusal, this);
+    if (!server->listen(address, port)) {
+        std::fprintf(stderr, "vindelkast-portal: cannot listen on %s port %u: %s\n",
+                     qPrintable(address.toString()), port, qPrintable(server->errorString()));
+        delete server;
+        return 0;
+    }
+    bind(server);
+    listener = server;
+    return server->serverPort();
+}
+
+QByteArray PortalServer::gameReply(int code, const QString& swedish, const QString& english) const
+{
+    return QByteArray::number(code) + '\n' + QByteArray::number(config.latestVersion) + '\n' +
+           (swedish + QLatin1Char('/') + english).toUtf8() + '\n';
+}
+
+bool PortalServer::handleRequest(const QHttpServerRequest& qtRequest, QTcpSocket* socket)
+{
+    Request request;
+    request.method = qtRequest.method();
+    request.path = qtRequest.url().path();
+    request.query = qtRequest.query();
+    request.body = qtRequest.body();
+    request.clientAddress = clientAddressText(qtRequest.remoteAddress());
+    dispatch(request, PendingReply(makeResponder(qtRequest, socket), socket));
+    return true;
+}
+
+void PortalServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+{
+    PendingReply(makeResponder(request, socket), socket).send(notFound());
+}
+
+void PortalServer::dispatch(const Request& request, PendingReply reply)
+{
+    using Method = QHttpServerRequest::Method;
+    const bool get = request.method == Method::Get;
+    const bool post = request.method == Method::Post;
+    const QString& path = request.path;
+
+    if (path == QLatin1String("/r0003.asp")) {
+        if (post)
+            registerScore(request, std::move(reply));
+        else
+            reply.send(methodNotAllowed("POST"));
+        return;
+    }
+    if (path == QLatin1String("/registrera/")) {
+        if (post)
+            registerMember(request, std::move(reply));
+        else
+            reply.send(get ? registrationForm() : methodNotAllowed("GET, POST"));
+        return;
+    }
+    if (path == QLatin1String("/aterstall/")) {
+        if (post)
+            setNewPassword(request, std::move(reply));
+        else
+            reply.send(get ? newPasswordForm(request.query) : methodNotAllowed("GET, POST"));
+        return;
+    }
+    if (path == QLatin1String("/getpass.asp")) {
+        if (post)
+            reply.send(sendResetMail(request));
+        else
+            reply.send(get ? resetRequestForm(request.query) : methodNotAllowed("GET, POST"));
+        return;
+    }
+    if (!get) {
+        reply.send(methodNotAllowed("GET"));
+        return;
+    }
+    if (path == QLatin1String("/")) {
+        reply.send(homePage());
+    } else if (path == QLatin1String("/stil.css")) {
+        Reply css = Reply::text(styleSheet());
+        css.contentType = "text/css; charset=utf-8";
+        css.cacheable = true;
+        reply.send(css);
+    } else if (path == QLatin1String("/dll/")) {
+        reply.send(connectionHelp());
+    } else if (path == QLatin1String("/version.asp")) {
+        reply.send(versionPage(request.query));
+    } else if (path == QLatin1String("/useradm/challenge/")) {
+        reply.send(challengePage(request.query));
+    } else if (path == QLatin1String("/447447/")) {
+        reply.send(sponsorPage());
+    } else if (path == QLatin1String("/registrera") || path == QLatin1String("/dll") ||
+               path == QLatin1String("/useradm/challenge") || path == QLatin1String("/aterstall") ||
+               path == QLatin1String("/447447")) {
+        // The query goes along: a reset link typed without its slash still works.
+        const QString query = request.query.toString(QUrl::FullyEncoded);
+        reply.send(Reply::redirect((path + QLatin1Char('/') + (query.isEmpty() ? QString() : QLatin1Char('?') + query))
+                                       .toUtf8(),
+                                   301));
+    } else {
+        reply.send(notFound());
+    }
+}
+
+Reply PortalServer::notFound()
+{
+    return Reply::html(pageFrame(QStringLiteral("Sidan finns inte"), QStringLiteral("Page not found"),
+                                 bilingual(QStringLiteral("Här finns ingen sida. <a href=\"/\">Till topplistan</a>."),
+                                           QStringLiteral("There is no page here. <a href=\"/\">To the high scores</a>."))),
+                       404);
+}
+
+Reply PortalServer::methodNotAllowed(const QByteArray& allowed)
+{
+    Reply reply = Reply::text("Den här adressen tar inte emot den sortens förfrågan / "
+                              "This address does not take that kind of request\n",
+                              405);
+    reply.headers.append({"Allow", allowed});
+    return reply;
+}
+
+Reply PortalServer::serverError()
+{
+    return Reply::html(pageFrame(QStringLiteral("Något gick fel"), QStringLiteral("Something went wrong"),
+                                 bilingual(QStringLiteral("Portalen kunde inte läsa eller spara sina uppgifter. "
+                                                          "Försök igen om en stund."),
+                                           QStringLiteral("The portal could not read or store its data. "
+                                                          "Please try again in a while."))),
+                       500);
+}
+
+Reply PortalServer::tooManyAttempts(qint64 waitMilliseconds)
+{
+    const qint64 minutes = (waitMilliseconds + 59999) / 60000;
+    Reply reply = Reply::html(
+        pageFrame(QStringLiteral("För många försök"), QStringLiteral("Too many attempts"),
+                  bilingual(QStringLiteral("Vänta %1 minuter och försök sedan igen.").arg(minutes),
+                            QStringLiteral("Please wait %1 minutes, then try again.").arg(minutes))),
+        429);
+    reply.headers.append({"Retry-After", QByteArray::number((waitMilliseconds + 999) / 1000)});
+    return reply;
+}
+
+} // namespace vk::portal

@@ -1,0 +1,103 @@
+#pragma once
+// The portal: the game's form handler at /r0003.asp, the home page with the
+// high-score table, member registration, password resets, and the help,
+// version and challenge pages that the game opens in the browser.
+
+#include "portal/auth/PasswordChecker.h"
+#include "portal/auth/RateLimiter.h"
+#include "portal/server/PortalConfig.h"
+#include "portal/server/Reply.h"
+
+#include <QAbstractHttpServer>
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpSocket>
+
+#include <functional>
+#include <memory>
+
+class QHttpServerResponder;
+class QUrlQuery;
+
+namespace vk::portal {
+
+class GuardedTcpServer;
+class Mailer;
+class Store;
+struct UrlEncodedForm;
+
+// An answer that may come later than the request (after a password check):
+// it knows when its connection has gone.
+class PendingReply {
+public:
+    PendingReply(QHttpServerResponder&& responder, QTcpSocket* socket);
+    bool connectionGone() const { return socket.isNull(); }
+    void send(const Reply& reply);
+
+private:
+    std::shared_ptr<QHttpServerResponder> responder;
+    QPointer<QTcpSocket> socket;
+};
+
+class PortalServer final : public QAbstractHttpServer {
+    Q_OBJECT
+public:
+    using Clock = std::function<qint64()>;
+
+    PortalServer(Store& store, Mailer& mailer, PortalConfig config, Clock clock = {}, QObject* parent = nullptr);
+    ~PortalServer() override;
+
+    // Listens on the address; port 0 takes a free one. The port, or 0 on failure.
+    quint16 listenOn(const QHostAddress& address, quint16 port);
+
+    const PortalConfig& configuration() const { return config; }
+    PasswordChecker& passwords() { return checker; }
+
+    // The game's reply: result code, newest version, then a text in Swedish
+    // and English.
+    QByteArray gameReply(int code, const QString& swedish, const QString& english) const;
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+private:
+    struct Request;
+
+    void dispatch(const Request& request, PendingReply reply);
+
+    void registerScore(const Request& request, PendingReply reply);
+    Reply homePage();
+    Reply registrationForm();
+    void registerMember(const Request& request, PendingReply reply);
+    Reply resetRequestForm(const QUrlQuery& query);
+    Reply sendResetMail(const Request& request);
+    Reply newPasswordForm(const QUrlQuery& query);
+    void setNewPassword(const Request& request, PendingReply reply);
+    Reply connectionHelp();
+    Reply versionPage(const QUrlQuery& query);
+    Reply challengePage(const QUrlQuery& query);
+    Reply sponsorPage();
+    Reply notFound();
+    Reply methodNotAllowed(const QByteArray& allowed);
+    Reply serverError();
+    Reply tooManyAttempts(qint64 waitMilliseconds);
+
+    Store& store;
+    Mailer& mailer;
+    PortalConfig config;
+    Clock now;
+    PasswordChecker checker;
+    RateLimiter memberFailures;
+    RateLimiter addressFailures;
+    RateLimiter registrations;
+    RateLimiter memberResetMails;
+    RateLimiter addressResetMails;
+    GuardedTcpServer* listener = nullptr;
+};
+
+// The address of a client as stored and rate-limited: IPv4 clients of a
+// dual-stack socket without their "::ffff:" prefix.
+QString clientAddressText(const QHostAddress& address);
+
+} // namespace vk::portal

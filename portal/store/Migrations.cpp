@@ -1,0 +1,163 @@
+#include "portal/store/Migrations.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace vk::portal {
+
+namespace {
+
+const QString versionTable = QStringLiteral("schema_migrations");
+
+QString forDialect(QString statement, SqlDialect dialect)
+{
+    return statement.replace(QLatin1String("{id}"), dialect == SqlDialect::Sqlite
+                                                        ? QLatin1String("INTEGER PRIMARY KEY AUTOINCREMENT")
+                                                        : QLatin1String("BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"));
+}
+
+bool run(QSqlDatabase& database, const QString& statement, QString* error)
+{
+    QSqlQuery query(database);
+    if (query.exec(statement))
+        return true;
+    *error = query.lastError().text();
+    return false;
+}
+
+} // namespace
+
+const std::vector<Migration>& portalMigrations()
+{
+    static const std::vector<Migration> migrations{
+        {1,
+         QStringLiteral("members, scores with every field of the form, best score per member, password resets"),
+         {
+             // email_key and display_key are the case-folded forms that must
+             // be unique: "Anna@Example.se" and "anna@example.se" are one member.
+             QStringLiteral("CREATE TABLE members ("
+                            " id {id},"
+                            " email TEXT NOT NULL,"
+                            " email_key TEXT NOT NULL UNIQUE,"
+                            " display_name TEXT NOT NULL,"
+                            " display_key TEXT NOT NULL UNIQUE,"
+                            " password_hash TEXT NOT NULL,"
+                            " created_at BIGINT NOT NULL)"),
+             QStringLiteral("CREATE TABLE scores ("
+                            " id {id},"
+                            " member_id BIGINT NOT NULL REFERENCES members(id),"
+                            " user_name TEXT NOT NULL,"
+                            " game_number INTEGER NOT NULL,"
+                            " score INTEGER NOT NULL,"
+                            " game_time INTEGER NOT NULL,"
+                            " lifetime_play_time INTEGER NOT NULL,"
+                            " speed_count INTEGER NOT NULL,"
+                            " processor_name TEXT NOT NULL,"
+                            " checksum BIGINT NOT NULL,"
+                            " file_length BIGINT NOT NULL,"
+                            " score_and_user_name TEXT NOT NULL,"
+                            " length_plus_score INTEGER NOT NULL,"
+                            " registered_at BIGINT NOT NULL,"
+                            " client_address TEXT NOT NULL)"),
+             QStringLiteral("CREATE INDEX scores_by_member ON scores (member_id)"),
+             // Kept in step with scores in the same transaction, so that the
+             // table of best scores is one indexed read however many scores
+             // there are.
+             QStringLiteral("CREATE TABLE best_scores ("
+                            " member_id BIGINT PRIMARY KEY REFERENCES members(id),"
+                            " score_id BIGINT NOT NULL REFERENCES scores(id),"
+                            " score INTEGER NOT NULL,"
+                            " registered_at BIGINT NOT NULL)"),
+             QStringLiteral("CREATE INDEX best_scores_by_rank ON best_scores (score DESC, registered_at)"),
+             // Only a hash of each reset token is kept: the database alone
+             // does not let anyone reset a password.
+             QStringLiteral("CREATE TABLE password_resets ("
+                            " token_hash TEXT PRIMARY KEY,"
+                            " member_id BIGINT NOT NULL REFERENCES members(id),"
+                            " expires_at BIGINT NOT NULL)"),
+             QStringLiteral("CREATE INDEX password_resets_by_member ON password_resets (member_id)"),
+         }},
+    };
+    return migrations;
+}
+
+int schemaVersion(QSqlDatabase& database, QString* error)
+{
+    if (!database.tables().contains(versionTable))
+        return 0;
+    QSqlQuery query(database);
+    if (!query.exec(QStringLiteral("SELECT MAX(version) FROM ") + versionTable) || !query.next()) {
+        *error = query.lastError().text();
+        return -1;
+    }
+    return query.value(0).toInt();
+}
+
+bool migrate(QSqlDatabase& database, SqlDialect dialect, const std::vector<Migration>& migrations, QString* error)
+{
+    if (!database.tables().contains(versionTable) &&
+        !run(database,
+             QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (version INTEGER PRIMARY KEY, description TEXT NOT NULL,"
+                            " applied_at BIGINT NOT NULL)")
+                 .arg(versionTable),
+             error))
+        return false;
+    const int latest = migrations.empty() ? 0 : migrations.back().version;
+    for (const Migration& step : migrations) {
+        if (!database.transaction()) {
+            *error = database.lastError().text();
+            return false;
+        }
+        // Two portals starting on one PostgreSQL database at once take turns
+        // here; SQLite serialises writers itself.
+        if (dialect == SqlDialect::Postgres &&
+            !run(database, QStringLiteral("SELECT pg_advisory_xact_lock(447447)"), error)) {
+            database.rollback();
+            return false;
+        }
+        const int current = schemaVersion(database, error);
+        if (current < 0) {
+            database.rollback();
+            return false;
+        }
+        if (current > latest) {
+            database.rollback();
+            *error = QStringLiteral("the database has schema version %1, newer than this portal's %2: "
+                                    "run the newer portal, or restore a backup")
+                         .arg(current)
+                         .arg(latest);
+            return false;
+        }
+        if (current >= step.version) {
+            database.rollback();
+            continue;
+        }
+        for (const QString& statement : step.statements) {
+            if (!run(database, forDialect(statement, dialect), error)) {
+                database.rollback();
+                *error = QStringLiteral("schema step %1 failed: %2").arg(step.version).arg(*error);
+                return false;
+            }
+        }
+        QSqlQuery record(database);
+        record.prepare(QStringLiteral("INSERT INTO %1 (version, description, applied_at) VALUES (?, ?, ?)")
+                           .arg(versionTable));
+        record.addBindValue(step.version);
+        record.addBindValue(step.description);
+        record.addBindValue(QDateTime::currentMSecsSinceEpoch());
+        if (!record.exec() || !database.commit()) {
+            *error = record.lastError().isValid() ? record.lastError().text() : database.lastError().text();
+            database.rollback();
+            return false;
+        }
+    }
+    if (!migrations.empty())
+        return true;
+    const int current = schemaVersion(database, error);
+    return current >= 0;
+}
+
+} // namespace vk::portal

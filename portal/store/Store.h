@@ -1,0 +1,115 @@
+#pragma once
+// The portal's data: members, registered scores, the best score of each
+// member and pending password resets, in SQLite or PostgreSQL through one
+// set of parameterised queries. Used from one thread, the one that opened it.
+
+#include "portal/store/DatabaseAddress.h"
+#include "portal/store/Migrations.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace vk::portal {
+
+struct Member {
+    std::int64_t id = 0;
+    QString email;
+    QString displayName;
+    QString passwordHash;
+    std::int64_t createdAt = 0;  // milliseconds since 1970, UTC
+};
+
+// One registration: every field of the form but the password, with when and
+// from where it came.
+struct ScoreEntry {
+    std::int64_t memberId = 0;
+    QString userName;
+    int gameNumber = 0;
+    std::int32_t score = 0;
+    std::int32_t gameTime = 0;
+    std::int32_t lifetimePlayTime = 0;
+    std::int32_t speedCount = 0;
+    QString processorName;
+    std::uint32_t checksum = 0;
+    std::uint32_t fileLength = 0;
+    QString scoreAndUserName;
+    std::int32_t lengthPlusScore = 0;
+    std::int64_t registeredAt = 0;
+    QString clientAddress;
+};
+
+struct TableRow {
+    std::int64_t memberId = 0;
+    QString displayName;
+    std::int32_t score = 0;
+    std::int32_t gameTime = 0;
+    std::int64_t registeredAt = 0;
+};
+
+// The forms that must be unique: an address without case, a name without
+// case and with its blanks run together.
+QString emailKey(const QString& email);
+QString displayNameKey(const QString& name);
+
+class Store {
+public:
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // Opens (creating an SQLite file and its folder if needed) and brings
+    // the schema up to date. Nothing, with the reason, on failure.
+    static std::unique_ptr<Store> open(const DatabaseAddress& address, QString* error,
+                                       const std::vector<Migration>& migrations = portalMigrations());
+
+    SqlDialect dialect() const { return kind; }
+    QSqlDatabase& database() { return db; }
+
+    std::optional<Member> memberByEmail(const QString& email);
+    std::optional<Member> memberById(std::int64_t id);
+
+    bool displayNameTaken(const QString& displayName);
+
+    enum class AddResult { Added, EmailTaken, NameTaken, Failed };
+    AddResult addMember(const QString& email, const QString& displayName, const QString& passwordHash,
+                        std::int64_t now, std::int64_t* id = nullptr);
+    bool setPasswordHash(std::int64_t memberId, const QString& passwordHash);
+
+    // True only once the score and the member's best score are committed.
+    bool addScore(const ScoreEntry& entry);
+
+    // Best score per member (the earlier of equal scores), highest first.
+    QList<TableRow> bestScores(int limit);
+    QList<TableRow> newestScores(int limit);
+    std::optional<TableRow> bestScoreOf(std::int64_t memberId);
+    // The place of a member in the table of best scores, from 1.
+    std::optional<int> rankOf(std::int64_t memberId);
+    std::int64_t scoreCount();
+    std::optional<ScoreEntry> newestScoreOf(std::int64_t memberId);
+
+    bool addPasswordReset(const QString& tokenHash, std::int64_t memberId, std::int64_t expiresAt);
+    // Sets the password of the member of an unexpired token and uses up
+    // every token of that member, in one transaction; the member's id.
+    std::optional<std::int64_t> resetPassword(const QString& tokenHash, const QString& passwordHash,
+                                              std::int64_t now);
+    // Whether the token is known and unexpired, without using it up.
+    bool passwordResetValid(const QString& tokenHash, std::int64_t now);
+
+    // The last error of the database, for the log.
+    QString lastError() const { return error; }
+
+private:
+    Store(QSqlDatabase database, SqlDialect dialect);
+    bool fail(const QString& text);
+
+    QSqlDatabase db;
+    SqlDialect kind;
+    QString error;
+};
+
+} // namespace vk::portal
