@@ -3,7 +3,7 @@
 # also those that the tests need, when any of them is missing. Runs apt-get
 # only when needed; apt's output goes to a log that is shown when it fails.
 #
-# usage: install-deps.sh [test]
+# usage: install-deps.sh [test|portal]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/phases.sh"
@@ -20,8 +20,21 @@ packages=(
   qt6-base-dev
 )
 
-# What ./test.sh needs on top.
+# The portal server (vindelkast-portal), built when these are installed.
+portal_packages=(
+  libqt6sql6-psql      # its PostgreSQL storage
+  libqt6sql6-sqlite    # its SQLite storage
+  libssl-dev           # libcrypto's PBKDF2 for password hashes
+  qt6-httpserver-dev
+  qt6-websockets-dev   # Qt's HTTP server's CMake files ask for it
+)
+
+# What ./test.sh needs on top (the portal is built and tested there too).
 test_packages=(
+  "${portal_packages[@]}"
+  chromium             # the portal's pages in a real browser
+  postgresql           # the portal's store against a real server
+  python3              # drives the browser over its DevTools protocol
   appstream            # appstreamcli validates the AppStream metadata
   clang                # builds the fuzz targets (scripts/fuzz.sh)
   desktop-file-utils
@@ -42,7 +55,8 @@ test_packages=(
 case "${1:-}" in
   "") ;;
   test) packages+=("${test_packages[@]}") ;;
-  *) echo "usage: $0 [test]" >&2; exit 2 ;;
+  portal) packages+=("${portal_packages[@]}") ;;
+  *) echo "usage: $0 [test|portal]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -5,9 +5,14 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 namespace vk::portal {
 
 namespace {
+
+// How long a refused request's remaining bytes are read and dropped.
+constexpr int lingerMilliseconds = 3000;
 
 struct Refusal {
     int status;
@@ -68,7 +73,17 @@ private:
                            QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
         socket->readAll();
         socket->write(reply);
-        socket->disconnectFromHost();
+        // Closing now, with the rest of the request still arriving, would
+        // make the system reset the connection, and the client would lose the
+        // answer with it. So: send the answer, close only our side, and read
+        // and drop what still comes for a while.
+        connect(socket, &QTcpSocket::bytesWritten, this, [this] {
+            if (socket->bytesToWrite() == 0 && !halfClosed) {
+                halfClosed = true;
+                ::shutdown(static_cast<int>(socket->socketDescriptor()), SHUT_WR);
+                QTimer::singleShot(lingerMilliseconds, this, [this] { socket->abort(); });
+            }
+        });
     }
 
     QTcpSocket* socket;
@@ -77,6 +92,7 @@ private:
     const GuardedTcpServer::RefusalText& refusal;
     QTimer idle;
     bool refused = false;
+    bool halfClosed = false;
 };
 
 } // namespace

@@ -64,8 +64,8 @@ QString problemText(FormProblem problem, const std::string& field, bool swedish)
     case FormProblem::notANumber:
         return swedish ? QStringLiteral("%1 är inget tal").arg(name) : QStringLiteral("%1 is not a number").arg(name);
     case FormProblem::wrongGameNumber:
-        return swedish ? QStringLiteral("formuläret gäller ett annat spel")
-                       : QStringLiteral("the form is for another game");
+        return swedish ? QStringLiteral("%1: formuläret gäller ett annat spel").arg(name)
+                       : QStringLiteral("%1: the form is for another game").arg(name);
     case FormProblem::emptyText:
         return swedish ? QStringLiteral("%1 är tomt").arg(name) : QStringLiteral("%1 is empty").arg(name);
     case FormProblem::textTooLong:

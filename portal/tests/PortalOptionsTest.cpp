@@ -1,0 +1,97 @@
+#include "portal/PortalOptions.h"
+#include "portal/store/DatabaseAddress.h"
+
+#include <gtest/gtest.h>
+
+namespace vk::portal {
+namespace {
+
+TEST(PortalOptions, DefaultsListenOnLoopbackPort8447)
+{
+    const PortalOptionsResult parsed = parsePortalOptions({});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.listenHost, "127.0.0.1");
+    EXPECT_EQ(parsed.options.listenPort, 8447);
+    EXPECT_EQ(parsed.options.latestVersion, 1);
+}
+
+TEST(PortalOptions, ReadsEveryOptionInBothSpellings)
+{
+    const PortalOptionsResult parsed = parsePortalOptions(
+        {"--listen", "[::1]:9000", "--database=postgresql://u@h/p", "--latest-version", "3", "--public-url",
+         "https://spel.example.se/", "--download-url=https://spel.example.se/hamta", "--mail-command",
+         "/usr/sbin/sendmail -t", "--outbox", "/tmp/ut", "--password-iterations=2000"});
+    ASSERT_EQ(parsed.error, "");
+    const PortalOptions& o = parsed.options;
+    EXPECT_EQ(o.listenHost, "::1");
+    EXPECT_EQ(o.listenPort, 9000);
+    EXPECT_EQ(o.database, "postgresql://u@h/p");
+    EXPECT_EQ(o.latestVersion, 3);
+    EXPECT_EQ(o.publicUrl, "https://spel.example.se");
+    EXPECT_EQ(o.downloadUrl, "https://spel.example.se/hamta");
+    EXPECT_EQ(o.mailCommand, "/usr/sbin/sendmail -t");
+    EXPECT_EQ(o.outbox, "/tmp/ut");
+    EXPECT_EQ(o.passwordIterations, 2000);
+}
+
+TEST(PortalOptions, RefusesWhatItCannotUse)
+{
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--listen"},
+                                               {"--listen", "8447"},
+                                               {"--listen", "::1:8447"},
+                                               {"--listen", "127.0.0.1:70000"},
+                                               {"--latest-version", "0"},
+                                               {"--latest-version", "2x"},
+                                               {"--public-url", "ftp://x"},
+                                               {"--password-iterations", "10"},
+                                               {"--database="},
+                                               {"--frobnicate"},
+                                               {"extra"}})
+        EXPECT_NE(parsePortalOptions(bad).error, "") << bad[0];
+}
+
+TEST(PortalOptions, ListenAddressForms)
+{
+    const auto all = parseListenAddress(":8447");
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->host, "0.0.0.0");
+    EXPECT_EQ(defaultPublicUrl("127.0.0.1", 8447), "http://localhost:8447");
+    EXPECT_EQ(defaultPublicUrl("192.168.1.5", 80), "http://192.168.1.5");
+    EXPECT_EQ(defaultPublicUrl("fd00::5", 8447), "http://[fd00::5]:8447");
+}
+
+TEST(DatabaseAddress, SqliteFilesAndPostgresUrls)
+{
+    QString error;
+    auto file = parseDatabaseAddress(QStringLiteral("/var/lib/p.sqlite"), &error);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->kind, DatabaseAddress::Kind::Sqlite);
+    EXPECT_EQ(file->sqlitePath, QStringLiteral("/var/lib/p.sqlite"));
+    file = parseDatabaseAddress(QStringLiteral("sqlite:rel.db"), &error);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->sqlitePath, QStringLiteral("rel.db"));
+
+    auto pg = parseDatabaseAddress(
+        QStringLiteral("postgresql://spel:l%C3%B6sen%40@db.example.se:5433/topplista?sslmode=require"), &error);
+    ASSERT_TRUE(pg) << error.toStdString();
+    EXPECT_EQ(pg->kind, DatabaseAddress::Kind::Postgres);
+    EXPECT_EQ(pg->host, QStringLiteral("db.example.se"));
+    EXPECT_EQ(pg->port, 5433);
+    EXPECT_EQ(pg->user, QStringLiteral("spel"));
+    EXPECT_EQ(pg->password, QStringLiteral("lösen@"));
+    EXPECT_EQ(pg->databaseName, QStringLiteral("topplista"));
+    EXPECT_EQ(pg->options, QStringLiteral("sslmode=require"));
+    EXPECT_FALSE(pg->describe().contains(QStringLiteral("lösen"))) << "the password stays out of messages";
+
+    auto socket = parseDatabaseAddress(QStringLiteral("postgres:///topplista?host=/run/postgresql"), &error);
+    ASSERT_TRUE(socket) << error.toStdString();
+    EXPECT_EQ(socket->host, QStringLiteral("/run/postgresql"));
+
+    for (const char* bad : {"postgresql://h/", "postgresql://h/a/b", "postgresql://h/p?bogus=1",
+                            "postgresql://h/p?sslmode=require%3Bhost%3Devil", ""})
+        EXPECT_FALSE(parseDatabaseAddress(QString::fromUtf8(bad), &error)) << bad;
+}
+
+} // namespace
+} // namespace vk::portal

@@ -1,0 +1,262 @@
+// The store's behaviour, the same on SQLite and on a real PostgreSQL server
+// that the test starts on loopback.
+
+#include "portal/store/Store.h"
+
+#include "support/PortalHarness.h"
+#include "support/PostgresServer.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace vk::portal {
+namespace {
+
+using testing::ensureApplication;
+using testing::PostgresServer;
+
+enum class Backend { Sqlite, Postgres };
+
+testing::PostgresServer& postgres()
+{
+    // One server for the test program; each test gets a database of its own.
+    static PostgresServer server;
+    return server;
+}
+
+class StoreTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override
+    {
+        ensureApplication();
+        if (GetParam() == Backend::Postgres) {
+            if (!postgres().problem().isEmpty())
+                GTEST_SKIP() << "PostgreSQL cannot run here: " << postgres().problem().toStdString();
+            address = postgres().newDatabase();
+            ASSERT_TRUE(postgres().problem().isEmpty()) << postgres().problem().toStdString();
+        } else {
+            address.sqlitePath = folder.filePath(QStringLiteral("portal.sqlite"));
+        }
+        store = open();
+        ASSERT_TRUE(store);
+    }
+
+    std::unique_ptr<Store> open(const std::vector<Migration>& migrations = portalMigrations())
+    {
+        QString error;
+        auto opened = Store::open(address, &error, migrations);
+        lastError = error;
+        return opened;
+    }
+
+    ScoreEntry entry(std::int64_t member, std::int32_t score, std::int64_t at)
+    {
+        ScoreEntry e;
+        e.memberId = member;
+        e.userName = QStringLiteral("anna@example.se");
+        e.gameNumber = 16;
+        e.score = score;
+        e.gameTime = 61000 + score;
+        e.lifetimePlayTime = -5;  // it wraps after 24 days of play
+        e.speedCount = 12345;
+        e.processorName = QStringLiteral("CPU INTEL PENTIUM");
+        e.checksum = 0xFFFFFFFFu;
+        e.fileLength = 4000000000u;
+        e.scoreAndUserName = QString::number(score) + e.userName;
+        e.lengthPlusScore = -294967296 + score;
+        e.registeredAt = at;
+        e.clientAddress = QStringLiteral("::1");
+        return e;
+    }
+
+    std::int64_t member(const QString& email, const QString& name)
+    {
+        std::int64_t id = 0;
+        EXPECT_EQ(store->addMember(email, name, QStringLiteral("hash"), 1000, &id), Store::AddResult::Added);
+        return id;
+    }
+
+    QTemporaryDir folder;
+    DatabaseAddress address;
+    std::unique_ptr<Store> store;
+    QString lastError;
+};
+
+TEST_P(StoreTest, MembersAreUniqueByAddressAndNameWithoutCase)
+{
+    const std::int64_t anna = member(QStringLiteral(" Anna@Example.se "), QStringLiteral("Anna  Åberg"));
+    const auto found = store->memberByEmail(QStringLiteral("anna@example.SE"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->id, anna);
+    EXPECT_EQ(found->email, QStringLiteral("Anna@Example.se"));
+    EXPECT_EQ(found->displayName, QStringLiteral("Anna Åberg"));
+    EXPECT_EQ(store->addMember(QStringLiteral("ANNA@example.se"), QStringLiteral("Other"), QStringLiteral("h"), 1),
+              Store::AddResult::EmailTaken);
+    EXPECT_EQ(store->addMember(QStringLiteral("bertil@example.se"), QStringLiteral("anna åBERG"), QStringLiteral("h"), 1),
+              Store::AddResult::NameTaken);
+    EXPECT_TRUE(store->displayNameTaken(QStringLiteral("ANNA ÅBERG")));
+    EXPECT_FALSE(store->memberByEmail(QStringLiteral("nobody@example.se")));
+    EXPECT_TRUE(store->setPasswordHash(anna, QStringLiteral("new")));
+    EXPECT_EQ(store->memberById(anna)->passwordHash, QStringLiteral("new"));
+}
+
+TEST_P(StoreTest, QuotesAndSqlInValuesAreJustText)
+{
+    const QString name = QStringLiteral("Robert'); DROP TABLE members;--");
+    const std::int64_t id = member(QStringLiteral("o'brien@example.se"), name);
+    EXPECT_EQ(store->memberById(id)->displayName, name);
+    EXPECT_TRUE(store->memberByEmail(QStringLiteral("o'brien@example.se")));
+    EXPECT_FALSE(store->memberByEmail(QStringLiteral("' OR '1'='1")));
+}
+
+TEST_P(StoreTest, EveryFieldOfAScoreIsKept)
+{
+    const std::int64_t anna = member(QStringLiteral("anna@example.se"), QStringLiteral("Anna"));
+    const ScoreEntry sent = entry(anna, 447, 5000);
+    ASSERT_TRUE(store->addScore(sent));
+    const auto stored = store->newestScoreOf(anna);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->userName, sent.userName);
+    EXPECT_EQ(stored->gameNumber, 16);
+    EXPECT_EQ(stored->score, 447);
+    EXPECT_EQ(stored->gameTime, sent.gameTime);
+    EXPECT_EQ(stored->lifetimePlayTime, -5);
+    EXPECT_EQ(stored->speedCount, 12345);
+    EXPECT_EQ(stored->processorName, sent.processorName);
+    EXPECT_EQ(stored->checksum, 0xFFFFFFFFu);
+    EXPECT_EQ(stored->fileLength, 4000000000u);
+    EXPECT_EQ(stored->scoreAndUserName, sent.scoreAndUserName);
+    EXPECT_EQ(stored->lengthPlusScore, sent.lengthPlusScore);
+    EXPECT_EQ(stored->registeredAt, 5000);
+    EXPECT_EQ(stored->clientAddress, QStringLiteral("::1"));
+    EXPECT_EQ(store->scoreCount(), 1);
+}
+
+TEST_P(StoreTest, BestScorePerMemberKeepsTheFirstOfEqualScores)
+{
+    const std::int64_t anna = member(QStringLiteral("anna@example.se"), QStringLiteral("Anna"));
+    const std::int64_t bertil = member(QStringLiteral("bertil@example.se"), QStringLiteral("Bertil"));
+    const std::int64_t cecilia = member(QStringLiteral("cecilia@example.se"), QStringLiteral("Cecilia"));
+    ASSERT_TRUE(store->addScore(entry(anna, 300, 1)));
+    ASSERT_TRUE(store->addScore(entry(bertil, 500, 2)));
+    ASSERT_TRUE(store->addScore(entry(anna, 200, 3)));    // lower: not her best
+    ASSERT_TRUE(store->addScore(entry(cecilia, 500, 4))); // ties Bertil, later
+    ASSERT_TRUE(store->addScore(entry(anna, 600, 5)));    // her new best
+    ASSERT_TRUE(store->addScore(entry(bertil, 500, 6)));  // equal to his best: the first stays
+
+    const QList<TableRow> best = store->bestScores(10);
+    ASSERT_EQ(best.size(), 3);
+    EXPECT_EQ(best[0].memberId, anna);
+    EXPECT_EQ(best[0].score, 600);
+    EXPECT_EQ(best[0].gameTime, 61600);
+    EXPECT_EQ(best[1].memberId, bertil);
+    EXPECT_EQ(best[1].registeredAt, 2);
+    EXPECT_EQ(best[2].memberId, cecilia);
+    EXPECT_EQ(store->bestScores(2).size(), 2);
+    EXPECT_EQ(store->rankOf(anna), 1);
+    EXPECT_EQ(store->rankOf(bertil), 2);
+    EXPECT_EQ(store->rankOf(cecilia), 3);
+
+    const QList<TableRow> newest = store->newestScores(3);
+    ASSERT_EQ(newest.size(), 3);
+    EXPECT_EQ(newest[0].registeredAt, 6);
+    EXPECT_EQ(newest[2].registeredAt, 4);
+    EXPECT_EQ(store->scoreCount(), 6);
+    EXPECT_FALSE(store->bestScoreOf(member(QStringLiteral("d@example.se"), QStringLiteral("D"))));
+}
+
+TEST_P(StoreTest, AScoreForNoMemberIsRefusedAndLeavesNothing)
+{
+    EXPECT_FALSE(store->addScore(entry(999, 10, 1)));
+    EXPECT_EQ(store->scoreCount(), 0);
+    EXPECT_TRUE(store->bestScores(10).isEmpty());
+    // The store goes on working after a failed transaction.
+    ASSERT_TRUE(store->addScore(entry(member(QStringLiteral("a@example.se"), QStringLiteral("A")), 10, 1)));
+    EXPECT_EQ(store->scoreCount(), 1);
+}
+
+TEST_P(StoreTest, ResetTokensExpireAndWorkOnce)
+{
+    const std::int64_t anna = member(QStringLiteral("anna@example.se"), QStringLiteral("Anna"));
+    ASSERT_TRUE(store->addPasswordReset(QStringLiteral("t1"), anna, 2000));
+    ASSERT_TRUE(store->addPasswordReset(QStringLiteral("t2"), anna, 2000));
+    ASSERT_TRUE(store->addPasswordReset(QStringLiteral("old"), anna, 500));
+    EXPECT_TRUE(store->passwordResetValid(QStringLiteral("t1"), 1999));
+    EXPECT_FALSE(store->passwordResetValid(QStringLiteral("t1"), 2000));
+    EXPECT_FALSE(store->resetPassword(QStringLiteral("old"), QStringLiteral("x"), 1000));
+    EXPECT_FALSE(store->resetPassword(QStringLiteral("unknown"), QStringLiteral("x"), 1000));
+    EXPECT_EQ(store->resetPassword(QStringLiteral("t1"), QStringLiteral("newhash"), 1000), anna);
+    EXPECT_EQ(store->memberById(anna)->passwordHash, QStringLiteral("newhash"));
+    EXPECT_FALSE(store->resetPassword(QStringLiteral("t1"), QStringLiteral("again"), 1000)) << "used up";
+    EXPECT_FALSE(store->resetPassword(QStringLiteral("t2"), QStringLiteral("again"), 1000))
+        << "a used token ends the member's other tokens";
+    EXPECT_EQ(store->memberById(anna)->passwordHash, QStringLiteral("newhash"));
+}
+
+TEST_P(StoreTest, MigrationsRunOnceAndKeepTheData)
+{
+    const std::int64_t anna = member(QStringLiteral("anna@example.se"), QStringLiteral("Anna"));
+    ASSERT_TRUE(store->addScore(entry(anna, 42, 1)));
+    store.reset();
+
+    // Opening again applies nothing.
+    store = open();
+    ASSERT_TRUE(store) << lastError.toStdString();
+    QString error;
+    EXPECT_EQ(schemaVersion(store->database(), &error), 1);
+    store.reset();
+
+    // A later step on top of the data of the first.
+    std::vector<Migration> later = portalMigrations();
+    later.push_back({2, QStringLiteral("a column"), {QStringLiteral("ALTER TABLE scores ADD COLUMN note TEXT")}});
+    store = open(later);
+    ASSERT_TRUE(store) << lastError.toStdString();
+    EXPECT_EQ(schemaVersion(store->database(), &error), 2);
+    EXPECT_EQ(store->bestScoreOf(anna)->score, 42);
+    store.reset();
+
+    // This portal knows only step 1 and refuses a database at step 2.
+    EXPECT_FALSE(open());
+    EXPECT_TRUE(lastError.contains(QStringLiteral("newer"))) << lastError.toStdString();
+}
+
+TEST_P(StoreTest, AFailingMigrationStepLeavesNothingBehind)
+{
+    store.reset();
+    std::vector<Migration> broken = portalMigrations();
+    broken.push_back({2,
+                      QStringLiteral("half a step"),
+                      {QStringLiteral("CREATE TABLE extra (id INTEGER)"), QStringLiteral("THIS IS NOT SQL")}});
+    EXPECT_FALSE(open(broken));
+    EXPECT_TRUE(lastError.contains(QStringLiteral("step 2"))) << lastError.toStdString();
+    store = open();
+    ASSERT_TRUE(store) << lastError.toStdString();
+    QString error;
+    EXPECT_EQ(schemaVersion(store->database(), &error), 1);
+    EXPECT_FALSE(store->database().tables().contains(QStringLiteral("extra")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StoreTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& backend) { return backend.param == Backend::Sqlite ? "Sqlite" : "Postgres"; });
+
+TEST(SqliteStore, FileIsPrivateAndWritesAheadInWalMode)
+{
+    ensureApplication();
+    QTemporaryDir folder;
+    DatabaseAddress address;
+    address.sqlitePath = folder.filePath(QStringLiteral("sub/dir/portal.sqlite"));
+    QString error;
+    auto store = Store::open(address, &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    EXPECT_EQ(QFile::permissions(address.sqlitePath) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+    QSqlQuery query(store->database());
+    ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next());
+    EXPECT_EQ(query.value(0).toString(), QStringLiteral("wal"));
+    ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA synchronous")) && query.next());
+    EXPECT_EQ(query.value(0).toInt(), 2) << "FULL: a commit is on disk before its answer";
+}
+
+} // namespace
+} // namespace vk::portal
