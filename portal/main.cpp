@@ -125,6 +125,8 @@ int main(int argc, char** argv)
     const quint16 port = server.listenOn(host, static_cast<quint16>(options.listenPort));
     if (port == 0)
         return EXIT_FAILURE;
+    if (options.publicUrl.empty() && options.listenPort == 0)
+        server.setPublicUrl(QString::fromStdString(defaultPublicUrl(options.listenHost, port)));
     const QString shownHost = host.protocol() == QAbstractSocket::IPv6Protocol
                                   ? QStringLiteral("[%1]").arg(host.toString())
                                   : host.toString();

@@ -110,6 +110,7 @@ input:focus { outline: 3px solid var(--gold); outline-offset: 1px; }
 button { margin-top: 1.2rem; font: inherit; font-weight: 700; color: #fff; background: var(--accent);
   border: 0; border-radius: .4rem; padding: .6rem 1.2rem; cursor: pointer; }
 button:hover, button:focus { background: var(--accent-dark); }
+button .en { color: #ffe3dd; }
 .notice { border-radius: .5rem; padding: .6rem .9rem; margin: 1rem 0; border: 1px solid; }
 .notice.error { background: #fdecea; border-color: #e6a39b; }
 .notice.ok { background: #eaf6ec; border-color: #9fd0a8; }
@@ -117,7 +118,8 @@ button:hover, button:focus { background: var(--accent-dark); }
 .big { font-size: 2.4rem; font-weight: 800; color: var(--accent); margin: .25rem 0; }
 .links { display: flex; flex-wrap: wrap; gap: .75rem; margin: 1rem 0; padding: 0; list-style: none; }
 .links a { display: inline-block; background: var(--card); border: 1px solid var(--line); border-radius: .5rem;
-  padding: .5rem .8rem; text-decoration: none; }
+  padding: .5rem .8rem; text-decoration: none; font-weight: 600; }
+.links a .en { display: block; font-size: .8em; font-weight: 400; }
 code, .address { font-family: ui-monospace, "DejaVu Sans Mono", monospace; background: #f3eee3;
   padding: .05rem .3rem; border-radius: .25rem; overflow-wrap: anywhere; }
 footer { max-width: 48rem; margin: 2rem auto 1rem; padding: 1rem; border-top: 1px solid var(--line);

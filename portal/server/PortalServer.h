@@ -51,6 +51,8 @@ public:
     quint16 listenOn(const QHostAddress& address, quint16 port);
 
     const PortalConfig& configuration() const { return config; }
+    // Once the port is known, when the portal was told to take a free one.
+    void setPublicUrl(const QString& url) { config.publicUrl = url; }
     PasswordChecker& passwords() { return checker; }
 
     // The game's reply: result code, newest version, then a text in Swedish
