@@ -7,6 +7,7 @@
 #include "portal/auth/RateLimiter.h"
 #include "portal/server/PortalConfig.h"
 #include "portal/server/Reply.h"
+#include "portal/store/Store.h"
 
 #include <QAbstractHttpServer>
 #include <QHostAddress>
@@ -69,6 +70,8 @@ private:
     void dispatch(const Request& request, PendingReply reply);
 
     void registerScore(const Request& request, PendingReply reply);
+    void queueScore(const ScoreEntry& entry, std::shared_ptr<PendingReply> reply);
+    void flushScores();
     Reply homePage();
     Reply registrationForm();
     void registerMember(const Request& request, PendingReply reply);
@@ -96,6 +99,13 @@ private:
     RateLimiter memberResetMails;
     RateLimiter addressResetMails;
     GuardedTcpServer* listener = nullptr;
+    // Scores whose passwords passed, waiting for the next commit.
+    struct QueuedScore {
+        ScoreEntry entry;
+        std::shared_ptr<PendingReply> reply;
+    };
+    QList<QueuedScore> queuedScores;
+    bool flushScheduled = false;
 };
 
 // The address of a client as stored and rate-limited: IPv4 clients of a

@@ -6,7 +6,10 @@
 #include "score/ReceivedForm.h"
 #include "score/Reply.h"
 
+#include <QTimer>
+
 #include <cstdio>
+#include <utility>
 
 namespace vk::portal {
 
@@ -142,19 +145,47 @@ void PortalServer::registerScore(const Request& request, PendingReply reply)
                 return;
             }
             memberFailures.forget(memberKey);
-            // Answered 0 only once the score is committed.
-            if (!store.addScore(entryFor(submission, memberId, at, address))) {
-                std::fprintf(stderr, "vindelkast-portal: storing a score failed: %s\n", qPrintable(store.lastError()));
-                pending->send(Reply::text(gameReply(notStored, QStringLiteral("Poängen kunde inte sparas, försök igen"),
-                                                    QStringLiteral("The score could not be stored, try again"))));
-                return;
-            }
-            pending->send(Reply::text(gameReply(registered, QStringLiteral("Din poäng har registrerats"),
-                                                QStringLiteral("Your score has been registered"))));
+            queueScore(entryFor(submission, memberId, at, address), pending);
         });
     if (!started)
         pending->send(Reply::text(gameReply(busy, QStringLiteral("Portalen är upptagen, försök igen om en stund"),
                                             QStringLiteral("The portal is busy, try again in a while"))));
+}
+
+void PortalServer::queueScore(const ScoreEntry& entry, std::shared_ptr<PendingReply> reply)
+{
+    queuedScores.append({entry, std::move(reply)});
+    if (flushScheduled)
+        return;
+    flushScheduled = true;
+    // Everything already waiting in the event loop (the other clients'
+    // requests that came in during the last commit) joins this batch first.
+    QTimer::singleShot(0, this, [this] { flushScores(); });
+}
+
+void PortalServer::flushScores()
+{
+    flushScheduled = false;
+    const QList<QueuedScore> batch = std::exchange(queuedScores, {});
+    if (batch.isEmpty())
+        return;
+    QList<ScoreEntry> entries;
+    for (const QueuedScore& queued : batch)
+        entries.append(queued.entry);
+    // A score is answered 0 only once it is committed: one commit for the
+    // whole batch, and when that fails, one for each, so that a bad one
+    // costs no other its place.
+    const bool together = store.addScores(entries);
+    for (const QueuedScore& queued : batch) {
+        const bool stored = together || store.addScore(queued.entry);
+        if (!stored)
+            std::fprintf(stderr, "vindelkast-portal: storing a score failed: %s\n", qPrintable(store.lastError()));
+        queued.reply->send(Reply::text(
+            stored ? gameReply(registered, QStringLiteral("Din poäng har registrerats"),
+                               QStringLiteral("Your score has been registered"))
+                   : gameReply(notStored, QStringLiteral("Poängen kunde inte sparas, försök igen"),
+                               QStringLiteral("The score could not be stored, try again"))));
+    }
 }
 
 } // namespace vk::portal

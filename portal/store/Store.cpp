@@ -207,7 +207,12 @@ bool Store::setPasswordHash(std::int64_t memberId, const QString& passwordHash)
     return query.numRowsAffected() == 1;
 }
 
-bool Store::addScore(const ScoreEntry& e)
+bool Store::addScore(const ScoreEntry& entry)
+{
+    return addScores({entry});
+}
+
+bool Store::addScores(const QList<ScoreEntry>& entries)
 {
     if (!db.transaction())
         return fail(db.lastError().text());
@@ -216,28 +221,6 @@ bool Store::addScore(const ScoreEntry& e)
         "INSERT INTO scores (member_id, user_name, game_number, score, game_time, lifetime_play_time, speed_count,"
         " processor_name, checksum, file_length, score_and_user_name, length_plus_score, registered_at,"
         " client_address) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"));
-    insert.addBindValue(static_cast<qlonglong>(e.memberId));
-    insert.addBindValue(e.userName);
-    insert.addBindValue(e.gameNumber);
-    insert.addBindValue(e.score);
-    insert.addBindValue(e.gameTime);
-    insert.addBindValue(e.lifetimePlayTime);
-    insert.addBindValue(e.speedCount);
-    insert.addBindValue(e.processorName);
-    insert.addBindValue(static_cast<qlonglong>(e.checksum));
-    insert.addBindValue(static_cast<qlonglong>(e.fileLength));
-    insert.addBindValue(e.scoreAndUserName);
-    insert.addBindValue(e.lengthPlusScore);
-    insert.addBindValue(static_cast<qlonglong>(e.registeredAt));
-    insert.addBindValue(e.clientAddress);
-    if (!insert.exec() || !insert.next()) {
-        fail(insert.lastError().text());
-        db.rollback();
-        return false;
-    }
-    const qlonglong scoreId = insert.value(0).toLongLong();
-    insert.finish();
-
     // An equal score does not replace the best: the first to reach it keeps
     // its place.
     QSqlQuery best(db);
@@ -245,16 +228,40 @@ bool Store::addScore(const ScoreEntry& e)
         "INSERT INTO best_scores (member_id, score_id, score, registered_at) VALUES (?, ?, ?, ?)"
         " ON CONFLICT (member_id) DO UPDATE SET score_id = excluded.score_id, score = excluded.score,"
         " registered_at = excluded.registered_at WHERE excluded.score > best_scores.score"));
-    best.addBindValue(static_cast<qlonglong>(e.memberId));
-    best.addBindValue(scoreId);
-    best.addBindValue(e.score);
-    best.addBindValue(static_cast<qlonglong>(e.registeredAt));
-    if (!best.exec()) {
-        fail(best.lastError().text());
-        db.rollback();
-        return false;
+    for (const ScoreEntry& e : entries) {
+        insert.addBindValue(static_cast<qlonglong>(e.memberId));
+        insert.addBindValue(e.userName);
+        insert.addBindValue(e.gameNumber);
+        insert.addBindValue(e.score);
+        insert.addBindValue(e.gameTime);
+        insert.addBindValue(e.lifetimePlayTime);
+        insert.addBindValue(e.speedCount);
+        insert.addBindValue(e.processorName);
+        insert.addBindValue(static_cast<qlonglong>(e.checksum));
+        insert.addBindValue(static_cast<qlonglong>(e.fileLength));
+        insert.addBindValue(e.scoreAndUserName);
+        insert.addBindValue(e.lengthPlusScore);
+        insert.addBindValue(static_cast<qlonglong>(e.registeredAt));
+        insert.addBindValue(e.clientAddress);
+        if (!insert.exec() || !insert.next()) {
+            fail(insert.lastError().text());
+            insert.finish();
+            db.rollback();
+            return false;
+        }
+        const qlonglong scoreId = insert.value(0).toLongLong();
+        insert.finish();
+        best.addBindValue(static_cast<qlonglong>(e.memberId));
+        best.addBindValue(scoreId);
+        best.addBindValue(e.score);
+        best.addBindValue(static_cast<qlonglong>(e.registeredAt));
+        if (!best.exec()) {
+            fail(best.lastError().text());
+            db.rollback();
+            return false;
+        }
+        best.finish();
     }
-    best.finish();
     if (!db.commit()) {
         fail(db.lastError().text());
         db.rollback();

@@ -82,6 +82,9 @@ public:
 
     // True only once the score and the member's best score are committed.
     bool addScore(const ScoreEntry& entry);
+    // All in one transaction: one commit for many scores. Nothing is kept
+    // when one of them fails.
+    bool addScores(const QList<ScoreEntry>& entries);
 
     // Best score per member (the earlier of equal scores), highest first.
     QList<TableRow> bestScores(int limit);

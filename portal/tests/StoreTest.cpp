@@ -177,6 +177,17 @@ TEST_P(StoreTest, AScoreForNoMemberIsRefusedAndLeavesNothing)
     EXPECT_EQ(store->scoreCount(), 1);
 }
 
+TEST_P(StoreTest, ABatchOfScoresIsCommittedWholeOrNotAtAll)
+{
+    const std::int64_t anna = member(QStringLiteral("anna@example.se"), QStringLiteral("Anna"));
+    ASSERT_TRUE(store->addScores({entry(anna, 1, 1), entry(anna, 9, 2), entry(anna, 5, 3)}));
+    EXPECT_EQ(store->scoreCount(), 3);
+    EXPECT_EQ(store->bestScoreOf(anna)->score, 9);
+    EXPECT_FALSE(store->addScores({entry(anna, 50, 4), entry(999, 60, 5)}));
+    EXPECT_EQ(store->scoreCount(), 3);
+    EXPECT_EQ(store->bestScoreOf(anna)->score, 9) << "the best score of a failed batch is not kept either";
+}
+
 TEST_P(StoreTest, ResetTokensExpireAndWorkOnce)
 {
     const std::int64_t anna = member(QStringLiteral("anna@example.se"), QStringLiteral("Anna"));
