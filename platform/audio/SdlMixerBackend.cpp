@@ -210,6 +210,7 @@ bool SdlMixerBackend::startMixer()
     mixer->freeChannels.clear();
     mixer->fallbackChannel = -1;
     Mix_AllocateChannels(0);
+    applyVolume();
     return true;
 }
 
@@ -277,6 +278,31 @@ void SdlMixerBackend::playFallback(const WaveFormat& format, std::span<const std
 }
 
 bool SdlMixerBackend::isOpen() const { return mixer->open; }
+
+void SdlMixerBackend::setVolume(int percent)
+{
+    volumePercent = std::clamp(percent, 0, 100);
+    applyVolume();
+}
+
+void SdlMixerBackend::applyVolume() const
+{
+    if (mixer->open)
+        Mix_MasterVolume((volumePercent * MIX_MAX_VOLUME + 50) / 100);
+}
+
+int SdlMixerBackend::mixerVolume() const { return mixer->open ? Mix_MasterVolume(-1) : -1; }
+
+void SdlMixerBackend::setOutputPaused(bool paused)
+{
+    outputPaused = paused;
+    if (!mixer->open)
+        return;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
 int SdlMixerBackend::outputRate() const { return mixer->rate; }
 int SdlMixerBackend::outputChannels() const { return mixer->channels; }
 int SdlMixerBackend::outputSampleBytes() const

@@ -37,6 +37,17 @@ public:
     void playFallback(const WaveFormat& format, std::span<const std::uint8_t> samples) override;
 
     bool isOpen() const;
+
+    // The loudness of every sound, 0 (silent) to 100 percent, kept across
+    // the device's reopening at every new game. Sounds still play at 0, so
+    // the voices' timing does not change.
+    void setVolume(int percent);
+    int volume() const { return volumePercent; }
+    // Holds every sounding channel where it is, or lets them go on.
+    void setOutputPaused(bool paused);
+    bool isOutputPaused() const { return outputPaused; }
+    // The mixer's own master volume (0 to its maximum), -1 when it is closed.
+    int mixerVolume() const;
     // The mixer's output: samples per second, channels, bytes per sample.
     int outputRate() const;
     int outputChannels() const;
@@ -52,6 +63,7 @@ private:
     bool startMixer();
     void stopMixer();
     void tell(const std::string& text);
+    void applyVolume() const;
 
     bool enabled;
     Notice notice;
@@ -59,6 +71,8 @@ private:
     bool told = false;
     // The device failed to open once; it is not tried again in this run.
     bool deviceUnavailable = false;
+    int volumePercent = 100;
+    bool outputPaused = false;
     std::shared_ptr<sdl::Mixer> mixer;
     // Converted once per wave for the fallback, like the voices' samples.
     std::map<const std::uint8_t*, std::shared_ptr<sdl::ConvertedSound>> fallbackSounds;

@@ -186,6 +186,48 @@ TEST_F(SdlMixerBackendTest, AFinishedVoicePlaysAgain)
     EXPECT_TRUE(voice->isPlaying());
 }
 
+TEST_F(SdlMixerBackendTest, VolumeReachesTheMixerAndOutlivesTheDevice)
+{
+    EXPECT_EQ(backend.mixerVolume(), MIX_MAX_VOLUME);
+    backend.setVolume(50);
+    EXPECT_EQ(backend.mixerVolume(), MIX_MAX_VOLUME / 2);
+    // Every new game closes and reopens the device.
+    backend.closeDevice();
+    EXPECT_EQ(backend.mixerVolume(), -1);
+    backend.setVolume(25);
+    ASSERT_TRUE(backend.openDevice());
+    EXPECT_EQ(backend.mixerVolume(), MIX_MAX_VOLUME / 4);
+    backend.setVolume(-5);
+    EXPECT_EQ(backend.volume(), 0);
+    backend.setVolume(400);
+    EXPECT_EQ(backend.volume(), 100);
+}
+
+TEST_F(SdlMixerBackendTest, SilentSoundsStillSoundForTheirLength)
+{
+    // Muting must not change which voice is free: a voice at volume 0 is
+    // busy for as long as at full volume.
+    backend.setVolume(0);
+    auto voice = backend.createVoice(format8(11025), longSound);
+    voice->play();
+    EXPECT_TRUE(voice->isPlaying());
+}
+
+TEST_F(SdlMixerBackendTest, PausedOutputHoldsASoundUntilItGoesOn)
+{
+    const std::vector<std::uint8_t> blip(220, 0xA0); // 20 ms
+    auto voice = backend.createVoice(format8(11025), blip);
+    voice->play();
+    backend.setOutputPaused(true);
+    SDL_Delay(120);
+    EXPECT_TRUE(voice->isPlaying());
+    EXPECT_EQ(finishedCount, 0);
+    backend.setOutputPaused(false);
+    for (int i = 0; i < 200 && voice->isPlaying(); ++i)
+        SDL_Delay(5);
+    EXPECT_FALSE(voice->isPlaying());
+}
+
 TEST_F(SdlMixerBackendTest, VoicesOfAClosedDeviceAreSilentAndHarmless)
 {
     auto source = backend.createVoice(format8(11025), longSound);
