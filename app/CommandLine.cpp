@@ -78,6 +78,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
                                ", not \"" + std::string(value) + "\"";
                 return result;
             }
+            options.scaleChosen = true;
         } else if (argument == "--seed" || argument.starts_with("--seed=")) {
             const bool separate = argument == "--seed";
             if (separate && i + 1 >= arguments.size()) {
@@ -115,7 +116,8 @@ std::string usageText(const std::string& programName)
            "\n"
            "Options:\n"
            "  --fullscreen   start in full screen\n"
-           "  --scale N      show the window N times its size (1 to " + std::to_string(maximumScale) + ")\n"
+           "  --scale N      show the window N times its size (1 to " + std::to_string(maximumScale) + ";\n"
+           "                 without it, the size of the last run)\n"
            "  --nosound      play without sound\n"
            "  --seed N       seed the first game from clock reading N (milliseconds), as\n"
            "                 vindelkast-sim --seed does, so that a key script plays the\n"
@@ -128,9 +130,10 @@ std::string usageText(const std::string& programName)
            "\n"
            "In the game: the arrow keys walk (left and right choose the helper on the\n"
            "title screen), space hits the box in front and starts, an arrow held toward\n"
-           "a box and then space pushes it, Return starts, F1 starts a new game. F11,\n"
-           "the maximise box or a double-click on the caption or the picture switches\n"
-           "full screen on and off; Escape leaves it.\n";
+           "a box and then space pushes it, Return starts, F1 starts a new game, P\n"
+           "pauses and goes on, M mutes the sound. F11, the maximise box or a\n"
+           "double-click on the caption or the picture switches full screen on and\n"
+           "off; Escape leaves it.\n";
 }
 
 } // namespace vk

@@ -11,6 +11,8 @@ namespace vk {
 struct CommandLineOptions {
     bool fullScreen = false;
     int scale = 1;
+    // --scale was given; otherwise the scale of the last run is used.
+    bool scaleChosen = false;
     bool noSound = false;
     // The clock reading the first game is seeded from (and its layout and
     // helper chosen by); a key script found with the headless runner's

@@ -71,11 +71,16 @@ void MainLoop::scoreRegistered()
 void MainLoop::pass()
 {
     Game& game = parts.game;
-    game.tick();
-    if (game.lastTickDrawn())
-        parts.window.latency().tickDrawn(LatencyProbe::now());
+    LoopExtras* extras = parts.extras;
+    if (extras == nullptr || extras->gameMayTick()) {
+        game.tick();
+        if (game.lastTickDrawn())
+            parts.window.latency().tickDrawn(LatencyProbe::now());
+    }
     parts.window.pump();
-    carryOut(parts.window.takeCommand());
+    const std::uint16_t command = parts.window.takeCommand();
+    if (extras == nullptr || !extras->carryOut(command))
+        carryOut(command);
     if ((game.lastTickDrawn() && parts.window.isOnScreen()) || ++passesWithoutPicture >= passesBeforeDialogRegardless)
         pictureShown = true;
 
@@ -125,6 +130,8 @@ void MainLoop::pass()
     }
     if (parts.window.keys().isDown(Key::F1))
         game.newGameRequested = true;
+    if (extras != nullptr)
+        extras->afterPass();
 }
 
 void MainLoop::carryOut(std::uint16_t id)

@@ -41,6 +41,19 @@ struct DialogRequests {
     bool textDialog = false;
 };
 
+// What the program adds around the game's own loop (pause, its own menu,
+// the local score table). Without it the loop is the game's alone.
+class LoopExtras {
+public:
+    virtual ~LoopExtras() = default;
+    // At the start of a pass: whether the game ticks in it.
+    virtual bool gameMayTick() = 0;
+    // A command taken from the window; true when it was one of the extras'.
+    virtual bool carryOut(std::uint16_t command) = 0;
+    // At the end of a pass.
+    virtual void afterPass() = 0;
+};
+
 class MainLoop {
 public:
     struct Parts {
@@ -56,6 +69,7 @@ public:
         // interface thread), and how it reaches the portal.
         std::function<MachineFacts()> measureFacts;
         FormExchange::Options exchange{};
+        LoopExtras* extras = nullptr;
     };
 
     explicit MainLoop(Parts parts);

@@ -3,7 +3,10 @@
 #include "app/AddressDialog.h"
 #include "app/BrowserLauncher.h"
 #include "app/CommandLine.h"
+#include "app/DesktopFeatures.h"
 #include "app/DialogPlacement.h"
+#include "app/GameInput.h"
+#include "app/WindowMemory.h"
 #include "app/MainLoop.h"
 #include "window/MainWindow.h"
 #include "app/MenuBar.h"
@@ -159,9 +162,8 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
     MainWindow window;
     window.setWindowIcon(programIcon(embeddedResourceSource()));
     installMenuBar(window, menuBarEntries(web.server.text()));
-    window.setScale(options.scale);
+    restoreWindow(window, settings, options.scaleChosen ? options.scale : 0, options.fullScreen);
     window.view().setFill(storedFill(settings));
-    window.fullScreen().setWanted(options.fullScreen);
     if (options.measureLatency)
         window.latency().setReport([](const std::string& line) { std::fprintf(stderr, "vindelkast: %s\n", line.c_str()); });
     window.create();
@@ -170,20 +172,26 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
     waitForReturnUp(window, clock);
     if (options.seed)
         clock.startAt(*options.seed);
+    GameInput input;
+    input.addSource(&window.keys());
     if (seams.setKeySource)
-        seams.setKeySource(&window.keys());
+        seams.setKeySource(&input);
 
     int status = EXIT_SUCCESS;
     {
         Game game(clock, [&](Game& g) { return seams.makeWorld(g, window.screen(), clock); });
         QtDialogs dialogs(window);
         DesktopPageOpener pages;
+        DesktopFeatures features({game, window, settings, input, clock,
+                                  [&audio](int percent) { audio.setVolume(percent); },
+                                  [&audio](bool hold) { audio.setOutputPaused(hold); }});
         MainLoop loop({game, window, settings, dialogs, pages, web,
                        seams.playTime ? seams.playTime : [] { return std::uint32_t{0}; },
                        [] {
                            SystemSecondsClock calendar;
                            return measureMachineFacts(calendar);
-                       }});
+                       },
+                       FormExchange::Options{}, &features});
         // A signal to end closes what is open and lets the loop end as a
         // quit does, so the play time is kept.
         EndSignals endSignals([&window] {
@@ -192,6 +200,7 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
         });
         loop.startUp();
         loop.run();
+        saveWindow(window, settings);
     }
 
     // The caller's objects outlive this function; nothing of it may stay in

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
@@ -32,6 +33,38 @@ MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
 
 void MainWindow::setScale(int factor) { pictureView->setPreferredScale(factor); }
 
+int MainWindow::scale() const { return pictureView->preferredScaleFactor(); }
+
+void MainWindow::changeScale(int factor)
+{
+    pictureView->setPreferredScale(factor);
+    if (fullScreenState.active() || fullScreenState.wanted() || isFullScreenShown()) {
+        fullScreenState.setWanted(false);
+        resizePending = true;
+        return;
+    }
+    resizeToScale();
+}
+
+void MainWindow::resizeToScale()
+{
+    // The menu bar and anything else around the picture keep their height.
+    const QSize around = size() - pictureView->size();
+    resize(pictureView->sizeHint() + around);
+}
+
+bool MainWindow::scaleFits(int factor) const
+{
+    const QScreen* where = QWidget::screen();
+    if (where == nullptr)
+        return factor == 1;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize around = isFullScreenShown() ? QSize(0, menuBar()->sizeHint().height()) : size() - pictureView->size();
+    const QSize needed = pictureView->sizeFor(factor) + around + frame;
+    const QSize room = where->availableGeometry().size();
+    return needed.width() <= room.width() && needed.height() <= room.height();
+}
+
 void MainWindow::create()
 {
     if (isVisible())
@@ -52,6 +85,10 @@ bool MainWindow::isFullScreenShown() const { return (windowState() & Qt::WindowF
 void MainWindow::pump()
 {
     applyFullScreenChange();
+    if (resizePending && !isFullScreenShown() && !fullScreenState.active()) {
+        resizePending = false;
+        resizeToScale();
+    }
     latencyProbe.presented(pictureView->present(picture));
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // A hand-made event loop never reaches the point where Qt deletes the

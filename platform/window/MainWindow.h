@@ -30,6 +30,13 @@ public:
 
     // The window at a whole factor of the picture; only before create().
     void setScale(int factor);
+    // The window at another factor while it is shown; leaves full screen
+    // first.
+    void changeScale(int factor);
+    int scale() const;
+    // Whether the window at that factor, with its menu bar and frame, fits
+    // into the free area of the screen it is on.
+    bool scaleFits(int factor) const;
     // Shows the window; the first pump pass presents the first picture.
     void create();
 
@@ -45,6 +52,7 @@ public:
     bool isQuitRequested() const { return quitRequested; }
     void requestQuit();
     FullScreenState& fullScreen() { return fullScreenState; }
+    const FullScreenState& fullScreen() const { return fullScreenState; }
     bool isFullScreenShown() const;
     // Mapped and placed by the window system, so that its place on the
     // screen is known and what it presents is seen.
@@ -63,6 +71,7 @@ protected:
 
 private:
     void applyFullScreenChange();
+    void resizeToScale();
 
     Screen picture;
     KeyState keyState;
@@ -71,6 +80,8 @@ private:
     PictureView* pictureView; // owned by the window as its central widget
     std::uint16_t pendingCommand = 0;
     bool quitRequested = false;
+    // A scale chosen in full screen takes effect once the window is back.
+    bool resizePending = false;
 };
 
 } // namespace vk

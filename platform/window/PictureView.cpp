@@ -2,6 +2,8 @@
 
 #include "graphics/Screen.h"
 
+#include "window/WindowScale.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -25,12 +27,18 @@ void PictureView::setPreferredScale(int factor)
     updateGeometry();
 }
 
-QSize PictureView::sizeHint() const
+QSize PictureView::sizeFor(int factor) const
 {
-    return {Screen::screenWidth * preferredScale, Screen::screenHeight * preferredScale};
+    // Sized in device pixels: on a display scaled by a fraction the picture
+    // fills the view at a whole factor instead of sitting in a black frame.
+    const double ratio = devicePixelRatioF();
+    const int device = deviceFactor(factor, ratio);
+    return {windowLength(Screen::screenWidth, device, ratio), windowLength(Screen::screenHeight, device, ratio)};
 }
 
-QSize PictureView::minimumSizeHint() const { return {Screen::screenWidth, Screen::screenHeight}; }
+QSize PictureView::sizeHint() const { return sizeFor(preferredScale); }
+
+QSize PictureView::minimumSizeHint() const { return sizeFor(1); }
 
 int PictureView::currentScale() const
 {

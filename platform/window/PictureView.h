@@ -23,6 +23,9 @@ public:
 
     // The size the window asks for: the picture at this whole factor.
     void setPreferredScale(int factor);
+    int preferredScaleFactor() const { return preferredScale; }
+    // The view's size for the picture at this scale on the view's display.
+    QSize sizeFor(int factor) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -1,0 +1,105 @@
+#include "app/DesktopFeatures.h"
+
+#include "app/SettingsStore.h"
+#include "app/StoredValues.h"
+#include "app/ViewMenu.h"
+#include "engine/Game.h"
+#include "window/MainWindow.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWindowStateChangeEvent>
+
+
+namespace vk {
+
+DesktopFeatures::DesktopFeatures(Parts featureParts)
+    : parts(std::move(featureParts)),
+      pauseControl({parts.game, parts.window.screen(), parts.input, parts.clock, parts.holdSound}),
+      soundControl(parts.settings, parts.setVolume)
+{
+    soundControl.load();
+    pauseControl.setPauseOnFocusLoss(readStoredFlag(parts.settings, setting::pauseOnFocusLoss, true));
+    qApp->installEventFilter(this);
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            pauseControl.focusLost();
+    });
+    installViewMenu(parts.window, [this] {
+        ViewState state;
+        state.paused = pauseControl.isPaused();
+        state.pauseOnFocusLoss = pauseControl.pausesOnFocusLoss();
+        state.muted = soundControl.isMuted();
+        state.volume = soundControl.volume();
+        state.scale = parts.window.scale();
+        state.fullScreen = parts.window.fullScreen().wanted();
+        state.scaleFits = [this](int s) { return parts.window.scaleFits(s); };
+        return state;
+    });
+}
+
+DesktopFeatures::~DesktopFeatures() { qApp->removeEventFilter(this); }
+
+bool DesktopFeatures::gameMayTick() { return pauseControl.gameMayTick(); }
+
+void DesktopFeatures::afterPass() {}
+
+bool DesktopFeatures::carryOut(std::uint16_t id)
+{
+    using namespace command;
+    if (id == command::pause) {
+        pauseControl.requestToggle();
+    } else if (id == pauseOnFocusLoss) {
+        pauseControl.setPauseOnFocusLoss(!pauseControl.pausesOnFocusLoss());
+        parts.settings.writeInt(setting::pauseOnFocusLoss, pauseControl.pausesOnFocusLoss() ? 1 : 0);
+    } else if (id == mute) {
+        soundControl.toggleMute();
+    } else if (id >= volumeFirst && id < volumeFirst + SoundControl::volumeSteps.size()) {
+        soundControl.setVolume(SoundControl::volumeSteps[id - volumeFirst]);
+    } else if (id >= scaleFirst && id < scaleFirst + largestMenuScale) {
+        parts.window.changeScale(id - scaleFirst + 1);
+    } else if (id == command::fullScreen) {
+        parts.window.fullScreen().toggleWish();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void DesktopFeatures::keyPressed(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_P: pauseControl.requestToggle(); return;
+    case Qt::Key_M: soundControl.toggleMute(); return;
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        // Alone, these begin a shortcut or open the menu, not a move.
+        return;
+    default: pauseControl.requestResume(); return;
+    }
+}
+
+bool DesktopFeatures::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const bool inWindow = widget != nullptr && widget->window() == &parts.window;
+    if (event->type() == QEvent::KeyPress && inWindow) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Each key press reaches the filter once per widget on its way up;
+        // only the first delivery counts.
+        if (!key->isAutoRepeat() && key->modifiers() == Qt::NoModifier && widget == QApplication::focusWidget())
+            keyPressed(key->key());
+    } else if (event->type() == QEvent::WindowStateChange && watched == &parts.window) {
+        const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        if ((parts.window.windowState() & Qt::WindowMinimized) && !(old & Qt::WindowMinimized))
+            pauseControl.focusLost();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace vk

@@ -1,0 +1,60 @@
+#pragma once
+// The program's additions around the game, in the main loop: pause (P, the
+// menu, focus loss), mute and volume (M, the menu), the window's scale and
+// its remembered place. With none of them used, the loop runs the game
+// exactly as without them.
+
+#include "app/MainLoop.h"
+#include "app/PauseControl.h"
+#include "app/SoundControl.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+
+namespace vk {
+
+class Clock;
+class Game;
+class GameInput;
+class MainWindow;
+class SettingsStore;
+
+class DesktopFeatures final : public QObject, public LoopExtras {
+public:
+    struct Parts {
+        Game& game;
+        MainWindow& window;
+        SettingsStore& settings;
+        GameInput& input;
+        Clock& clock;
+        // The audio output's loudness (0 to 100) and hold; may be empty.
+        std::function<void(int)> setVolume;
+        std::function<void(bool)> holdSound;
+    };
+
+    explicit DesktopFeatures(Parts parts);
+    ~DesktopFeatures() override;
+    DesktopFeatures(const DesktopFeatures&) = delete;
+    DesktopFeatures& operator=(const DesktopFeatures&) = delete;
+
+    bool gameMayTick() override;
+    bool carryOut(std::uint16_t command) override;
+    void afterPass() override;
+
+    PauseControl& pause() { return pauseControl; }
+    SoundControl& sound() { return soundControl; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void keyPressed(int qtKey);
+
+    Parts parts;
+    PauseControl pauseControl;
+    SoundControl soundControl;
+};
+
+} // namespace vk

@@ -1,0 +1,213 @@
+// The additions in the running loop: keys and menu items of the View menu,
+// and the window's state, with a world that only counts its ticks.
+
+#include "app/DesktopFeatures.h"
+#include "app/GameInput.h"
+#include "app/MenuBar.h"
+#include "app/SettingsStore.h"
+#include "app/StoredValues.h"
+#include "app/ViewMenu.h"
+#include "app/WindowMemory.h"
+#include "engine/Game.h"
+#include "window/MainWindow.h"
+#include "window/PictureView.h"
+#include "window/testing/QtTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace vk {
+namespace {
+
+class TickCounter final : public TickedWorld {
+public:
+    explicit TickCounter(int& into) : ticks(into) {}
+    void preTick() override { ++ticks; }
+    void updatePhase() override {}
+    void render() override {}
+    bool isFinished() const override { return false; }
+    bool isFrozen() const override { return false; }
+    std::int32_t currentPhase() const override { return 0; }
+    void hold(std::uint32_t) override {}
+
+private:
+    int& ticks;
+};
+
+struct NoDialogs final : ProgramDialogs {
+    void showText(int) override {}
+};
+struct NoPages final : PageOpener {
+    void open(const std::string&) override {}
+};
+
+class DesktopFeaturesTest : public testing::WithQtApp, public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    SettingsStore settings;
+    MainWindow window;
+    GameInput input;
+    VirtualClock clock{1000};
+    int ticks = 0;
+    Game game{clock, [this](Game&) { return std::make_unique<TickCounter>(ticks); }};
+    NoDialogs dialogs;
+    NoPages pages;
+    std::vector<int> volumes;
+    std::vector<bool> holds;
+    std::unique_ptr<DesktopFeatures> ownedFeatures = makeFeatures();
+    std::unique_ptr<MainLoop> ownedLoop = std::make_unique<MainLoop>(
+        MainLoop::Parts{game, window, settings, dialogs, pages, readWebSettings(settings),
+                        [] { return std::uint32_t{0}; }, ownedFeatures.get()});
+
+    std::unique_ptr<DesktopFeatures> makeFeatures()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+        settings.open("DesktopFeaturesTest", "Store");
+        settings.writeInt("hasDisplayedInstructions", 1);
+        input.addSource(&window.keys());
+        installMenuBar(window, menuBarEntries("localhost:8447"));
+        window.create();
+        return std::make_unique<DesktopFeatures>(DesktopFeatures::Parts{
+            game, window, settings, input, clock, [this](int v) { volumes.push_back(v); },
+            [this](bool h) { holds.push_back(h); }});
+    }
+
+    void press(int key)
+    {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&window.view(), &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(&window.view(), &up);
+    }
+
+    QAction* viewItem(std::uint16_t id)
+    {
+        QMenu* view = window.menuBar()->actions().back()->menu();
+        for (QAction* a : view->actions())
+            if (a->data().toUInt() == id)
+                return a;
+        return nullptr;
+    }
+
+    // Made once the game's menus are there, as the program does.
+    DesktopFeatures& features = *ownedFeatures;
+    MainLoop& loop = *ownedLoop;
+};
+
+TEST_F(DesktopFeaturesTest, TheViewMenuComesAfterTheGamesMenusWhichKeepTheirItems)
+{
+    const auto tops = window.menuBar()->actions();
+    ASSERT_EQ(tops.size(), 7);
+    EXPECT_EQ(tops[0]->text(), "Spel");
+    EXPECT_EQ(tops[5]->text(), "In English");
+    EXPECT_EQ(tops[6]->text(), QString::fromUtf8(viewMenuTitle));
+    EXPECT_EQ(tops[0]->menu()->actions().size(), 3);
+    EXPECT_EQ(tops[5]->menu()->actions().size(), 5);
+    // Every item is a Swedish/English pair or a scale.
+    for (const ViewItem& item : viewMenuItems()) {
+        if (item.id != 0 && (item.id < command::scaleFirst || item.id >= command::fullScreen)) {
+            EXPECT_NE(item.text.find('/'), std::string::npos) << item.text;
+        }
+    }
+}
+
+TEST_F(DesktopFeaturesTest, PPausesAtTheNextPassAndAnyKeyGoesOn)
+{
+    loop.pass();
+    const int before = ticks;
+    // Sent at once here; in the program the key arrives inside a pass, and
+    // the pause begins at the start of the next one.
+    press(Qt::Key_P);
+    loop.pass();
+    loop.pass();
+    EXPECT_TRUE(features.pause().isPaused());
+    EXPECT_EQ(ticks, before);
+    press(Qt::Key_Left);
+    loop.pass();
+    EXPECT_FALSE(features.pause().isPaused());
+    EXPECT_EQ(ticks, before + 1);
+    // Modifier keys alone do not end a pause.
+    press(Qt::Key_P);
+    loop.pass();
+    press(Qt::Key_Shift);
+    loop.pass();
+    EXPECT_TRUE(features.pause().isPaused());
+}
+
+TEST_F(DesktopFeaturesTest, TheMenuItemPausesAndMinimisingPauses)
+{
+    loop.pass();
+    viewItem(command::pause)->trigger();
+    loop.pass();
+    loop.pass();
+    EXPECT_TRUE(features.pause().isPaused());
+    viewItem(command::pause)->trigger();
+    loop.pass();
+    loop.pass();
+    EXPECT_FALSE(features.pause().isPaused());
+
+    window.showMinimized();
+    loop.pass();
+    loop.pass();
+    EXPECT_TRUE(features.pause().isPaused());
+}
+
+TEST_F(DesktopFeaturesTest, PauseOnFocusLossCanBeSwitchedOffAndIsRemembered)
+{
+    viewItem(command::pauseOnFocusLoss)->trigger();
+    loop.pass();
+    EXPECT_FALSE(features.pause().pausesOnFocusLoss());
+    EXPECT_FALSE(readStoredFlag(settings, setting::pauseOnFocusLoss, true));
+    window.showMinimized();
+    const int before = ticks;
+    loop.pass();
+    loop.pass();
+    EXPECT_FALSE(features.pause().isPaused());
+    EXPECT_EQ(ticks, before + 2);
+}
+
+TEST_F(DesktopFeaturesTest, MMutesWithoutStoppingTheTicksAndTheVolumeStepsApply)
+{
+    loop.pass();
+    press(Qt::Key_M);
+    const int before = ticks;
+    loop.pass();
+    loop.pass();
+    EXPECT_TRUE(features.sound().isMuted());
+    EXPECT_EQ(volumes.back(), 0);
+    EXPECT_EQ(ticks, before + 2);
+    press(Qt::Key_M);
+    viewItem(command::volumeFirst + 1)->trigger();
+    loop.pass();
+    EXPECT_EQ(volumes.back(), 50);
+    EXPECT_FALSE(features.sound().isMuted());
+}
+
+TEST_F(DesktopFeaturesTest, AScaleFromTheMenuResizesThePictureAndIsRememberedWithThePlace)
+{
+    const QSize oneTimes = window.view().size();
+    viewItem(command::scaleFirst + 1)->trigger();
+    loop.pass();
+    EXPECT_EQ(window.scale(), 2);
+    EXPECT_EQ(window.view().size(), oneTimes * 2);
+    saveWindow(window, settings);
+    EXPECT_EQ(readStoredNumber(settings, setting::windowScale), 2);
+    EXPECT_TRUE(settings.readString(setting::windowScreen).has_value());
+
+    MainWindow next;
+    restoreWindow(next, settings, 0, false);
+    EXPECT_EQ(next.scale(), 2);
+    // The command line wins over the stored scale.
+    MainWindow chosen;
+    restoreWindow(chosen, settings, 3, false);
+    EXPECT_EQ(chosen.scale(), 3);
+}
+
+} // namespace
+} // namespace vk
