@@ -298,8 +298,13 @@ void SdlMixerBackend::setOutputPaused(bool paused)
     outputPaused = paused;
     if (!mixer->open)
         return;
-    if (paused)
+    if (paused) {
+        // The mixer marks a paused channel with the tick count, and a count
+        // of 0 (the first millisecond after SDL started) reads as not paused.
+        while (SDL_GetTicks() == 0)
+            SDL_Delay(1);
         Mix_Pause(-1);
+    }
     else
         Mix_Resume(-1);
 }

@@ -215,15 +215,15 @@ TEST_F(SdlMixerBackendTest, SilentSoundsStillSoundForTheirLength)
 
 TEST_F(SdlMixerBackendTest, PausedOutputHoldsASoundUntilItGoesOn)
 {
-    const std::vector<std::uint8_t> blip(220, 0xA0); // 20 ms
-    auto voice = backend.createVoice(format8(11025), blip);
+    const std::vector<std::uint8_t> sound(2205, 0xA0); // 200 ms
+    auto voice = backend.createVoice(format8(11025), sound);
     voice->play();
     backend.setOutputPaused(true);
-    SDL_Delay(120);
+    SDL_Delay(500);
     EXPECT_TRUE(voice->isPlaying());
     EXPECT_EQ(finishedCount, 0);
     backend.setOutputPaused(false);
-    for (int i = 0; i < 200 && voice->isPlaying(); ++i)
+    for (int i = 0; i < 400 && voice->isPlaying(); ++i)
         SDL_Delay(5);
     EXPECT_FALSE(voice->isPlaying());
 }
