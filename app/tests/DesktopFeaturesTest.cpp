@@ -42,6 +42,8 @@ private:
 
 struct NoDialogs final : ProgramDialogs {
     void showText(int) override {}
+    bool askToRegister() override { return false; }
+    void showLogin(LoginSession&) override {}
 };
 struct NoPages final : PageOpener {
     void open(const std::string&) override {}
@@ -63,7 +65,8 @@ protected:
     std::unique_ptr<DesktopFeatures> ownedFeatures = makeFeatures();
     std::unique_ptr<MainLoop> ownedLoop = std::make_unique<MainLoop>(
         MainLoop::Parts{game, window, settings, dialogs, pages, readWebSettings(settings),
-                        [] { return std::uint32_t{0}; }, ownedFeatures.get()});
+                        [] { return std::uint32_t{0}; }, [] { return MachineFacts{}; },
+                        FormExchange::Options{}, ownedFeatures.get()});
 
     std::unique_ptr<DesktopFeatures> makeFeatures()
     {
