@@ -44,9 +44,11 @@ struct NoDialogs final : ProgramDialogs {
     void showText(int) override {}
     bool askToRegister() override { return false; }
     void showLogin(LoginSession&) override {}
+    void showAddress(const std::string&) override {}
 };
 struct NoPages final : PageOpener {
     void open(const std::string&) override {}
+    std::optional<std::string> takeFailedAddress() override { return std::nullopt; }
 };
 
 class DesktopFeaturesTest : public testing::WithQtApp, public ::testing::Test {
