@@ -33,7 +33,7 @@ public:
     void render() override {}
     bool isFinished() const override { return false; }
     bool isFrozen() const override { return false; }
-    std::int32_t currentPhase() const override { return 0; }
+    bool showsTitle() const override { return true; }
     void hold(std::uint32_t) override {}
 
 private:

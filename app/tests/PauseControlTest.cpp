@@ -39,7 +39,7 @@ public:
     }
     bool isFinished() const override { return false; }
     bool isFrozen() const override { return false; }
-    std::int32_t currentPhase() const override { return 2; }
+    bool showsTitle() const override { return false; }
     void hold(std::uint32_t) override {}
     int firePolls = 0;
 
