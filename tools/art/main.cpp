@@ -1,7 +1,8 @@
 // vk-art ASSETS_DIR: draws every frame of the game's packed image
 // containers as indexed PNGs (ASSETS_DIR/images/<id>/frame-NNN.png) and
-// writes the three palettes (ASSETS_DIR/palettes/<id>.txt). Its output is
-// committed; an artist may edit it by hand instead of running this again.
+// writes the three palettes (ASSETS_DIR/palettes/<id>.txt). It is the source
+// of the pictures: its output is committed under assets/, and a test keeps
+// the two equal (assets/README.md).
 
 #include "art/Colours.h"
 #include "art/PaletteFile.h"
