@@ -25,7 +25,7 @@ public:
     std::optional<ResourceBytes> find(ResourceKind kind, int id) const override;
 };
 
-// The one program-wide instance.
+// The one instance; it holds no state, only the table above.
 const EmbeddedResourceSource& embeddedResourceSource();
 
 } // namespace vk

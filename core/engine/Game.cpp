@@ -51,7 +51,7 @@ void Game::tick()
 
     if (newGameRequested) {
         // The old world goes before the new one is built: both would
-        // otherwise share the program-wide image sets and sounds at once.
+        // otherwise share the program's image sets and sounds at once.
         world.reset();
         if (makeWorld) {
             world = makeWorld(*this);

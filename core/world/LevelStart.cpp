@@ -6,6 +6,7 @@
 #include "seams/ResourceIds.h"
 
 #include "world/Cells.h"
+#include "world/Depths.h"
 #include "world/DigitPanel.h"
 #include "world/Ghost.h"
 #include "engine/NumberDisplay.h"
@@ -73,7 +74,7 @@ void World::startLevel()
 
     auto newBoard = emptyGrid();
     newBoard->setTiles(&program.imageSet(resource::tiles));
-    newBoard->setPosition(0.0f, 0.0f, 200.0f);
+    newBoard->setPosition(0.0f, 0.0f, Depth::board);
     newBoard->setViewOrigin(0, 0);
     newBoard->setViewSize(boardCells * cellSize, boardCells * cellSize);
 

@@ -5,6 +5,7 @@
 #include "world/BoxRemnant.h"
 #include "world/Cells.h"
 #include "world/Cherry.h"
+#include "world/Depths.h"
 #include "world/Digit.h"
 #include "world/GameContext.h"
 #include "world/Ghost.h"
@@ -32,7 +33,8 @@ Player::Player(ImageSet* characterFrames, GameContext& gameContext, const Charac
 {
     group = collisionGroup;
     attachTo(board);
-    setPosition(16.0f, 16.0f, 96.0f);
+    // The top-left cell, which every level start leaves free.
+    setPosition(cellCentre(0), cellCentre(0), Depth::player);
     setBlinkPeriod(3);
 }
 
@@ -145,21 +147,21 @@ void Player::openBox(float atX, float atY, std::int32_t contents)
     ProgramObjects& program = *context.program;
     if (contents == BoxContents::digit && context.digitPanel != nullptr) {
         auto digit = std::make_unique<Digit>(&program.imageSet(resource::digit), *context.digitPanel);
-        digit->setPosition(atX, atY, 98.0f);
+        digit->setPosition(atX, atY, Depth::item);
         digit->attachTo(board);
         spawned.push_back(std::move(digit));
     } else if (contents == BoxContents::cherry && context.score != nullptr) {
         // The board never scrolls, so the cherry needs no attachment.
         auto cherry = std::make_unique<Cherry>(&program.imageSet(resource::cherry), *context.score,
                                                program.soundEffect(resource::cherrySound));
-        cherry->setPosition(atX, atY, 98.0f);
+        cherry->setPosition(atX, atY, Depth::item);
         spawned.push_back(std::move(cherry));
     }
     spawned.push_back(std::make_unique<BoxRemnant>(&program.imageSet(resource::tiles), board, atX, atY));
     if (contents == BoxContents::ghost) {
         auto ghost = std::make_unique<Ghost>(&program.imageSet(resource::ghost), context);
         ghost->attachTo(board);
-        ghost->setPosition(atX, atY, 97.0f);
+        ghost->setPosition(atX, atY, Depth::ghostFromBox);
         ghost->emerge();
         spawned.push_back(std::move(ghost));
     }

@@ -1,6 +1,7 @@
 #include "world/SlidingBox.h"
 
 #include "world/Cells.h"
+#include "world/Depths.h"
 #include "engine/TileMap.h"
 
 namespace vk {
@@ -18,7 +19,7 @@ std::unique_ptr<SlidingBox> SlidingBox::fromCell(ImageSet* tiles, TileMap& board
                                                  std::int32_t direction, const BoxCell& carried)
 {
     auto box = std::make_unique<SlidingBox>(tiles);
-    box->setPosition(cellCentre(column), cellCentre(row), 99.0f);
+    box->setPosition(cellCentre(column), cellCentre(row), Depth::slidingBox);
     box->direction = direction;
     box->attachTo(&board);
     box->contentsGrid = contentsGrid;

@@ -209,7 +209,7 @@ void World::updatePhase()
     case phasePlay: runPlay(); break;
     case phaseGameOver:
         finished = true;
-        hold(40);
+        hold(gameOverHold);
         if (player != nullptr)
             player->setBlinking(false);
         break;
@@ -265,7 +265,7 @@ void World::runPlay()
     if (levelComplete) {
         score->addShown(levelPoints);
         level->addShown(1);
-        hold(40);
+        hold(levelCompleteHold);
         requestedPhase = phaseBetweenLevels;
         player->walking = false;
     }
@@ -273,10 +273,10 @@ void World::runPlay()
         program.soundEffect(resource::caughtSound).play();
         lives->addShown(-1);
         playerCaught = true;
-        hold(30);
+        hold(caughtHold);
     }
     if (shownLives() <= 0) {
-        hold(30);
+        hold(caughtHold);
         requestedPhase = phaseGameOver;
     }
     if (digitPanel->isComplete())

@@ -34,6 +34,11 @@ public:
     static constexpr std::int32_t phaseGameOver = 3;
 
     static constexpr std::int32_t startingLives = 3;
+    // Ticks the World stands still after a completed level, a catch (the
+    // last one included) and before the game-over picture takes a key.
+    static constexpr std::uint32_t levelCompleteHold = 40;
+    static constexpr std::uint32_t caughtHold = 30;
+    static constexpr std::uint32_t gameOverHold = 40;
     // For a completed level.
     static constexpr std::int32_t levelPoints = 100;
 
