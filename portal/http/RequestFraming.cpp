@@ -56,10 +56,15 @@ RequestFraming::Verdict RequestFraming::feed(std::string_view bytes)
         const std::size_t before = header.size();
         const std::size_t room = limits.maximumHeaderBytes - std::min(before, limits.maximumHeaderBytes);
         header.append(bytes.substr(0, std::min(bytes.size(), room + 1)));
+        // The header ends at the first blank line, whichever line ends it
+        // uses: otherwise a bare one before a CRLF one ended the header in
+        // one-byte reads and not in one large read, and where a request
+        // ends depended on how the bytes arrived.
         std::size_t end = header.find("\r\n\r\n", before >= 3 ? before - 3 : 0);
         std::size_t endLength = 4;
-        if (end == std::string::npos) {
-            end = header.find("\n\n", before >= 1 ? before - 1 : 0);
+        const std::size_t bare = header.find("\n\n", before >= 1 ? before - 1 : 0);
+        if (bare != std::string::npos && (end == std::string::npos || bare < end)) {
+            end = bare;
             endLength = 2;
         }
         if (end == std::string::npos) {

@@ -21,6 +21,23 @@ TEST(RequestFraming, FramesPipelinedRequestsFedByteByByte)
     EXPECT_EQ(framing.target(), "/dll/");
 }
 
+// A bare blank line before a CRLF one ended the header only when the bytes
+// came one at a time; read whole, the two requests were framed as one.
+TEST(RequestFraming, WhereAHeaderEndsDoesNotDependOnHowTheBytesArrive)
+{
+    const std::string bytes = "GET / HTTP/1.1\nHost: a\n\n"
+                              "POST /r0003.asp HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc";
+    for (const std::size_t piece : {bytes.size(), std::size_t{1}, std::size_t{7}}) {
+        RequestFraming framing;
+        Verdict verdict = Verdict::Fine;
+        for (std::size_t at = 0; at < bytes.size(); at += piece)
+            verdict = framing.feed(std::string_view(bytes).substr(at, piece));
+        EXPECT_EQ(verdict, Verdict::Fine) << "reads of " << piece;
+        EXPECT_EQ(framing.requestsFramed(), 2) << "reads of " << piece;
+        EXPECT_EQ(framing.target(), "/r0003.asp") << "reads of " << piece;
+    }
+}
+
 TEST(RequestFraming, BodyAtTheLimitPassesAndOneByteMoreIsRefusedBeforeItArrives)
 {
     FramingLimits limits;
