@@ -1,23 +1,20 @@
 #include "app/LocalScores.h"
 
+#include "app/DataFolder.h"
 #include "app/SettingsStore.h"
 #include "app/StoredValues.h"
 #include "engine/Game.h"
-
-#include <cstdlib>
 
 namespace vk {
 
 std::filesystem::path LocalScores::defaultPath()
 {
-    std::filesystem::path base;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && data[0] == '/')
-        base = data;
-    else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0')
-        base = std::filesystem::path(home) / ".local" / "share";
-    else
-        base = std::filesystem::temp_directory_path();
-    return base / "vindelkast" / "scores.txt";
+    // Beside everything else the game keeps; without a home folder, in the
+    // temporary folder as a last resort.
+    std::filesystem::path folder = dataFolder();
+    if (folder.empty())
+        folder = std::filesystem::temp_directory_path() / "vindelkast";
+    return folder / "scores.txt";
 }
 
 LocalScores::LocalScores(std::filesystem::path file, SettingsStore& store, ScoreTableDialogs& shown)

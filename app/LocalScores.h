@@ -30,8 +30,8 @@ public:
 
 class LocalScores {
 public:
-    // Where the table lives: scores.txt in the program's folder of the
-    // user's data folder ($XDG_DATA_HOME, else ~/.local/share).
+    // Where the table lives: scores.txt in the game's data folder
+    // (app/DataFolder.h).
     static std::filesystem::path defaultPath();
 
     LocalScores(std::filesystem::path file, SettingsStore& settings, ScoreTableDialogs& dialogs);
