@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
-# A score registered end to end: the real program on its own X server, a
-# server for the score post on loopback, a whole game played from a key
-# script to a game over with points, Ja/Yes to the prompt, a login, "Reg OK",
-# and the score in the server's store. Then SIGTERM ends the program, which
-# still stores its play time.
+# A score registered end to end: the real program on its own X server, the
+# portal on loopback with a member registered through its page, a whole game
+# played from a key script to a game over with points, Ja/Yes to the prompt,
+# a login, "Reg OK", and the score in the portal's high-score table. Then
+# SIGTERM ends the program, which still stores its play time. Where the
+# build has no portal, a stand-in server of the test's own takes the post.
 #
-# usage: registration_end_to_end.sh VINDELKAST SIM SCORE_PEER KEYS OUTPUT_DIR
+# usage: registration_end_to_end.sh VINDELKAST SIM SCORE_PEER KEYS OUTPUT_DIR [PORTAL]
 # Exit 77 (skipped) when the X tools are missing.
 set -euo pipefail
 
-program=$1 sim=$2 peer=$3 keys=$4 out=$5
-for tool in Xvfb xdotool import; do
+program=$1 sim=$2 peer=$3 keys=$4 out=$5 portal=${6:-}
+tools=(Xvfb xdotool import)
+[[ -n $portal ]] && tools+=(curl)
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
 work=$(mktemp -d)
 xvfb_pid="" game_pid="" peer_pid=""
+user=eva@example.se password=hemligt1
 cleanup() {
   [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
   [[ -n $peer_pid ]] && kill "$peer_pid" 2>/dev/null || true
@@ -49,11 +53,24 @@ seed=$(sed -n 's/^# seed: //p' "$keys")
 grep -q '"gameOver":true' "$work/sim.json" || fail "the key script no longer ends the game"
 grep -Eq '"score":[1-9]' "$work/sim.json" || fail "the key script no longer scores"
 
-# The server of the score post.
-"$peer" "$work/port" "$work/store" >"$work/peer.log" 2>&1 &
-peer_pid=$!
-wait_for 10 test -s "$work/port" || fail "the score server did not start"
-port=$(cat "$work/port")
+# The server of the score post, on a port the system chooses.
+if [[ -n $portal ]]; then
+  "$portal" --listen 127.0.0.1:0 --database "$work/portal.sqlite" --outbox "$work/outbox" \
+    --password-iterations 1000 >"$work/portal.log" 2>&1 &
+  peer_pid=$!
+  wait_for 20 grep -q 'listening on http://127.0.0.1:[0-9]' "$work/portal.log" ||
+    { cat "$work/portal.log"; fail "the portal did not start"; }
+  port=$(sed -n 's#.*listening on http://127.0.0.1:\([0-9]*\).*#\1#p' "$work/portal.log")
+  # A member, as the portal's own page registers one.
+  curl -sS -o "$work/joined.html" --data-urlencode "mail=$user" --data-urlencode "namn=Eva Berg" \
+    --data-urlencode "losen=$password" --data-urlencode "losen2=$password" "http://127.0.0.1:$port/registrera/" ||
+    fail "the member registration page did not answer"
+else
+  "$peer" "$work/port" "$work/store" >"$work/peer.log" 2>&1 &
+  peer_pid=$!
+  wait_for 10 test -s "$work/port" || fail "the score server did not start"
+  port=$(cat "$work/port")
+fi
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
@@ -118,9 +135,9 @@ score=${caption##*(}; score=${score%)}
 (( score > 0 )) || fail "the login dialog shows score $score"
 xdotool windowfocus "$login"; sleep 0.5
 # The user name is empty, so it has the focus; then the password.
-xdotool type --delay 20 'eva@example.se'
+xdotool type --delay 20 "$user"
 xdotool key Tab
-xdotool type --delay 20 'hemligt'
+xdotool type --delay 20 "$password"
 shot login
 xdotool key Return # OK, the default
 sleep 0.5
@@ -133,10 +150,16 @@ xdotool windowfocus "$(xdotool search --name '^Reg OK$' | head -1)"; sleep 0.3
 xdotool key Return
 wait_for 10 bash -c "! xdotool search --name '^Registrera din poäng'" || fail "the login dialog stayed open"
 
-grep -q "^user=eva@example.se score=$score " "$work/store" || { cat "$work/store"; fail "score $score not in the store"; }
-grep -q ' agent=ZeraVode$' "$work/store" || fail "the post had another user agent"
-grep -q '^lastLogin=eva@example.se' "$settings" || fail "lastLogin was not stored"
-grep -q 'hemligt' "$settings" && fail "the password reached the settings"
+if [[ -n $portal ]]; then
+  curl -sS -o "$work/table.html" "http://127.0.0.1:$port/" || fail "the portal's home page did not answer"
+  grep -q "<td class=\"name\">Eva Berg</td><td class=\"num\">$score</td>" "$work/table.html" ||
+    fail "score $score is not in the portal's table"
+else
+  grep -q "^user=$user score=$score " "$work/store" || { cat "$work/store"; fail "score $score not in the store"; }
+  grep -q ' agent=ZeraVode$' "$work/store" || fail "the post had another user agent"
+fi
+grep -q "^lastLogin=$user" "$settings" || fail "lastLogin was not stored"
+grep -q "$password" "$settings" && fail "the password reached the settings"
 
 # A signal to end is an orderly exit: the play time is stored.
 kill -TERM "$game_pid"
@@ -152,4 +175,4 @@ played=$(sed -n 's/^time=//p' "$settings")
 [[ $played =~ ^[0-9]+$ ]] && (( played > 40000 )) || fail "SIGTERM stored no play time (\"$played\")"
 
 for picture in prompt login sending reg-ok; do cp "$work/$picture.png" "$out/registration-$picture.png"; done
-echo "ok: score $score registered for eva@example.se; play time ${played} ms stored"
+echo "ok: score $score registered for $user${portal:+ with the portal}; play time ${played} ms stored"
