@@ -112,7 +112,7 @@ TEST_F(Boxes, RemnantsAndCherriesLastAHundredTicksButDigitsWait)
 
 TEST_F(Boxes, DigitsLightThePanelInOrderWithTheirSounds)
 {
-    const std::vector<int> expected{360, 360, 351, 360, 360, 351};
+    const std::vector<int> expected{resource::digitFoundSound, resource::digitFoundSound, resource::halfFoundSound, resource::digitFoundSound, resource::digitFoundSound, resource::halfFoundSound};
     for (std::size_t k = 0; k < expected.size(); ++k) {
         addAt(std::make_unique<Digit>(&imageSet(resource::digit), *world().digitPanel), player().x + 2.0f, player().y - 2.0f);
         sounds.clear();
@@ -151,7 +151,7 @@ TEST_F(Boxes, ACherryIsWorthFiftyPoints)
     sounds.clear();
     tick();
     EXPECT_EQ(world().shownScore(), 50);
-    EXPECT_EQ(sounds, std::vector<int>{352});
+    EXPECT_EQ(sounds, std::vector<int>{resource::cherrySound});
     EXPECT_EQ(countInLists<Cherry>(), 0);
 }
 

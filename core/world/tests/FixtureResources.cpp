@@ -1,5 +1,6 @@
 #include "world/tests/FixtureResources.h"
 
+#include "seams/ResourceIds.h"
 #include "graphics/Frame.h"
 #include "graphics/PackedImageWriter.h"
 
@@ -45,24 +46,24 @@ std::vector<SetShape> shapes()
             frames.push_back(make(fixtureColour(set, i)));
         return frames;
     };
-    add(246, many(246, 10, [](std::uint8_t c) { return filled(16, 18, c); }));
-    add(256, {filled(12, 24, fixtureColour(256, 0)), filled(12, 24, fixtureColour(256, 1)),
-              filled(20, 24, fixtureColour(256, 2)), filled(20, 24, fixtureColour(256, 3))});
-    for (const int id : {257, 258, 259})
+    add(resource::numberDigits, many(resource::numberDigits, 10, [](std::uint8_t c) { return filled(16, 18, c); }));
+    add(resource::digitPanel, {filled(12, 24, fixtureColour(resource::digitPanel, 0)), filled(12, 24, fixtureColour(resource::digitPanel, 1)),
+              filled(20, 24, fixtureColour(resource::digitPanel, 2)), filled(20, 24, fixtureColour(resource::digitPanel, 3))});
+    for (const int id : {resource::strongCharacter, resource::quickCharacter, resource::ghost})
         add(id, many(id, 8, [](std::uint8_t c) { return framed(32, 32, c, 6, 4, 25, 29); }));
-    add(260, {filled(32, 32, transparentIndex), filled(32, 32, fixtureColour(260, 1)),
-              filled(32, 32, fixtureColour(260, 2)), framed(32, 32, fixtureColour(260, 3), 2, 2, 29, 29)});
-    add(261, many(261, 4, [](std::uint8_t c) { return framed(32, 32, c, 8, 8, 23, 23); }));
-    add(262, {framed(27, 30, fixtureColour(262, 0), 0, 1, 25, 29)});
-    add(263, {filled(320, 400, fixtureColour(263, 0)), filled(62, 56, fixtureColour(263, 1)),
-              filled(62, 56, fixtureColour(263, 2)), filled(180, 24, fixtureColour(263, 3))});
-    add(264, {filled(320, 400, fixtureColour(264, 0)), filled(154, 10, fixtureColour(264, 1)),
-              filled(50, 66, fixtureColour(264, 2))});
-    std::vector<FramePixels> between{filled(320, 400, fixtureColour(265, 0)),
-                                     filled(148, 9, fixtureColour(265, 1))};
+    add(resource::tiles, {filled(32, 32, transparentIndex), filled(32, 32, fixtureColour(resource::tiles, 1)),
+              filled(32, 32, fixtureColour(resource::tiles, 2)), framed(32, 32, fixtureColour(resource::tiles, 3), 2, 2, 29, 29)});
+    add(resource::digit, many(resource::digit, 4, [](std::uint8_t c) { return framed(32, 32, c, 8, 8, 23, 23); }));
+    add(resource::cherry, {framed(27, 30, fixtureColour(resource::cherry, 0), 0, 1, 25, 29)});
+    add(resource::playScreen, {filled(320, 400, fixtureColour(resource::playScreen, 0)), filled(62, 56, fixtureColour(resource::playScreen, 1)),
+              filled(62, 56, fixtureColour(resource::playScreen, 2)), filled(180, 24, fixtureColour(resource::playScreen, 3))});
+    add(resource::titleScreen, {filled(320, 400, fixtureColour(resource::titleScreen, 0)), filled(154, 10, fixtureColour(resource::titleScreen, 1)),
+              filled(50, 66, fixtureColour(resource::titleScreen, 2))});
+    std::vector<FramePixels> between{filled(320, 400, fixtureColour(resource::levelScreen, 0)),
+                                     filled(148, 9, fixtureColour(resource::levelScreen, 1))};
     for (int i = 2; i < 8; ++i)
-        between.push_back(filled(320, 180, fixtureColour(265, i)));
-    add(265, std::move(between));
+        between.push_back(filled(320, 180, fixtureColour(resource::levelScreen, i)));
+    add(resource::levelScreen, std::move(between));
     return all;
 }
 
@@ -104,7 +105,7 @@ MemoryResourceSource build()
     MemoryResourceSource source;
     for (const SetShape& set : shapes())
         source.add(ResourceKind::PackedImage, set.id, packContainer(set.frames));
-    for (const int id : {350, 351, 352, 353, 354, 355, 356, 357, 358, 360, 361, 362})
+    for (const int id : resource::waves)
         source.add(ResourceKind::Wave, id, shortWave());
     return source;
 }
@@ -113,8 +114,8 @@ MemoryResourceSource build()
 
 std::uint8_t fixtureColour(int set, int frame)
 {
-    // Sets 246 and 256 to 265 get ten indices each from 1 on.
-    const int base = set == 246 ? 0 : set - 255;
+    // Every set gets ten indices from 1 on, in the order of their ids.
+    const int base = set == resource::numberDigits ? 0 : set - resource::digitPanel + 1;
     return static_cast<std::uint8_t>(1 + base * 10 + frame);
 }
 

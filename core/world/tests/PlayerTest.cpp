@@ -35,7 +35,7 @@ struct CharacterCase {
     int footstep;
     int footstepsIn20Ticks;
 };
-const CharacterCase characterCases[] = {{0, 3, 358, 3}, {1, 5, 357, 4}};
+const CharacterCase characterCases[] = {{0, 3, resource::strongStepSound, 3}, {1, 5, resource::quickStepSound, 4}};
 
 TEST_F(PlayerMoves, EachCharacterWalksAtItsOwnSpeedAndStepsAtItsOwnPace)
 {
@@ -95,8 +95,8 @@ TEST_F(PlayerMoves, AtTheEdgeOrABoxItTurnsAndWalksInPlace)
         EXPECT_EQ(player().facing, 0);
         EXPECT_TRUE(player().walking);
         EXPECT_EQ(soundCount(resource::strongStepSound), 2);
-        EXPECT_NE(std::find(poses.begin(), poses.end(), fixtureColour(257, 0)), poses.end());
-        EXPECT_NE(std::find(poses.begin(), poses.end(), fixtureColour(257, 4)), poses.end());
+        EXPECT_NE(std::find(poses.begin(), poses.end(), fixtureColour(resource::strongCharacter, 0)), poses.end());
+        EXPECT_NE(std::find(poses.begin(), poses.end(), fixtureColour(resource::strongCharacter, 4)), poses.end());
         if (c.boxAhead) {
             EXPECT_EQ(board().cellAt(c.column + 1, 3), 1);
         }
@@ -113,7 +113,7 @@ TEST_F(PlayerMoves, FireAloneActsWhereThePlayerFacesAndNeverPushes)
     fireAt();
     EXPECT_EQ(board().cellAt(3, 2), 2) << "hit and cracked, not pushed";
     EXPECT_EQ(world().damageGrid->cellAt(3, 2), 50);
-    EXPECT_EQ(sounds, std::vector<int>{354});
+    EXPECT_EQ(sounds, std::vector<int>{resource::boxHitSound});
     EXPECT_EQ(player().ix, 80);
 
     player().facing = 3; // floor above

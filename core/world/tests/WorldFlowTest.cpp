@@ -32,8 +32,8 @@ protected:
 TEST_F(WorldFlow, ConstructionLoadsEverythingAndGreetsWithItsSound)
 {
     EXPECT_EQ(world().phase, World::phaseNone);
-    EXPECT_EQ(sounds, std::vector<int>{355});
-    for (const int id : {350, 351, 352, 353, 354, 355, 356, 357, 358, 360, 361, 362})
+    EXPECT_EQ(sounds, std::vector<int>{resource::newGameSound});
+    for (const int id : resource::waves)
         EXPECT_TRUE(soundEffect(id).isLoaded()) << id;
     EXPECT_EQ(imageSet(resource::levelScreen).frameCount(), 8);
     // The written collision boxes, not the computed ones.
@@ -132,7 +132,7 @@ TEST_F(WorldFlow, TheLastDigitEndsTheLevelAfterTheHold)
     EXPECT_TRUE(sounds.empty());
     tick(); // T+42
     EXPECT_EQ(world().phase, World::phaseBetweenLevels);
-    EXPECT_EQ(sounds, std::vector<int>{362});
+    EXPECT_EQ(sounds, std::vector<int>{resource::betweenLevelsSound});
     EXPECT_EQ(&screen.paletteToPresent(), &world().levelPalette());
 
     tap(Key::Space);
@@ -237,7 +237,7 @@ TEST_F(WorldFlow, TheLastCatchEndsTheGameAndOnlyAFreshPressAfterTheHoldRestarts)
     EXPECT_EQ(world().phase, World::phaseTitle);
     EXPECT_EQ(world().shownLives(), 3);
     EXPECT_EQ(world().shownScore(), 0);
-    EXPECT_EQ(sounds, std::vector<int>{355});
+    EXPECT_EQ(sounds, std::vector<int>{resource::newGameSound});
 }
 
 TEST_F(WorldFlow, PlayTimeRunsFromTheFirstPlayTickUntilThePhaseHasLeftPlay)

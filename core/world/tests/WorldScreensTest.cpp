@@ -17,11 +17,11 @@ TEST_F(WorldScreens, TheFirstDrawnTickShowsTheTitleWithTheMarkerOverTheChosenCha
     EXPECT_EQ(&screen.paletteToPresent(), &world().titlePalette());
     const int markerX = world().character == 0 ? 120 : 280;
     const int otherX = world().character == 0 ? 280 : 120;
-    EXPECT_EQ(pixelAt(markerX, 100), fixtureColour(264, 2));
-    EXPECT_EQ(pixelAt(otherX, 100), fixtureColour(264, 0));
-    EXPECT_EQ(pixelAt(5, 5), fixtureColour(264, 0));
+    EXPECT_EQ(pixelAt(markerX, 100), fixtureColour(resource::titleScreen, 2));
+    EXPECT_EQ(pixelAt(otherX, 100), fixtureColour(resource::titleScreen, 0));
+    EXPECT_EQ(pixelAt(5, 5), fixtureColour(resource::titleScreen, 0));
     // The prompt strip blinks from its first draw: 8 shown, 4 hidden.
-    EXPECT_EQ(pixelAt(90, 386), fixtureColour(264, 1));
+    EXPECT_EQ(pixelAt(90, 386), fixtureColour(resource::titleScreen, 1));
 }
 
 TEST_F(WorldScreens, TheMarkerBobsOneStepPerDrawnFrame)
@@ -41,19 +41,19 @@ TEST_F(WorldScreens, ThePlayScreenShowsBoardPortraitPanelAndNumbers)
     world().scoreDisplay().set(1235); // 1234 points
     tick();
     const int character = world().character;
-    EXPECT_EQ(pixelAt(221, 345), fixtureColour(263, 1 + character));
-    EXPECT_EQ(pixelAt(5, 330), fixtureColour(263, 0));
+    EXPECT_EQ(pixelAt(221, 345), fixtureColour(resource::playScreen, 1 + character));
+    EXPECT_EQ(pixelAt(5, 330), fixtureColour(resource::playScreen, 0));
     // Score 1234 ends at x 210: digits at 142, 159, 176 and 193.
-    EXPECT_EQ(pixelAt(143, 332), fixtureColour(246, 1));
-    EXPECT_EQ(pixelAt(194, 332), fixtureColour(246, 4));
-    EXPECT_EQ(pixelAt(290, 364), fixtureColour(246, 3));
+    EXPECT_EQ(pixelAt(143, 332), fixtureColour(resource::numberDigits, 1));
+    EXPECT_EQ(pixelAt(194, 332), fixtureColour(resource::numberDigits, 4));
+    EXPECT_EQ(pixelAt(290, 364), fixtureColour(resource::numberDigits, 3));
     // Six places not found, the first centred at (108, 379).
-    EXPECT_EQ(pixelAt(103, 368), fixtureColour(256, 1));
-    EXPECT_EQ(pixelAt(143, 368), fixtureColour(256, 3));
+    EXPECT_EQ(pixelAt(103, 368), fixtureColour(resource::digitPanel, 1));
+    EXPECT_EQ(pixelAt(143, 368), fixtureColour(resource::digitPanel, 3));
     // Boxes where the board has them, the background elsewhere.
     for (std::int32_t r = 0; r < boardCells; ++r) {
         for (std::int32_t c = 1; c < boardCells; ++c) {
-            const std::uint8_t expected = board().cellAt(c, r) == 1 ? fixtureColour(260, 1) : fixtureColour(263, 0);
+            const std::uint8_t expected = board().cellAt(c, r) == 1 ? fixtureColour(resource::tiles, 1) : fixtureColour(resource::playScreen, 0);
             ASSERT_EQ(pixelAt(32 * c + 1, 32 * r + 1), expected) << c << ", " << r;
         }
     }
@@ -74,8 +74,8 @@ TEST_F(WorldScreens, BetweenLevelsTheSloganFollowsTheLevelAboutToBePlayed)
     for (const Case& c : cases) {
         world().levelDisplay().set(c.shownLevel + 1);
         tick();
-        EXPECT_EQ(pixelAt(5, 5), fixtureColour(265, 0));
-        EXPECT_EQ(pixelAt(5, 65), fixtureColour(265, c.frame)) << "level " << c.shownLevel;
+        EXPECT_EQ(pixelAt(5, 5), fixtureColour(resource::levelScreen, 0));
+        EXPECT_EQ(pixelAt(5, 65), fixtureColour(resource::levelScreen, c.frame)) << "level " << c.shownLevel;
     }
 }
 
@@ -87,8 +87,8 @@ TEST_F(WorldScreens, TheGameOverCaptionLiesOverThePlayScreen)
     tick(32);
     ASSERT_EQ(world().phase, World::phaseGameOver);
     EXPECT_EQ(&screen.paletteToPresent(), &world().playPalette());
-    EXPECT_EQ(pixelAt(69, 133), fixtureColour(263, 3));
-    EXPECT_EQ(pixelAt(5, 5), fixtureColour(263, 0));
+    EXPECT_EQ(pixelAt(69, 133), fixtureColour(resource::playScreen, 3));
+    EXPECT_EQ(pixelAt(5, 5), fixtureColour(resource::playScreen, 0));
 }
 
 } // namespace
