@@ -106,6 +106,15 @@ void PortalServer::registerScore(const Request& request, PendingReply reply)
         return;
     }
     const ReceivedForm& submission = reading.form;
+    // The game never sends a negative score or game time: such a form was
+    // made by hand, and would sit at the bottom of the table for ever.
+    if (submission.score < 0 || submission.gameTime < 0) {
+        const QString field = submission.score < 0 ? QStringLiteral("f4") : QStringLiteral("f5");
+        reply.send(Reply::text(gameReply(formDisagrees,
+                                         QStringLiteral("Formuläret stämmer inte: %1 är negativt").arg(field),
+                                         QStringLiteral("The form does not agree: %1 is negative").arg(field))));
+        return;
+    }
     const QString address = request.clientAddress;
     const qint64 time = now();
     if (const qint64 wait = addressFailures.waitFor(address.toStdString(), time)) {

@@ -133,6 +133,8 @@ TEST_F(ScoreHandler, AFormThatDoesNotAgreeIsRefusedWithItsOwnCodeAndNothingIsSto
         {"repeated field", good + "&f4=" + encoded("1"), "f4"},
         {"user name of 65 characters", gameBody(name64 + "@example.se.x", "hemligt1", 1), "f1"},
         {"empty password", withField(good, "f3", ""), "f3"},
+        {"negative score", gameBody("anna@example.se", "hemligt1", -5), "f4"},
+        {"negative game time", gameBody("anna@example.se", "hemligt1", 5, -1), "f5"},
     };
     for (const Bad& c : cases) {
         const GameAnswer answer = send(portal, c.body);
