@@ -77,11 +77,11 @@ void KeyboardController::poll()
     startHeld = ret ? 1 : 0;
 
     switch (history[0]) {
-    case codeRight: primaryDirection = 0; break;
-    case codeDown: primaryDirection = 1; break;
-    case codeLeft: primaryDirection = 2; break;
-    case codeUp: primaryDirection = 3; break;
-    default: primaryDirection = -1; break;
+    case codeRight: primaryDirection = Direction::right; break;
+    case codeDown: primaryDirection = Direction::down; break;
+    case codeLeft: primaryDirection = Direction::left; break;
+    case codeUp: primaryDirection = Direction::up; break;
+    default: primaryDirection = Direction::none; break;
     }
 
     wasRight = right ? 1 : 0;
@@ -95,7 +95,7 @@ void KeyboardController::reset()
     clearState();
     history.fill(0);
     wasRight = wasDown = wasLeft = wasUp = 0;
-    primaryDirection = -1;
+    primaryDirection = Direction::none;
 }
 
 void KeyboardController::restartDirections() { queryCount = 0; }
@@ -107,7 +107,7 @@ std::int32_t KeyboardController::nextDirection()
         return primaryDirection;
     }
     --queryCount;
-    return -1;
+    return Direction::none;
 }
 
 } // namespace vk

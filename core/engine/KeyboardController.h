@@ -4,6 +4,7 @@
 // the walking direction.
 
 #include "engine/Controller.h"
+#include "engine/Direction.h"
 
 #include <array>
 #include <cstdint>
@@ -43,7 +44,7 @@ public:
     std::int32_t wasLeft = 0;
     std::int32_t wasUp = 0;
     // 0 right, 1 down, 2 left, 3 up; -1 when no arrow is held.
-    std::int32_t primaryDirection = -1;
+    std::int32_t primaryDirection = Direction::none;
     std::int32_t queryCount = 0;
 
 private:

@@ -1,9 +1,10 @@
 #pragma once
 // Cell arithmetic shared by everything that walks the 10 x 10 board of
-// 32-pixel cells, and the names of what the cells and directions hold. The
+// 32-pixel cells, and the names of what the cells hold. The
 // values are stored as plain integers in the grids and the objects, as the
 // game always kept them, so the names convert to std::int32_t.
 
+#include "engine/Direction.h"
 #include "engine/SceneObject.h"
 
 #include <cstdint>
@@ -22,11 +23,6 @@ struct Tile {
 // What a box hides, in the contents grid.
 struct BoxContents {
     enum : std::int32_t { empty = 0, ghost = 1, cherry = 4, digit = 5 };
-};
-
-struct Direction {
-    enum : std::int32_t { none = -1, right = 0, down = 1, left = 2, up = 3 };
-    static constexpr std::int32_t count = 4;
 };
 
 struct CellStep {

@@ -4,6 +4,7 @@
 // only hit, it is marked dead at once and never moves.
 
 #include "engine/Actor.h"
+#include "world/Cells.h"
 #include "world/CollisionGroups.h"
 
 #include <cstdint>
@@ -47,7 +48,7 @@ public:
     // A box does not age.
     void step() override;
 
-    std::int32_t direction = 0;
+    std::int32_t direction = Direction::right;
     std::int32_t contents = 0;
     std::int32_t damage = 0;
     TileMap* contentsGrid = nullptr;
