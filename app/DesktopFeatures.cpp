@@ -1,5 +1,6 @@
 #include "app/DesktopFeatures.h"
 
+#include "app/LocalScores.h"
 #include "app/SettingsStore.h"
 #include "app/StoredValues.h"
 #include "app/ViewMenu.h"
@@ -44,6 +45,27 @@ bool DesktopFeatures::gameMayTick() { return pauseControl.gameMayTick(); }
 
 void DesktopFeatures::afterPass() {}
 
+void DesktopFeatures::afterDialog()
+{
+    constexpr std::uint32_t holdAfterDialog = 3;
+    parts.game.resync();
+    parts.game.currentWorld().hold(holdAfterDialog);
+}
+
+void DesktopFeatures::afterCommands()
+{
+    Game& game = parts.game;
+    if (!game.gameOver) {
+        gameOffered = false;
+        return;
+    }
+    if (gameOffered || parts.scores == nullptr || parts.window.isQuitRequested())
+        return;
+    gameOffered = true;
+    if (parts.scores->offer(game.currentWorld(), parts.today ? parts.today() : std::string()))
+        afterDialog();
+}
+
 bool DesktopFeatures::carryOut(std::uint16_t id)
 {
     using namespace command;
@@ -60,6 +82,11 @@ bool DesktopFeatures::carryOut(std::uint16_t id)
         parts.window.changeScale(id - scaleFirst + 1);
     } else if (id == command::fullScreen) {
         parts.window.fullScreen().toggleWish();
+    } else if (id == command::scoreTable) {
+        if (parts.scores != nullptr) {
+            parts.scores->show();
+            afterDialog();
+        }
     } else {
         return false;
     }

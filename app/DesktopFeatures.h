@@ -1,7 +1,7 @@
 #pragma once
 // The program's additions around the game, in the main loop: pause (P, the
 // menu, focus loss), mute and volume (M, the menu), the window's scale and
-// its remembered place. With none of them used, the loop runs the game
+// its remembered place, and the local table of best games. With none of them used, the loop runs the game
 // exactly as without them.
 
 #include "app/MainLoop.h"
@@ -18,6 +18,7 @@ namespace vk {
 class Clock;
 class Game;
 class GameInput;
+class LocalScores;
 class MainWindow;
 class SettingsStore;
 
@@ -32,6 +33,10 @@ public:
         // The audio output's loudness (0 to 100) and hold; may be empty.
         std::function<void(int)> setVolume;
         std::function<void(bool)> holdSound;
+        // The local table of best games; may be null.
+        LocalScores* scores = nullptr;
+        // The date a game ends on, UTC as 2026-12-21T01:35:00Z.
+        std::function<std::string()> today;
     };
 
     explicit DesktopFeatures(Parts parts);
@@ -41,6 +46,7 @@ public:
 
     bool gameMayTick() override;
     bool carryOut(std::uint16_t command) override;
+    void afterCommands() override;
     void afterPass() override;
 
     PauseControl& pause() { return pauseControl; }
@@ -51,10 +57,15 @@ protected:
 
 private:
     void keyPressed(int qtKey);
+    // As after every dialog: the ticks it held up are dropped, and the
+    // World stands still while the key that closed it is let go.
+    void afterDialog();
 
     Parts parts;
     PauseControl pauseControl;
     SoundControl soundControl;
+    // The finished game has been offered to the table.
+    bool gameOffered = false;
 };
 
 } // namespace vk

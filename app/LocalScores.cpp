@@ -5,16 +5,13 @@
 #include "app/StoredValues.h"
 #include "engine/Game.h"
 
+
 namespace vk {
 
 std::filesystem::path LocalScores::defaultPath()
 {
-    // Beside everything else the game keeps; without a home folder, in the
-    // temporary folder as a last resort.
-    std::filesystem::path folder = dataFolder();
-    if (folder.empty())
-        folder = std::filesystem::temp_directory_path() / "vindelkast";
-    return folder / "scores.txt";
+    const std::filesystem::path folder = dataFolder();
+    return folder.empty() ? std::filesystem::path() : folder / fileName;
 }
 
 LocalScores::LocalScores(std::filesystem::path file, SettingsStore& store, ScoreTableDialogs& shown)
@@ -25,6 +22,11 @@ LocalScores::LocalScores(std::filesystem::path file, SettingsStore& store, Score
 void LocalScores::load()
 {
     loaded = true;
+    if (path.empty()) {
+        // No home folder: the table lives for this run only.
+        writable = false;
+        return;
+    }
     LoadedScoreTable read = loadScoreTable(path);
     current = std::move(read.table);
     switch (read.state) {

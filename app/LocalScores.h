@@ -30,8 +30,9 @@ public:
 
 class LocalScores {
 public:
-    // Where the table lives: scores.txt in the game's data folder
-    // (app/DataFolder.h).
+    static constexpr const char* fileName = "scores.txt";
+    // Where the table lives: scores.txt in the program's data folder (see
+    // DataFolder.h); empty without a home folder.
     static std::filesystem::path defaultPath();
 
     LocalScores(std::filesystem::path file, SettingsStore& settings, ScoreTableDialogs& dialogs);

@@ -81,6 +81,8 @@ void MainLoop::pass()
     const std::uint16_t command = parts.window.takeCommand();
     if (extras == nullptr || !extras->carryOut(command))
         carryOut(command);
+    if (extras != nullptr)
+        extras->afterCommands();
     if ((game.lastTickDrawn() && parts.window.isOnScreen()) || ++passesWithoutPicture >= passesBeforeDialogRegardless)
         pictureShown = true;
 

@@ -50,6 +50,8 @@ public:
     virtual bool gameMayTick() = 0;
     // A command taken from the window; true when it was one of the extras'.
     virtual bool carryOut(std::uint16_t command) = 0;
+    // After the commands, before the registration looks at a finished game.
+    virtual void afterCommands() = 0;
     // At the end of a pass.
     virtual void afterPass() = 0;
 };

@@ -6,6 +6,8 @@
 #include "app/DesktopFeatures.h"
 #include "app/DialogPlacement.h"
 #include "app/GameInput.h"
+#include "app/LocalScores.h"
+#include "app/ScoreTableWindow.h"
 #include "app/WindowMemory.h"
 #include "app/MainLoop.h"
 #include "window/MainWindow.h"
@@ -22,6 +24,7 @@
 #include "resources/EmbeddedResources.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -182,9 +185,13 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
         Game game(clock, [&](Game& g) { return seams.makeWorld(g, window.screen(), clock); });
         QtDialogs dialogs(window);
         DesktopPageOpener pages;
+        ScoreTableWindow scoreDialogs(&window);
+        LocalScores scores(LocalScores::defaultPath(), settings, scoreDialogs);
         DesktopFeatures features({game, window, settings, input, clock,
                                   [&audio](int percent) { audio.setVolume(percent); },
-                                  [&audio](bool hold) { audio.setOutputPaused(hold); }});
+                                  [&audio](bool hold) { audio.setOutputPaused(hold); }, &scores, [] {
+                                      return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+                                  }});
         MainLoop loop({game, window, settings, dialogs, pages, web,
                        seams.playTime ? seams.playTime : [] { return std::uint32_t{0}; },
                        [] {

@@ -88,7 +88,18 @@ void ScoreTableWindow::showTable(const ScoreTable& table, std::optional<std::siz
         grid->selectRow(static_cast<int>(*highlight));
     else
         grid->clearSelection();
-    grid->setMinimumSize(560, 60 + 30 * static_cast<int>(std::max<std::size_t>(rows.size(), 1)));
+    // The whole table without scrolling: ten rows at most, and the names
+    // given room of their own.
+    constexpr int nameRoom = 160;
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    int width = 2 * grid->frameWidth() + nameRoom;
+    for (int c = 0; c + 1 < grid->columnCount(); ++c)
+        width += grid->columnWidth(c);
+    int height = 2 * grid->frameWidth() + grid->horizontalHeader()->sizeHint().height();
+    for (int r = 0; r < grid->rowCount(); ++r)
+        height += grid->rowHeight(r);
+    grid->setMinimumSize(width, height);
     layout->addWidget(grid);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

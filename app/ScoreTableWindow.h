@@ -12,7 +12,7 @@ class ScoreTableWindow final : public ScoreTableDialogs {
 public:
     static constexpr const char* caption = "Topplista/Best games";
 
-    explicit ScoreTableWindow(QWidget* owner) : owner(owner) {}
+    explicit ScoreTableWindow(QWidget* parent) : owner(parent) {}
 
     std::optional<std::string> askName(const std::string& suggested, std::size_t place, std::int32_t score) override;
     void showTable(const ScoreTable& table, std::optional<std::size_t> highlight) override;

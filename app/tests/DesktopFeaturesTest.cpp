@@ -3,6 +3,7 @@
 
 #include "app/DesktopFeatures.h"
 #include "app/GameInput.h"
+#include "app/LocalScores.h"
 #include "app/MenuBar.h"
 #include "app/SettingsStore.h"
 #include "app/StoredValues.h"
@@ -27,17 +28,44 @@ namespace {
 
 class TickCounter final : public TickedWorld {
 public:
-    explicit TickCounter(int& into) : ticks(into) {}
+    TickCounter(int& into, std::int32_t& finalScore, bool& over) : ticks(into), score(finalScore), ended(over) {}
     void preTick() override { ++ticks; }
-    void updatePhase() override {}
+    std::int32_t shownScore() const override { return score; }
+    std::int32_t shownLevel() const override { return 3; }
     void render() override {}
-    bool isFinished() const override { return false; }
-    bool isFrozen() const override { return false; }
+    bool isFinished() const override { return ended; }
+    bool isFrozen() const override { return held > 0; }
     bool showsTitle() const override { return true; }
-    void hold(std::uint32_t) override {}
+    void hold(std::uint32_t n) override { held = n; }
+    void updatePhase() override
+    {
+        if (held > 0)
+            --held;
+    }
 
 private:
     int& ticks;
+    std::int32_t& score;
+    bool& ended;
+    std::uint32_t held = 0;
+};
+
+struct RecordedScoreDialogs final : ScoreTableDialogs {
+    std::optional<std::string> askName(const std::string& suggested, std::size_t, std::int32_t) override
+    {
+        asked.push_back(suggested);
+        return std::string("Tester");
+    }
+    void showTable(const ScoreTable& table, std::optional<std::size_t> highlight) override
+    {
+        shown.push_back(highlight);
+        games = table.games().size();
+    }
+    void tell(const std::string& message) override { told.push_back(message); }
+    std::vector<std::string> asked;
+    std::vector<std::optional<std::size_t>> shown;
+    std::vector<std::string> told;
+    std::size_t games = 0;
 };
 
 struct NoDialogs final : ProgramDialogs {
@@ -59,7 +87,12 @@ protected:
     GameInput input;
     VirtualClock clock{1000};
     int ticks = 0;
-    Game game{clock, [this](Game&) { return std::make_unique<TickCounter>(ticks); }};
+    std::int32_t finalScore = 0;
+    bool gameEnded = false;
+    Game game{clock, [this](Game&) { return std::make_unique<TickCounter>(ticks, finalScore, gameEnded); }};
+    RecordedScoreDialogs scoreDialogs;
+    LocalScores scores{std::filesystem::path(folder.path().toStdString()) / "data" / "scores.txt", settings,
+                       scoreDialogs};
     NoDialogs dialogs;
     NoPages pages;
     std::vector<int> volumes;
@@ -80,7 +113,7 @@ protected:
         window.create();
         return std::make_unique<DesktopFeatures>(DesktopFeatures::Parts{
             game, window, settings, input, clock, [this](int v) { volumes.push_back(v); },
-            [this](bool h) { holds.push_back(h); }});
+            [this](bool h) { holds.push_back(h); }, &scores, [] { return std::string("2026-12-21T01:35:00Z"); }});
     }
 
     void press(int key)
@@ -212,6 +245,53 @@ TEST_F(DesktopFeaturesTest, AScaleFromTheMenuResizesThePictureAndIsRememberedWit
     MainWindow chosen;
     restoreWindow(chosen, settings, 3, false);
     EXPECT_EQ(chosen.scale(), 3);
+}
+
+} // namespace
+} // namespace vk
+
+namespace vk {
+namespace {
+
+TEST_F(DesktopFeaturesTest, AFinishedGameThatEntersIsNamedKeptAndShownOnce)
+{
+    loop.pass();
+    finalScore = 120;
+    gameEnded = true;
+    loop.pass(); // the tick that ends the game
+    loop.pass();
+    loop.pass();
+    EXPECT_EQ(scoreDialogs.asked, std::vector<std::string>{""});
+    EXPECT_EQ(scoreDialogs.shown, (std::vector<std::optional<std::size_t>>{0}));
+    ASSERT_EQ(scores.table().games().size(), 1u);
+    const GameRecord& kept = scores.table().games()[0];
+    EXPECT_EQ(kept.score, 120);
+    EXPECT_EQ(kept.level, 3);
+    EXPECT_EQ(kept.name, "Tester");
+    EXPECT_EQ(kept.date, "2026-12-21T01:35:00Z");
+    // On disk, and the name is offered next time.
+    EXPECT_EQ(loadScoreTable(std::filesystem::path(folder.path().toStdString()) / "data" / "scores.txt")
+                  .table.games().size(),
+              1u);
+    EXPECT_EQ(settings.readString(setting::lastScoreName), "Tester");
+
+    // A new game that scores nothing enters nothing.
+    game.newGameRequested = true;
+    finalScore = 0;
+    gameEnded = false;
+    loop.pass();
+    gameEnded = true;
+    for (int i = 0; i < 5; ++i)
+        loop.pass();
+    EXPECT_EQ(scoreDialogs.asked.size(), 1u);
+}
+
+TEST_F(DesktopFeaturesTest, TheMenuShowsTheTableWithNothingMarked)
+{
+    viewItem(command::scoreTable)->trigger();
+    loop.pass();
+    EXPECT_EQ(scoreDialogs.shown, (std::vector<std::optional<std::size_t>>{std::nullopt}));
+    EXPECT_TRUE(scoreDialogs.told.empty());
 }
 
 } // namespace

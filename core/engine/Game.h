@@ -33,6 +33,9 @@ public:
     // progress, which the world counts only when play leaves it.
     virtual std::uint32_t gamePlayTime() const { return 0; }
     virtual std::uint32_t playTimeInProgress() const { return 0; }
+    // What the local table of best games keeps of a finished game.
+    virtual std::int32_t shownLevel() const { return 0; }
+    virtual std::int32_t chosenCharacter() const { return 0; }
 };
 
 class Game {

@@ -69,7 +69,8 @@ public:
     // The numbers as the displays show them (stored values minus one).
     std::int32_t shownScore() const override;
     std::int32_t shownLives() const;
-    std::int32_t shownLevel() const;
+    std::int32_t shownLevel() const override;
+    std::int32_t chosenCharacter() const override { return character; }
 
     NumberDisplay& scoreDisplay() { return *score; }
     NumberDisplay& livesDisplay() { return *lives; }
