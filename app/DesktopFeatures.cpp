@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QWindowStateChangeEvent>
 
-
 namespace vk {
 
 DesktopFeatures::DesktopFeatures(Parts featureParts)

@@ -5,7 +5,6 @@
 #include "app/StoredValues.h"
 #include "engine/Game.h"
 
-
 namespace vk {
 
 std::filesystem::path LocalScores::defaultPath()
@@ -16,8 +15,7 @@ std::filesystem::path LocalScores::defaultPath()
 
 LocalScores::LocalScores(std::filesystem::path file, SettingsStore& store, ScoreTableDialogs& shown)
     : path(std::move(file)), settings(store), dialogs(shown)
-{
-}
+{}
 
 void LocalScores::load()
 {
@@ -71,8 +69,10 @@ bool LocalScores::offer(const TickedWorld& world, const std::string& date)
         settings.writeString(setting::lastScoreName, game.name);
     const std::optional<std::size_t> entered = current.enter(game);
     if (writable && !saveScoreTable(path, current))
-        dialogs.tell("Topplistan kunde inte sparas i " + path.string() + "./The table of best games could not be saved "
-                     "in " + path.string() + ".");
+        dialogs.tell("Topplistan kunde inte sparas i " + path.string() +
+                     "./The table of best games could not be saved "
+                     "in " +
+                     path.string() + ".");
     dialogs.showTable(current, entered);
     return true;
 }

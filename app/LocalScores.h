@@ -21,8 +21,7 @@ public:
     virtual ~ScoreTableDialogs() = default;
     // The name for a game that entered at `place` (0 the best), or nothing
     // when the player would rather not say; `suggested` is the last name.
-    virtual std::optional<std::string> askName(const std::string& suggested, std::size_t place,
-                                               std::int32_t score) = 0;
+    virtual std::optional<std::string> askName(const std::string& suggested, std::size_t place, std::int32_t score) = 0;
     // The table, with the game at `highlight` marked.
     virtual void showTable(const ScoreTable& table, std::optional<std::size_t> highlight) = 0;
     virtual void tell(const std::string& message) = 0;

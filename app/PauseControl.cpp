@@ -26,8 +26,8 @@ bool PauseControl::gameMayTick()
     const Request request = pending;
     pending = Request::none;
     // A new game (F1 or the menu) is a wish to play on.
-    const bool wantsPlay = request == Request::resume || (request == Request::toggle && paused) ||
-                           parts.game.newGameRequested;
+    const bool wantsPlay =
+        request == Request::resume || (request == Request::toggle && paused) || parts.game.newGameRequested;
     if (paused && wantsPlay)
         resume();
     else if (!paused && (request == Request::pause || request == Request::toggle))

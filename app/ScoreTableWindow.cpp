@@ -77,7 +77,8 @@ void ScoreTableWindow::showTable(const ScoreTable& table, std::optional<std::siz
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     for (int r = 0; r < static_cast<int>(rows.size()); ++r)
         for (int c = 0; c < 7; ++c) {
-            auto* item = new QTableWidgetItem(QString::fromStdString(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
+            auto* item = new QTableWidgetItem(
+                QString::fromStdString(rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]));
             if (c < 3)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid->setItem(r, c, item);

@@ -9,8 +9,7 @@ namespace vk {
 
 SoundControl::SoundControl(SettingsStore& store, std::function<void(int)> apply)
     : settings(store), applyVolume(std::move(apply))
-{
-}
+{}
 
 int SoundControl::nearestStep(int wanted)
 {

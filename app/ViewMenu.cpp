@@ -24,8 +24,7 @@ std::vector<ViewItem> viewMenuItems()
                          "Volym/Volume " + std::to_string(SoundControl::volumeSteps[i]) + " %"});
     items.push_back({0, ""});
     for (int s = 1; s <= largestMenuScale; ++s)
-        items.push_back({static_cast<std::uint16_t>(scaleFirst + s - 1),
-                         std::to_string(s) + "\u00d7"});
+        items.push_back({static_cast<std::uint16_t>(scaleFirst + s - 1), std::to_string(s) + "\u00d7"});
     items.push_back({fullScreen, "Helskärm/Full screen"});
     items.push_back({0, ""});
     items.push_back({scoreTable, "Topplista/Best games"});
@@ -46,8 +45,8 @@ QMenu* installViewMenu(MainWindow& window, std::function<ViewState()> state)
         QAction* action = menu->addAction(QString::fromStdString(item.text).replace('&', "&&"));
         action->setData(item.id);
         const std::uint16_t id = item.id;
-        const bool isVolume = id >= command::volumeFirst &&
-                              id < command::volumeFirst + SoundControl::volumeSteps.size();
+        const bool isVolume =
+            id >= command::volumeFirst && id < command::volumeFirst + SoundControl::volumeSteps.size();
         const bool isScale = id >= command::scaleFirst && id <= command::fullScreen;
         if (id != command::scoreTable)
             action->setCheckable(true);

@@ -13,8 +13,7 @@
 
 namespace vk {
 
-void restoreWindow(MainWindow& window, const SettingsStore& settings, int commandLineScale,
-                   bool commandLineFullScreen)
+void restoreWindow(MainWindow& window, const SettingsStore& settings, int commandLineScale, bool commandLineFullScreen)
 {
     int scale = commandLineScale;
     if (scale <= 0) {
@@ -22,8 +21,7 @@ void restoreWindow(MainWindow& window, const SettingsStore& settings, int comman
         scale = stored && *stored >= 1 && *stored <= largestMenuScale ? static_cast<int>(*stored) : 1;
     }
     window.setScale(scale);
-    window.fullScreen().setWanted(commandLineFullScreen ||
-                                        readStoredFlag(settings, setting::windowFullScreen, false));
+    window.fullScreen().setWanted(commandLineFullScreen || readStoredFlag(settings, setting::windowFullScreen, false));
 
     std::vector<ScreenArea> screens;
     if (QScreen* primary = QGuiApplication::primaryScreen())
@@ -33,8 +31,8 @@ void restoreWindow(MainWindow& window, const SettingsStore& settings, int comman
     for (QScreen* s : QGuiApplication::screens())
         if (s != QGuiApplication::primaryScreen())
             screens.push_back({s->name().toStdString(),
-                               {s->availableGeometry().x(), s->availableGeometry().y(),
-                                s->availableGeometry().width(), s->availableGeometry().height()}});
+                               {s->availableGeometry().x(), s->availableGeometry().y(), s->availableGeometry().width(),
+                                s->availableGeometry().height()}});
     std::optional<StoredPlace> place;
     const auto name = settings.readString(setting::windowScreen);
     const auto x = readStoredNumber(settings, setting::windowX);
@@ -48,7 +46,8 @@ void restoreWindow(MainWindow& window, const SettingsStore& settings, int comman
 
 void saveWindow(const MainWindow& window, SettingsStore& settings)
 {
-    settings.writeInt(setting::windowScale, static_cast<std::uint32_t>(std::clamp(window.scale(), 1, largestMenuScale)));
+    settings.writeInt(setting::windowScale,
+                      static_cast<std::uint32_t>(std::clamp(window.scale(), 1, largestMenuScale)));
     const bool full = window.fullScreen().wanted();
     settings.writeInt(setting::windowFullScreen, full ? 1 : 0);
     // In full screen the window's own place is not where it stood: the

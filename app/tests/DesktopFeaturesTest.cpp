@@ -98,10 +98,9 @@ protected:
     std::vector<int> volumes;
     std::vector<bool> holds;
     std::unique_ptr<DesktopFeatures> ownedFeatures = makeFeatures();
-    std::unique_ptr<MainLoop> ownedLoop = std::make_unique<MainLoop>(
-        MainLoop::Parts{game, window, settings, dialogs, pages, readWebSettings(settings),
-                        [] { return std::uint32_t{0}; }, [] { return MachineFacts{}; },
-                        FormExchange::Options{}, ownedFeatures.get()});
+    std::unique_ptr<MainLoop> ownedLoop = std::make_unique<MainLoop>(MainLoop::Parts{
+        game, window, settings, dialogs, pages, readWebSettings(settings), [] { return std::uint32_t{0}; },
+        [] { return MachineFacts{}; }, FormExchange::Options{}, ownedFeatures.get()});
 
     std::unique_ptr<DesktopFeatures> makeFeatures()
     {
@@ -270,9 +269,9 @@ TEST_F(DesktopFeaturesTest, AFinishedGameThatEntersIsNamedKeptAndShownOnce)
     EXPECT_EQ(kept.name, "Tester");
     EXPECT_EQ(kept.date, "2026-12-21T01:35:00Z");
     // On disk, and the name is offered next time.
-    EXPECT_EQ(loadScoreTable(std::filesystem::path(folder.path().toStdString()) / "data" / "scores.txt")
-                  .table.games().size(),
-              1u);
+    EXPECT_EQ(
+        loadScoreTable(std::filesystem::path(folder.path().toStdString()) / "data" / "scores.txt").table.games().size(),
+        1u);
     EXPECT_EQ(settings.readString(setting::lastScoreName), "Tester");
 
     // A new game that scores nothing enters nothing.

@@ -19,7 +19,10 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
         settings.open("SoundControlTest", "Store");
     }
-    SoundControl control() { return SoundControl(settings, [this](int v) { applied.push_back(v); }); }
+    SoundControl control()
+    {
+        return SoundControl(settings, [this](int v) { applied.push_back(v); });
+    }
 
     QTemporaryDir folder;
     SettingsStore settings;

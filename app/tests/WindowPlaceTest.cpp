@@ -17,7 +17,8 @@ TEST(WindowPlace, TheStoredPlaceOnAScreenThatIsStillThere)
         {"on the primary", StoredPlace{"left", 100, 50}, {100, 50}},
         {"on the second screen, relative to it", StoredPlace{"right", 10, 20}, {1930, 20}},
         {"that screen is gone", StoredPlace{"projector", 10, 20}, {(1920 - 340) / 2, (1050 - 460) / 2}},
-        {"no longer fits there: centred on that screen", StoredPlace{"right", 1000, 20},
+        {"no longer fits there: centred on that screen",
+         StoredPlace{"right", 1000, 20},
          {1920 + (1280 - 340) / 2, (1024 - 460) / 2}},
         {"off the top", StoredPlace{"left", 10, -5}, {(1920 - 340) / 2, (1050 - 460) / 2}},
     };

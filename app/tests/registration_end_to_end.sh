@@ -76,7 +76,7 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work
 xvfb_pid=$!
 wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
-export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" SDL_AUDIODRIVER=dummy
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" SDL_AUDIODRIVER=dummy
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir -p "$XDG_CONFIG_HOME/Kavlo"
 settings="$XDG_CONFIG_HOME/Kavlo/Marvo447447.conf"
@@ -120,7 +120,16 @@ while read -r tick letters; do
 done <"$keys"
 shot played
 
-# The game ends with points: the prompt.
+# The game ends with points: it enters the local table of best games (a
+# name, then the table), and then the prompt.
+wait_for 30 xdotool search --name '^Topplista/Best games$' || { shot no-table; fail "no name for the best games"; }
+xdotool windowfocus "$(xdotool search --name '^Topplista/Best games$' | head -1)"; sleep 0.3
+xdotool type --delay 50 "Eva"; xdotool key Return
+wait_for 10 bash -c "xdotool search --name '^Topplista/Best games$' | grep -q ." || fail "no table of best games"
+sleep 0.5
+xdotool windowfocus "$(xdotool search --name '^Topplista/Best games$' | head -1)"; sleep 0.3
+xdotool key Return
+wait_for 10 grep -q $'\tEva$' "$XDG_DATA_HOME/Kavlo/Marvo447447/scores.txt" || fail "the game was not kept in the table"
 wait_for 30 xdotool search --name '^Registrera/Register$' || { shot no-prompt; fail "no registration prompt"; }
 prompt=$(xdotool search --name '^Registrera/Register$' | head -1)
 xdotool windowfocus "$prompt"; sleep 0.5

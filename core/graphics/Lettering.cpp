@@ -142,8 +142,8 @@ LetterMask letterMask(std::string_view text, int spacing)
     LetterMask mask;
     if (letters.empty())
         return mask;
-    const bool accented = std::any_of(letters.begin(), letters.end(),
-                                      [](const Glyph* g) { return glyphHeight(*g) > capitalHeight; });
+    const bool accented =
+        std::any_of(letters.begin(), letters.end(), [](const Glyph* g) { return glyphHeight(*g) > capitalHeight; });
     spacing = std::max(0, spacing);
     for (const Glyph* g : letters)
         mask.width += glyphWidth(*g);

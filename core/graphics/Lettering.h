@@ -18,7 +18,7 @@ struct LetterMask {
     bool at(int x, int y) const
     {
         return x >= 0 && y >= 0 && x < width && y < height &&
-               ink[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+            ink[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
     }
 };
 

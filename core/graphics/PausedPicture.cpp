@@ -116,8 +116,8 @@ void PausedPicture::hide(PixelBuffer& picture)
     if (!shown)
         return;
     shown = false;
-    if (picture.pixels != nullptr && saved.size() == static_cast<std::size_t>(picture.width) *
-                                                         static_cast<std::size_t>(picture.height))
+    if (picture.pixels != nullptr &&
+        saved.size() == static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height))
         std::memcpy(picture.pixels, saved.data(), saved.size());
     saved.clear();
 }

@@ -9,8 +9,8 @@ std::optional<std::size_t> ScoreTable::placeFor(std::int32_t score) const
     if (score <= 0)
         return std::nullopt;
     // Below every game with the same score or more.
-    const auto at = std::find_if(entries.begin(), entries.end(),
-                                 [score](const GameRecord& g) { return g.score < score; });
+    const auto at =
+        std::find_if(entries.begin(), entries.end(), [score](const GameRecord& g) { return g.score < score; });
     const auto place = static_cast<std::size_t>(at - entries.begin());
     if (place >= capacity)
         return std::nullopt;

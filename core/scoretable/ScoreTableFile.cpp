@@ -57,8 +57,8 @@ std::optional<GameRecord> parseGame(std::string_view line)
         return std::nullopt;
     GameRecord g;
     if (!parseNumber(f[0], g.score) || g.score <= 0 || !parseNumber(f[1], g.level) || g.level <= 0 ||
-        !parseNumber(f[2], g.character) || (g.character != 0 && g.character != 1) ||
-        !parseNumber(f[3], g.playTime) || !looksLikeDate(f[4]))
+        !parseNumber(f[2], g.character) || (g.character != 0 && g.character != 1) || !parseNumber(f[3], g.playTime) ||
+        !looksLikeDate(f[4]))
         return std::nullopt;
     g.date = std::string(f[4]);
     g.name = std::string(f[5]);
@@ -105,7 +105,7 @@ std::string formatScoreTable(const ScoreTable& table)
     out += std::string(scoreTableMagic) + " " + std::to_string(scoreTableVersion) + "\n";
     for (const GameRecord& g : table.games())
         out += std::to_string(g.score) + '\t' + std::to_string(g.level) + '\t' + std::to_string(g.character) + '\t' +
-               std::to_string(g.playTime) + '\t' + g.date + '\t' + g.name + '\n';
+            std::to_string(g.playTime) + '\t' + g.date + '\t' + g.name + '\n';
     return out;
 }
 
@@ -132,8 +132,8 @@ std::optional<ScoreTable> parseScoreTable(std::string_view text, std::string& pr
         if (!headerSeen) {
             const std::string_view magic(scoreTableMagic);
             int version = 0;
-            if (line.size() <= magic.size() + 1 || line.substr(0, magic.size()) != magic ||
-                line[magic.size()] != ' ' || !parseNumber(line.substr(magic.size() + 1), version) || version < 1) {
+            if (line.size() <= magic.size() + 1 || line.substr(0, magic.size()) != magic || line[magic.size()] != ' ' ||
+                !parseNumber(line.substr(magic.size() + 1), version) || version < 1) {
                 problem = at + "not a score table of this game";
                 return std::nullopt;
             }

@@ -30,7 +30,7 @@ inline constexpr const char* scoreTableMagic = "vindelkast-best-games";
 inline constexpr int scoreTableVersion = 1;
 
 enum class ScoreFileState {
-    missing,  // no file yet: an empty table
+    missing, // no file yet: an empty table
     loaded,
     setAside, // damaged or not ours: moved to `setAsidePath`, empty table
     newer,    // a newer version's: left alone, empty table, not to be saved

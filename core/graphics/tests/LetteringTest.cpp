@@ -46,9 +46,15 @@ TEST(Lettering, AnAccentRaisesTheWholeLineByTwoRows)
 
 TEST(Lettering, UnknownCharactersAndBrokenUtf8AreLeftOut)
 {
-    EXPECT_EQ(letterMask("A\x01" "A").width, letterMask("AA").width);
+    EXPECT_EQ(letterMask("A\x01"
+                         "A")
+                  .width,
+              letterMask("AA").width);
     EXPECT_EQ(letterMask("A\xC3").width, letterMask("A").width);
-    EXPECT_EQ(letterMask("A\xE2\x82\xAC" "A").width, letterMask("AA").width);
+    EXPECT_EQ(letterMask("A\xE2\x82\xAC"
+                         "A")
+                  .width,
+              letterMask("AA").width);
     const LetterMask none = letterMask("");
     EXPECT_EQ(none.width, 0);
     EXPECT_EQ(none.height, 0);

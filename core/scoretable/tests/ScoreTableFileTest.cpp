@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 class ScoreTableFileTest : public ::testing::Test {
 protected:
     ScoreTableFileTest()
-        : folder(fs::temp_directory_path() / ("vk-scores-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+        : folder(fs::temp_directory_path() /
+                 ("vk-scores-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name()))
     {
         fs::remove_all(folder);
     }
@@ -66,8 +67,8 @@ TEST_F(ScoreTableFileTest, TheFormatIsPlainTextWithAHeaderAndOneLinePerGame)
     EXPECT_NE(text.find("\n340\t4\t1\t312000\t2026-12-20T18:02:11Z\tÅsa\n95\t2\t0\t61000\t"), std::string::npos);
     std::string problem;
     bool newer = true;
-    const auto parsed = parseScoreTable("vindelkast-best-games 1\n# a note\n7\t1\t0\t5\t2026-01-01T00:00:00Z\t\n",
-                                        problem, newer);
+    const auto parsed =
+        parseScoreTable("vindelkast-best-games 1\n# a note\n7\t1\t0\t5\t2026-01-01T00:00:00Z\t\n", problem, newer);
     ASSERT_TRUE(parsed) << problem;
     EXPECT_FALSE(newer);
     EXPECT_EQ(parsed->games().at(0).name, "");
@@ -83,13 +84,13 @@ TEST_F(ScoreTableFileTest, NoFileIsAnEmptyTable)
 TEST_F(ScoreTableFileTest, ADamagedOrForeignFileIsSetAsideNotLost)
 {
     const char* texts[] = {
-        "vindelkast-best-games 1\n340\t4\t1\t312000\t2026-12-20T18:02:11Z\tÅsa\n95\t2\n",     // cut short
-        "vindelkast-best-games 1\n340\t4\t1\t312000\t2026-12-20T18:02:11Z\tÅsa",               // no last newline
+        "vindelkast-best-games 1\n340\t4\t1\t312000\t2026-12-20T18:02:11Z\tÅsa\n95\t2\n", // cut short
+        "vindelkast-best-games 1\n340\t4\t1\t312000\t2026-12-20T18:02:11Z\tÅsa",          // no last newline
         "vindelkast-best-games 1\n95\t2\t0\t61000\t2026-12-21T01:35:00Z\tB\n340\t4\t1\t3\t2026-12-20T18:02:11Z\tA\n",
-        "vindelkast-best-games 1\n0\t1\t0\t5\t2026-01-01T00:00:00Z\tzero\n",                  // no points
+        "vindelkast-best-games 1\n0\t1\t0\t5\t2026-01-01T00:00:00Z\tzero\n", // no points
         "vindelkast-best-games 1\n5\t1\t2\t5\t2026-01-01T00:00:00Z\tcharacter 2\n",
         "vindelkast-best-games 1\n5\t1\t0\t5\tyesterday\tdate\n",
-        "[General]\nscore=5\n",                                                                 // foreign
+        "[General]\nscore=5\n", // foreign
         "",
         "\x89PNG\r\n\x1a\n",
     };

@@ -15,8 +15,8 @@ struct ScaleCase {
 TEST(WindowScale, ThePictureFillsTheWindowAtAWholeDeviceFactor)
 {
     const ScaleCase cases[] = {
-        {1.0, 1, 1}, {1.0, 3, 3}, {2.0, 1, 2}, {2.0, 2, 4},
-        {1.25, 1, 1}, {1.25, 2, 3}, {1.5, 1, 2}, {1.5, 2, 3}, {1.5, 4, 6}, {1.75, 1, 2},
+        {1.0, 1, 1},  {1.0, 3, 3}, {2.0, 1, 2}, {2.0, 2, 4}, {1.25, 1, 1},
+        {1.25, 2, 3}, {1.5, 1, 2}, {1.5, 2, 3}, {1.5, 4, 6}, {1.75, 1, 2},
     };
     for (const ScaleCase& c : cases) {
         const int factor = deviceFactor(c.scale, c.ratio);
