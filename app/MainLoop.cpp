@@ -75,7 +75,7 @@ void MainLoop::pass()
     if (extras == nullptr || extras->gameMayTick()) {
         game.tick();
         if (game.lastTickDrawn())
-            parts.window.latency().tickDrawn(LatencyProbe::now());
+            parts.window.latency().pictureDrawn(LatencyProbe::now());
     }
     parts.window.pump();
     const std::uint16_t command = parts.window.takeCommand();

@@ -10,6 +10,7 @@
 #include "app/ScoreTableWindow.h"
 #include "app/WindowMemory.h"
 #include "app/MainLoop.h"
+#include "window/LatencyProbe.h"
 #include "window/MainWindow.h"
 #include "app/MenuBar.h"
 #include "app/PictureFill.h"
@@ -183,6 +184,11 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
     int status = EXIT_SUCCESS;
     {
         Game game(clock, [&](Game& g) { return seams.makeWorld(g, window.screen(), clock); });
+        // Tick 0 is never drawn: the window would otherwise stay empty for
+        // a tick after it maps.
+        game.currentWorld().drawFirstPicture();
+        window.latency().pictureDrawn(LatencyProbe::now());
+        window.pump();
         QtDialogs dialogs(window);
         DesktopPageOpener pages;
         ScoreTableWindow scoreDialogs(&window);

@@ -24,6 +24,10 @@ public:
     // On the title screen, where a game can be chosen but not yet played.
     virtual bool showsTitle() const = 0;
     virtual void hold(std::uint32_t ticks) = 0;
+    // Before the first tick, which is never drawn: the picture that the first
+    // drawn tick will show, drawn without moving anything of the game, so
+    // that a window has a picture as soon as it maps.
+    virtual void drawFirstPicture() {}
 
     // What the score registration reads and resets. A world without a score
     // (a test's) keeps these.

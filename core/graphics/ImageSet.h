@@ -33,6 +33,11 @@ public:
     void select(std::int32_t index);
     // Selects the frame and returns it; null for an empty set.
     Frame* frameAt(std::int32_t index);
+    // The frame at a valid index, null otherwise; selects nothing.
+    const Frame* peek(std::int32_t index) const
+    {
+        return index >= 0 && index < frameCount() ? frames[static_cast<std::size_t>(index)].get() : nullptr;
+    }
     std::int32_t frameCount() const { return static_cast<std::int32_t>(frames.size()); }
 
     // Blits the current frame into the target with its top-left corner at (x, y).

@@ -55,6 +55,7 @@ public:
     bool isFinished() const override { return finished; }
     bool isFrozen() const override { return frozen; }
     bool showsTitle() const override { return phase == phaseTitle; }
+    void drawFirstPicture() override;
     // Frozen for the next n preTicks; runs again at the one after.
     void hold(std::uint32_t ticks) override;
 

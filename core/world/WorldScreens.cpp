@@ -2,6 +2,8 @@
 // the play screen, with the game-over caption on top of it at the end.
 
 #include "world/World.h"
+
+#include "graphics/Frame.h"
 #include "seams/ResourceIds.h"
 
 #include "engine/Actor.h"
@@ -25,6 +27,24 @@ void World::render()
         break;
     default: break;
     }
+}
+
+void World::drawFirstPicture()
+{
+    // The title screen as its first drawn tick shows it: the prompt strip
+    // lit and the hand over the first character. The frames are blitted
+    // straight, so that no blink count, bob, position or current frame moves
+    // and the first ticks run exactly as when nothing was drawn before them.
+    window.setPalette(&palettes.title);
+    const auto place = [this](const Frame* frame, float x, float y) {
+        if (frame != nullptr)
+            window.blit(*frame, static_cast<std::int32_t>(x) - static_cast<std::int32_t>(frame->hotSpotX),
+                        static_cast<std::int32_t>(y) - static_cast<std::int32_t>(frame->hotSpotY));
+    };
+    if (const Frame* background = program.imageSet(resource::titleScreen).peek(0))
+        window.blit(*background, 0, 0);
+    place(titleBlinker->frame, 90.0f, 386.0f);
+    place(marker->frame, character == 0 ? 120.0f : 280.0f, marker->y);
 }
 
 void World::renderTitle()

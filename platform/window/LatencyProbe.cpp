@@ -30,14 +30,17 @@ void LatencyProbe::keyPressed(std::uint32_t eventTime, std::uint32_t received)
     stage = Stage::keyWaiting;
 }
 
-void LatencyProbe::tickDrawn(std::uint32_t at)
+void LatencyProbe::pictureDrawn(std::uint32_t at)
 {
+    anyDrawn = true;
     if (stage == Stage::keyWaiting && static_cast<std::int32_t>(at - receivedAt) >= 0)
         stage = Stage::drawn;
 }
 
 void LatencyProbe::presented(bool changed)
 {
+    // The screen before any picture was drawn is not the first picture.
+    firstPresented = firstPresented || (changed && anyDrawn);
     if (stage != Stage::drawn)
         return;
     // A key that changed nothing on the screen has nothing to measure.
@@ -46,6 +49,12 @@ void LatencyProbe::presented(bool changed)
 
 void LatencyProbe::painted(std::uint32_t at)
 {
+    if (enabled() && firstPresented && !firstReported) {
+        firstReported = true;
+        const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::system_clock::now().time_since_epoch());
+        reportLine("first picture: shown at " + std::to_string(wall.count()) + " ms since 1970");
+    }
     if (stage != Stage::presented)
         return;
     stage = Stage::idle;

@@ -3,7 +3,9 @@
 // event's time to the end of the repaint that first shows a picture drawn
 // after the game polled that key. One press is followed at a time; presses
 // while one is followed are not measured. Each measurement is handed to the
-// report function as one line of text.
+// report function as one line of text. The first picture on the screen is
+// reported too, with the wall-clock time, so that a script that noted when
+// it started the program can tell how long the start took.
 
 #include <cstdint>
 #include <functional>
@@ -24,8 +26,9 @@ public:
     // receivedAt is when the program saw it.
     void keyPressed(std::uint32_t eventTime, std::uint32_t receivedAt);
     // A tick drew a picture; it ended at `at`. A key received before then
-    // was polled by that tick, which runs its poll after its wait.
-    void tickDrawn(std::uint32_t at);
+    // was polled by that tick, which runs its poll after its wait. (Also
+    // for the picture drawn before the first tick.)
+    void pictureDrawn(std::uint32_t at);
     // The window was given a picture; `changed` whether any pixel changed.
     void presented(bool changed);
     // A repaint of the window ended.
@@ -42,6 +45,9 @@ private:
     enum class Stage { idle, keyWaiting, drawn, presented };
     Report reportLine;
     Stage stage = Stage::idle;
+    bool anyDrawn = false;
+    bool firstPresented = false;
+    bool firstReported = false;
     std::uint32_t keyAt = 0;
     std::uint32_t receivedAt = 0;
 };

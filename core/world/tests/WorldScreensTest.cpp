@@ -24,6 +24,31 @@ TEST_F(WorldScreens, TheFirstDrawnTickShowsTheTitleWithTheMarkerOverTheChosenCha
     EXPECT_EQ(pixelAt(90, 386), fixtureColour(resource::titleScreen, 1));
 }
 
+TEST_F(WorldScreens, TheFirstPictureIsTheFirstDrawnTicksAndMovesNothing)
+{
+    world().drawFirstPicture();
+    EXPECT_EQ(&screen.paletteToPresent(), &world().titlePalette());
+    const std::vector<std::uint8_t> first(screen.pixels, screen.pixels + screen.pixelCount);
+    const std::int32_t currentBefore = imageSet(resource::titleScreen).currentIndex;
+    // The ticks that follow run as without it: the hand bobs from its start,
+    // the strip blinks from its first draw, the sets' current frames stay.
+    tick();
+    EXPECT_EQ(imageSet(resource::titleScreen).currentIndex, currentBefore);
+    tick();
+    ASSERT_TRUE(game->lastTickDrawn());
+    EXPECT_EQ(std::vector<std::uint8_t>(screen.pixels, screen.pixels + screen.pixelCount), first);
+    std::vector<std::int32_t> heights{world().selectionMarker().iy};
+    std::vector<bool> stripShown{pixelAt(90, 386) == fixtureColour(264, 1)};
+    for (int i = 0; i < 12; ++i) {
+        tick();
+        heights.push_back(world().selectionMarker().iy);
+        stripShown.push_back(pixelAt(90, 386) == fixtureColour(264, 1));
+    }
+    EXPECT_EQ(heights, (std::vector<std::int32_t>{100, 107, 114, 121, 128, 135, 135, 128, 121, 114, 107, 100, 100}));
+    EXPECT_EQ(stripShown, (std::vector<bool>{true, true, true, true, true, true, true, false, false, false, false,
+                                             true, true}));
+}
+
 TEST_F(WorldScreens, TheMarkerBobsOneStepPerDrawnFrame)
 {
     tick();

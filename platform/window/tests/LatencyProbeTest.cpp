@@ -23,36 +23,45 @@ struct Probe {
 TEST(LatencyProbe, MeasuresFromTheKeyToTheRepaintOfTheFirstPictureDrawnAfterIt)
 {
     Probe p;
-    p.probe.tickDrawn(990); // drawn before the key: not its picture
+    p.probe.presented(true);
+    p.probe.painted(980);
+    EXPECT_TRUE(p.lines.empty()) << "the screen before any drawn picture";
+    p.probe.pictureDrawn(990); // drawn before the key: not its picture
     p.probe.keyPressed(995, 1000);
     p.probe.presented(true);
     p.probe.painted(1001);
-    EXPECT_TRUE(p.lines.empty()) << "the picture on screen was drawn before the key";
-    p.probe.tickDrawn(1030);
+    // The picture on screen was drawn before the key: only the first
+    // picture is reported.
+    ASSERT_EQ(p.lines.size(), 1u);
+    EXPECT_EQ(p.lines[0].rfind("first picture: shown at ", 0), 0u) << p.lines[0];
+    p.probe.pictureDrawn(1030);
     p.probe.painted(1031); // a repaint of the old picture (an expose)
     p.probe.presented(true);
     p.probe.painted(1036);
-    ASSERT_EQ(p.lines.size(), 1u);
-    EXPECT_EQ(p.lines[0], "latency: key at 995 ms, received at 1000 ms, shown at 1036 ms: 41 ms");
+    ASSERT_EQ(p.lines.size(), 2u);
+    EXPECT_EQ(p.lines[1], "latency: key at 995 ms, received at 1000 ms, shown at 1036 ms: 41 ms");
     p.probe.painted(1040);
-    EXPECT_EQ(p.lines.size(), 1u) << "one measurement per press";
+    EXPECT_EQ(p.lines.size(), 2u) << "one measurement per press, one first picture";
 }
 
 TEST(LatencyProbe, APressThatChangesNothingIsNotMeasuredAndTheNextOneIs)
 {
     Probe p;
+    p.probe.pictureDrawn(40);
+    p.probe.presented(true);
+    p.probe.painted(50); // the first picture
     p.probe.keyPressed(0, 100);
-    p.probe.tickDrawn(120);
+    p.probe.pictureDrawn(120);
     p.probe.presented(false);
     p.probe.painted(121);
-    EXPECT_TRUE(p.lines.empty());
+    ASSERT_EQ(p.lines.size(), 1u);
     p.probe.keyPressed(0, 200);
     p.probe.keyPressed(0, 210); // while one is followed: left out
-    p.probe.tickDrawn(230);
+    p.probe.pictureDrawn(230);
     p.probe.presented(true);
     p.probe.painted(235);
-    ASSERT_EQ(p.lines.size(), 1u);
-    EXPECT_NE(p.lines[0].find(": 35 ms"), std::string::npos) << p.lines[0];
+    ASSERT_EQ(p.lines.size(), 2u);
+    EXPECT_NE(p.lines[1].find(": 35 ms"), std::string::npos) << p.lines[1];
 }
 
 TEST(LatencyProbe, WithoutAReportNothingIsFollowed)
@@ -60,7 +69,7 @@ TEST(LatencyProbe, WithoutAReportNothingIsFollowed)
     LatencyProbe probe;
     EXPECT_FALSE(probe.enabled());
     probe.keyPressed(0, 1);
-    probe.tickDrawn(2);
+    probe.pictureDrawn(2);
     probe.presented(true);
     probe.painted(3); // would call an empty report
 }
