@@ -17,7 +17,6 @@ struct PortalServer::Request {
     QUrlQuery query;
     QByteArray body;
     QString clientAddress;
-    QByteArray userAgent;
 };
 
 // The fields of a page's form post, as UTF-8 text; empty for a missing one.

@@ -91,7 +91,6 @@ bool PortalServer::handleRequest(const QHttpServerRequest& qtRequest, QTcpSocket
     request.query = qtRequest.query();
     request.body = qtRequest.body();
     request.clientAddress = clientAddressText(qtRequest.remoteAddress());
-    request.userAgent = qtRequest.value("User-Agent").left(200);
     dispatch(request, PendingReply(makeResponder(qtRequest, socket), socket));
     return true;
 }

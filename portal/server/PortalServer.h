@@ -60,11 +60,6 @@ public:
     // and English.
     QByteArray gameReply(int code, const QString& swedish, const QString& english) const;
 
-signals:
-    // After a score is committed, with the client's user agent: for the log
-    // and for tests that watch the portal from outside.
-    void scoreRegistered(const vk::portal::ScoreEntry& entry, const QByteArray& userAgent);
-
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -75,7 +70,7 @@ private:
     void dispatch(const Request& request, PendingReply reply);
 
     void registerScore(const Request& request, PendingReply reply);
-    void queueScore(const ScoreEntry& entry, std::shared_ptr<PendingReply> reply, const QByteArray& userAgent);
+    void queueScore(const ScoreEntry& entry, std::shared_ptr<PendingReply> reply);
     void flushScores();
     Reply homePage();
     Reply registrationForm();
@@ -108,7 +103,6 @@ private:
     struct QueuedScore {
         ScoreEntry entry;
         std::shared_ptr<PendingReply> reply;
-        QByteArray userAgent;
     };
     QList<QueuedScore> queuedScores;
     bool flushScheduled = false;

@@ -138,7 +138,7 @@ void PortalServer::registerScore(const Request& request, PendingReply reply)
     auto pending = std::make_shared<PendingReply>(std::move(reply));
     const bool started = checker.check(
         memberId, member->passwordHash, submission.password,
-        [this, pending, submission, memberId, memberKey, address, agent = request.userAgent](bool match) {
+        [this, pending, submission, memberId, memberKey, address](bool match) {
             // Nobody would hear the answer: store nothing, so that a game
             // that gave up and sends again does not register twice.
             if (pending->connectionGone())
@@ -154,17 +154,16 @@ void PortalServer::registerScore(const Request& request, PendingReply reply)
                 return;
             }
             memberFailures.forget(memberKey);
-            queueScore(entryFor(submission, memberId, at, address), pending, agent);
+            queueScore(entryFor(submission, memberId, at, address), pending);
         });
     if (!started)
         pending->send(Reply::text(gameReply(busy, QStringLiteral("Portalen är upptagen, försök igen om en stund"),
                                             QStringLiteral("The portal is busy, try again in a while"))));
 }
 
-void PortalServer::queueScore(const ScoreEntry& entry, std::shared_ptr<PendingReply> reply,
-                              const QByteArray& userAgent)
+void PortalServer::queueScore(const ScoreEntry& entry, std::shared_ptr<PendingReply> reply)
 {
-    queuedScores.append({entry, std::move(reply), userAgent});
+    queuedScores.append({entry, std::move(reply)});
     if (flushScheduled)
         return;
     flushScheduled = true;
@@ -190,8 +189,6 @@ void PortalServer::flushScores()
         const bool stored = together || store.addScore(queued.entry);
         if (!stored)
             std::fprintf(stderr, "vindelkast-portal: storing a score failed: %s\n", qPrintable(store.lastError()));
-        else
-            emit scoreRegistered(queued.entry, queued.userAgent);
         queued.reply->send(Reply::text(
             stored ? gameReply(registered, QStringLiteral("Din poäng har registrerats"),
                                QStringLiteral("Your score has been registered"))
