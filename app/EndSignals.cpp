@@ -58,8 +58,7 @@ EndSignals::~EndSignals()
 void EndSignals::received()
 {
     char bytes[16];
-    while (::read(wakeFds[0], bytes, sizeof bytes) > 0) {
-    }
+    while (::read(wakeFds[0], bytes, sizeof bytes) > 0) {}
     if (whenEnding)
         whenEnding();
 }

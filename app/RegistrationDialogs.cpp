@@ -65,7 +65,8 @@ RegisterPrompt::RegisterPrompt(QWidget* owner)
 
 LoginDialog::LoginDialog(LoginSession& loginSession, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), session(loginSession),
-      userName(new QLineEdit(this)), password(new QLineEdit(this)), ok(new QPushButton(text(registrationText::ok), this)),
+      userName(new QLineEdit(this)), password(new QLineEdit(this)),
+      ok(new QPushButton(text(registrationText::ok), this)),
       cancel(new QPushButton(text(registrationText::cancel), this)),
       newUser(new QPushButton(text(registrationText::newUser), this)), notice(plainLabel(this)),
       exchange(new FormExchange(this))
@@ -141,8 +142,7 @@ void LoginDialog::send()
     if (sending)
         return;
     const SendStart start = session.submission.prepareSend(userName->text().toStdString(),
-                                                           password->text().toStdString(),
-                                                           session.lifetimePlayTime());
+                                                           password->text().toStdString(), session.lifetimePlayTime());
     switch (start) {
     case SendStart::ignored: return;
     case SendStart::userNameTooLong: showNotice(text(registrationText::userNameTooLong)); return;
@@ -156,15 +156,17 @@ void LoginDialog::send()
     // window keep painting meanwhile.
     measuring = std::thread([this, measure = session.measureFacts] {
         const MachineFacts facts = measure();
-        QMetaObject::invokeMethod(this, [this, facts] { post(facts); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, facts] { post(facts); }, Qt::QueuedConnection);
     });
 }
 
 void LoginDialog::post(const MachineFacts& facts)
 {
     const std::string body = buildBody(session.submission.form(), facts);
-    exchange->post(QUrl(QString::fromStdString(session.postAddress)), QByteArray::fromStdString(body),
-                   [this](const ReplyOutcome& outcome) { react(outcome); }, session.exchange);
+    exchange->post(
+        QUrl(QString::fromStdString(session.postAddress)), QByteArray::fromStdString(body),
+        [this](const ReplyOutcome& outcome) { react(outcome); }, session.exchange);
 }
 
 void LoginDialog::react(const ReplyOutcome& outcome)
@@ -195,8 +197,7 @@ void LoginDialog::setSending(bool on)
         showNotice({});
     }
     for (QWidget* control : {static_cast<QWidget*>(userName), static_cast<QWidget*>(password),
-                             static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel),
-                             static_cast<QWidget*>(newUser)})
+                             static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel), static_cast<QWidget*>(newUser)})
         control->setEnabled(!on);
 }
 

@@ -23,8 +23,8 @@ constexpr std::size_t fileBytes = 8u << 20;
 const std::string& sampleFile()
 {
     static const std::string path = [] {
-        const auto file = std::filesystem::temp_directory_path() /
-                          ("vk-bench-checksum-" + std::to_string(::getpid()) + ".bin");
+        const auto file =
+            std::filesystem::temp_directory_path() / ("vk-bench-checksum-" + std::to_string(::getpid()) + ".bin");
         std::vector<char> bytes(fileBytes);
         std::mt19937 random(447447);
         for (char& b : bytes)
@@ -65,8 +65,9 @@ void byteAtATime(benchmark::State& state)
         std::FILE* file = std::fopen(sampleFile().c_str(), "rb");
         std::uint32_t crcRegister = 0;
         for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
-            crcRegister = vk::crcTableEntry(static_cast<std::uint8_t>((crcRegister ^ static_cast<unsigned>(c)) & 0xFFu)) ^
-                          (crcRegister >> 8);
+            crcRegister =
+                vk::crcTableEntry(static_cast<std::uint8_t>((crcRegister ^ static_cast<unsigned>(c)) & 0xFFu)) ^
+                (crcRegister >> 8);
         std::fclose(file);
         benchmark::DoNotOptimize(crcRegister);
     }

@@ -44,8 +44,9 @@ TEST(RegisterPrompt, AsksInBothLanguagesWithYesAsTheDefault)
     testing::qtTestApp();
     RegisterPrompt prompt(nullptr);
     EXPECT_EQ(prompt.windowTitle(), "Registrera/Register");
-    EXPECT_EQ(prompt.question().text(), "Vill du skicka din highscore till Internet?\n\n"
-                                        "Would You like to submit your highscore to the Internet??");
+    EXPECT_EQ(prompt.question().text(),
+              "Vill du skicka din highscore till Internet?\n\n"
+              "Would You like to submit your highscore to the Internet??");
     EXPECT_EQ(prompt.yesButton().text(), "Ja/Yes");
     EXPECT_EQ(prompt.noButton().text(), "Nej/No");
     EXPECT_TRUE(prompt.yesButton().isDefault());
@@ -72,20 +73,18 @@ protected:
 
     LoginSession& session()
     {
-        loginSession = std::make_unique<LoginSession>(LoginSession{
-            submission,
-            "http://127.0.0.1:" + std::to_string(peer.port()) + "/r0003.asp",
-            FormExchange::Options{std::chrono::milliseconds(3000), false},
-            [this] {
-                ++measurements;
-                // A slow measurement, as the real one is; the interface must
-                // go on meanwhile.
-                std::this_thread::sleep_for(std::chrono::milliseconds(measureMilliseconds));
-                return MachineFacts{1234, "CPU INTEL PENTIUM", {5u, 600u}};
-            },
-            [] { return std::uint32_t{90000}; },
-            [this](const PortalPage& page) { opened.push_back(page); },
-            [this] { ++registrations; }});
+        loginSession = std::make_unique<LoginSession>(
+            LoginSession{submission, "http://127.0.0.1:" + std::to_string(peer.port()) + "/r0003.asp",
+                         FormExchange::Options{std::chrono::milliseconds(3000), false},
+                         [this] {
+                             ++measurements;
+                             // A slow measurement, as the real one is; the interface must
+                             // go on meanwhile.
+                             std::this_thread::sleep_for(std::chrono::milliseconds(measureMilliseconds));
+                             return MachineFacts{1234, "CPU INTEL PENTIUM", {5u, 600u}};
+                         },
+                         [] { return std::uint32_t{90000}; },
+                         [this](const PortalPage& page) { opened.push_back(page); }, [this] { ++registrations; }});
         return *loginSession;
     }
 
@@ -202,8 +201,7 @@ TEST_F(LoginDialogTest, ARegistrationSendsTheFormAndClosesWithRegOk)
     ASSERT_TRUE(waitUntil([&] { return !dialog.isVisible(); }));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(registrations, 1);
-    EXPECT_EQ(messageBoxes,
-              std::vector<QString>{"Reg OK|Din poäng har registrerats/Your score has been registred"});
+    EXPECT_EQ(messageBoxes, std::vector<QString>{"Reg OK|Din poäng har registrerats/Your score has been registred"});
     EXPECT_EQ(submission.bestScore(), 0);
     EXPECT_EQ(submission.form().score, 0);
     EXPECT_TRUE(opened.empty());
@@ -229,16 +227,27 @@ TEST_F(LoginDialogTest, WhatTheDialogDoesWithEachAnswer)
         bool closes;
         const char* noticeHas;
     } cases[] = {
-        {"no such member", "2 no such member", LoopbackPeer::Behaviour::answer, {portalPage::memberRegistration()},
-         false, "no such member"},
-        {"wrong password", "3", LoopbackPeer::Behaviour::answer,
-         {portalPage::forgottenPassword("eva+1@example.se")}, false, "3"},
+        {"no such member",
+         "2 no such member",
+         LoopbackPeer::Behaviour::answer,
+         {portalPage::memberRegistration()},
+         false,
+         "no such member"},
+        {"wrong password",
+         "3",
+         LoopbackPeer::Behaviour::answer,
+         {portalPage::forgottenPassword("eva+1@example.se")},
+         false,
+         "3"},
         {"unknown code", "9 the table is full", LoopbackPeer::Behaviour::answer, {}, false, "the table is full"},
         {"an error page", "<html>oops</html>", LoopbackPeer::Behaviour::answer, {}, false, "not understood"},
-        {"cut off", "0 registered, said at length", LoopbackPeer::Behaviour::cutInTheMiddle, {}, false,
-         "broken off"},
-        {"new version", "2\n3", LoopbackPeer::Behaviour::answer,
-         {portalPage::newVersion(3), portalPage::memberRegistration()}, true, ""},
+        {"cut off", "0 registered, said at length", LoopbackPeer::Behaviour::cutInTheMiddle, {}, false, "broken off"},
+        {"new version",
+         "2\n3",
+         LoopbackPeer::Behaviour::answer,
+         {portalPage::newVersion(3), portalPage::memberRegistration()},
+         true,
+         ""},
     };
     for (const auto& c : cases) {
         opened.clear();

@@ -19,7 +19,10 @@ done
 
 work=$(mktemp -d)
 xvfb_pid="" game_pid="" peer_pid=""
-user=eva@example.se password=hemligt1
+# The login: a member the portal takes (its passwords have at least 8
+# characters); a stand-in server knows the member by the password "hemligt".
+user=eva@example.se password=hemligt
+[[ -n $portal ]] && password=hemligt1
 cleanup() {
   [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
   [[ -n $peer_pid ]] && kill "$peer_pid" 2>/dev/null || true

@@ -24,8 +24,7 @@ namespace vk {
 // The portal server undoes it with these same eight bytes: changing one of
 // them makes every score sent by an older game unreadable to a newer server
 // and the other way round.
-inline constexpr std::array<std::uint8_t, 8> formScrambleKey{0x5A, 0xC3, 0x17, 0x8E,
-                                                             0x3D, 0xB4, 0x69, 0xF0};
+inline constexpr std::array<std::uint8_t, 8> formScrambleKey{0x5A, 0xC3, 0x17, 0x8E, 0x3D, 0xB4, 0x69, 0xF0};
 
 inline constexpr std::string_view scorePostPath = "/r0003.asp";
 inline constexpr std::string_view scoreContentType = "application/x-www-form-urlencoded";
@@ -62,13 +61,10 @@ enum class FormField {
     lengthPlusScore,  // fb: f9 plus f4
 };
 inline constexpr std::size_t formFieldCount = 12;
-inline constexpr std::array<std::string_view, formFieldCount> formFieldNames{
-    "f1", "f2", "f3", "f4", "f5", "f5b", "f6", "f7", "f8", "f9", "fa", "fb"};
+inline constexpr std::array<std::string_view, formFieldCount> formFieldNames{"f1", "f2", "f3", "f4", "f5", "f5b",
+                                                                             "f6", "f7", "f8", "f9", "fa", "fb"};
 
-constexpr std::string_view fieldName(FormField field)
-{
-    return formFieldNames[static_cast<std::size_t>(field)];
-}
+constexpr std::string_view fieldName(FormField field) { return formFieldNames[static_cast<std::size_t>(field)]; }
 constexpr bool isScrambled(FormField field) { return field != FormField::gameNumber; }
 
 // Two upper-case hexadecimal digits per byte of the value, after the byte

@@ -45,7 +45,7 @@ constexpr Slices crcSlices = makeSlices();
 std::uint32_t littleEndian32(const unsigned char* bytes)
 {
     return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+        static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
 // Large enough that reading costs little beside the table walk.
@@ -62,8 +62,7 @@ std::int32_t speedCount(SecondsClock& clock)
     // Start at the turn of a second, so that every machine counts over the
     // same span of the clock.
     const std::int64_t start = clock.seconds();
-    while (clock.seconds() <= start + 1) {
-    }
+    while (clock.seconds() <= start + 1) {}
     const std::int64_t counted = clock.seconds();
     std::int32_t count = 0;
     do {
@@ -90,7 +89,7 @@ std::uint32_t continueChecksum(std::uint32_t crcRegister, const unsigned char* b
         const std::uint32_t low = littleEndian32(bytes) ^ crcRegister;
         const std::uint32_t high = littleEndian32(bytes + 4);
         crcRegister = t[7][low & 0xFFu] ^ t[6][(low >> 8) & 0xFFu] ^ t[5][(low >> 16) & 0xFFu] ^ t[4][low >> 24] ^
-                      t[3][high & 0xFFu] ^ t[2][(high >> 8) & 0xFFu] ^ t[1][(high >> 16) & 0xFFu] ^ t[0][high >> 24];
+            t[3][high & 0xFFu] ^ t[2][(high >> 8) & 0xFFu] ^ t[1][(high >> 16) & 0xFFu] ^ t[0][high >> 24];
     }
     for (; count > 0; ++bytes, --count)
         crcRegister = crcTable[(crcRegister ^ *bytes) & 0xFFu] ^ (crcRegister >> 8);

@@ -118,8 +118,7 @@ FormReading readForm(std::string_view body)
 
     ReceivedForm& form = reader.reading.form;
     std::int32_t lengthPlusScore = 0;
-    const bool read =
-        reader.text(FormField::userName, form.userName, loginUserNameLength) &&
+    const bool read = reader.text(FormField::userName, form.userName, loginUserNameLength) &&
         reader.number(FormField::gameNumber, form.gameNumber) &&
         reader.text(FormField::password, form.password, loginPasswordLength) &&
         reader.number(FormField::score, form.score) && reader.number(FormField::gameTime, form.gameTime) &&

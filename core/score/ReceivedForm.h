@@ -27,7 +27,7 @@ struct ReceivedForm {
 
 enum class FormProblem {
     none,
-    malformedBody,   // empty, or a part without "="
+    malformedBody, // empty, or a part without "="
     unknownField,
     missingField,
     repeatedField,
@@ -37,7 +37,7 @@ enum class FormProblem {
     emptyText,       // no user name or no password
     textTooLong,     // user name, password or processor name
     unknownProcessor,
-    fieldsDisagree,  // fa is not f4 followed by f1, or fb is not f9 plus f4
+    fieldsDisagree, // fa is not f4 followed by f1, or fb is not f9 plus f4
 };
 
 struct FormReading {

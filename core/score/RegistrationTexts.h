@@ -23,8 +23,7 @@ inline constexpr const char* tryAgain = "Försök igen/Try again";
 inline constexpr const char* registered = "Din poäng har registrerats/Your score has been registred";
 inline constexpr const char* registeredCaption = "Reg OK";
 
-inline constexpr const char* userNameTooLong =
-    "Användarnamnet är för långt/The user name is too long";
+inline constexpr const char* userNameTooLong = "Användarnamnet är för långt/The user name is too long";
 inline constexpr const char* passwordTooLong = "Lösenordet är för långt/The password is too long";
 
 } // namespace vk::registrationText

@@ -57,8 +57,7 @@ ReplyOutcome interpretReply(std::string_view received)
     ReplyOutcome outcome;
     outcome.resultCode = *code;
     const std::size_t lineFeed = text.find('\n');
-    outcome.replyNumber =
-        lineFeed == std::string_view::npos ? 0 : leadingNumber(text.substr(lineFeed + 1)).value_or(0);
+    outcome.replyNumber = lineFeed == std::string_view::npos ? 0 : leadingNumber(text.substr(lineFeed + 1)).value_or(0);
     outcome.message = std::string(text.substr(0, maxReplyMessageBytes));
     return outcome;
 }

@@ -76,8 +76,7 @@ public:
     LoginFocus initialFocus() const;
 
     // OK pressed with these fields. On send, the form holds what is to go.
-    SendStart prepareSend(const std::string& userName, const std::string& password,
-                          std::uint32_t lifetimePlayTime);
+    SendStart prepareSend(const std::string& userName, const std::string& password, std::uint32_t lifetimePlayTime);
     // Takes the outcome of the send into the form and decides the reaction.
     SendReaction finishSend(const ReplyOutcome& outcome);
 

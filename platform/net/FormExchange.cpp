@@ -18,10 +18,7 @@ namespace {
 // name none), asked afresh every time as the settings may change.
 class SystemProxies final : public QNetworkProxyFactory {
 public:
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override
-    {
-        return systemProxyForQuery(query);
-    }
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override { return systemProxyForQuery(query); }
 };
 
 std::string withDetail(const char* what, const QString& detail)
@@ -52,9 +49,7 @@ ReplyOutcome transportFailure(QNetworkReply::NetworkError error, const QString& 
     case QNetworkReply::SslHandshakeFailedError:
         return failedExchange(resultNotSecure,
                               withDetail("Ingen säker förbindelse/The connection could not be secured", detail));
-    default:
-        return failedExchange(resultTransportFailed,
-                              withDetail("Sändningen misslyckades/Sending failed", detail));
+    default: return failedExchange(resultTransportFailed, withDetail("Sändningen misslyckades/Sending failed", detail));
     }
 }
 
@@ -63,7 +58,7 @@ ReplyOutcome transportFailure(QNetworkReply::NetworkError error, const QString& 
 bool isHttpLevel(QNetworkReply::NetworkError error)
 {
     return (error >= QNetworkReply::ContentAccessDenied && error < QNetworkReply::ProtocolUnknownError) ||
-           (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+        (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
 }
 
 } // namespace
@@ -96,8 +91,8 @@ bool FormExchange::post(const QUrl& address, const QByteArray& body, Done done, 
         manager->setProxy(QNetworkProxy::NoProxy);
 
     QNetworkRequest request(address);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(scoreContentType.data(),
-                                                                     static_cast<int>(scoreContentType.size())));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArray(scoreContentType.data(), static_cast<int>(scoreContentType.size())));
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(userAgent));
     // The portal answers the post itself; a redirect would carry the
     // password to wherever it points.

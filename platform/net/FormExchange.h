@@ -42,7 +42,10 @@ public:
     // Posts the url-encoded body to the address. A second post while one is
     // under way is refused (false) without a call of `done`.
     bool post(const QUrl& address, const QByteArray& body, Done done, Options options);
-    bool post(const QUrl& address, const QByteArray& body, Done done) { return post(address, body, std::move(done), Options{}); }
+    bool post(const QUrl& address, const QByteArray& body, Done done)
+    {
+        return post(address, body, std::move(done), Options{});
+    }
     bool isBusy() const { return reply != nullptr; }
 
 private:

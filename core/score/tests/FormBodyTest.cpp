@@ -20,10 +20,7 @@ ScoreForm exampleForm()
     return form;
 }
 
-MachineFacts exampleFacts()
-{
-    return MachineFacts{48213, "CPU INTEL PENTIUM", {0xC0FFEE01u, 1234567u}};
-}
+MachineFacts exampleFacts() { return MachineFacts{48213, "CPU INTEL PENTIUM", {0xC0FFEE01u, 1234567u}}; }
 
 std::string field(const std::string& body, const std::string& name)
 {
@@ -38,12 +35,10 @@ std::string field(const std::string& body, const std::string& name)
 TEST(BuildBody, HasEveryFieldInOrderWithOnlyTheGameNumberInPlain)
 {
     const std::string body = buildBody(exampleForm(), exampleFacts());
-    const std::string expected =
-        "f1=" + encodeValue("anna@example.se") + "&f2=16" + "&f3=" + encodeValue("hemligt") +
+    const std::string expected = "f1=" + encodeValue("anna@example.se") + "&f2=16" + "&f3=" + encodeValue("hemligt") +
         "&f4=" + encodeValue("312") + "&f5=" + encodeValue("754000") + "&f5b=" + encodeValue("9120000") +
-        "&f6=" + encodeValue("48213") + "&f7=" + encodeValue("CPU INTEL PENTIUM") +
-        "&f8=" + encodeValue("3237998081") + "&f9=" + encodeValue("1234567") +
-        "&fa=" + encodeValue("312anna@example.se") + "&fb=" + encodeValue("1234879");
+        "&f6=" + encodeValue("48213") + "&f7=" + encodeValue("CPU INTEL PENTIUM") + "&f8=" + encodeValue("3237998081") +
+        "&f9=" + encodeValue("1234567") + "&fa=" + encodeValue("312anna@example.se") + "&fb=" + encodeValue("1234879");
     EXPECT_EQ(body, expected);
     EXPECT_EQ(body.find_first_not_of("0123456789ABCDEFfab=&"), std::string::npos);
 }

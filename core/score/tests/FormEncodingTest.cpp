@@ -18,8 +18,9 @@ std::string hexPair(unsigned value)
 TEST(EncodeValue, EachByteIsExclusiveOredWithTheKeyEntryOfItsPosition)
 {
     const std::string encoded = encodeValue("abc");
-    EXPECT_EQ(encoded, hexPair('a' ^ formScrambleKey[0]) + hexPair('b' ^ formScrambleKey[1]) +
-                           hexPair('c' ^ formScrambleKey[2]));
+    EXPECT_EQ(encoded,
+              hexPair('a' ^ formScrambleKey[0]) + hexPair('b' ^ formScrambleKey[1]) +
+                  hexPair('c' ^ formScrambleKey[2]));
 }
 
 TEST(EncodeValue, TheNinthByteUsesTheFirstKeyEntryAgain)
@@ -36,8 +37,9 @@ TEST(EncodeValue, HighBytesGiveTwoUpperCaseDigits)
     const std::string value{static_cast<char>(0x80), static_cast<char>(0xFF), static_cast<char>(0xE5)};
     const std::string encoded = encodeValue(value);
     ASSERT_EQ(encoded.size(), 6u);
-    EXPECT_EQ(encoded, hexPair(0x80 ^ formScrambleKey[0]) + hexPair(0xFF ^ formScrambleKey[1]) +
-                           hexPair(0xE5 ^ formScrambleKey[2]));
+    EXPECT_EQ(encoded,
+              hexPair(0x80 ^ formScrambleKey[0]) + hexPair(0xFF ^ formScrambleKey[1]) +
+                  hexPair(0xE5 ^ formScrambleKey[2]));
     EXPECT_EQ(encoded.find_first_not_of("0123456789ABCDEF"), std::string::npos);
 }
 

@@ -57,8 +57,8 @@ protected:
     FileChecksumTest()
     {
         folder = std::filesystem::temp_directory_path() /
-                 ("vk-checksum-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("vk-checksum-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
     }
     ~FileChecksumTest() override { std::filesystem::remove_all(folder); }

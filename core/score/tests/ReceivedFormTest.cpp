@@ -88,11 +88,9 @@ TEST(ReadForm, FindsWhatIsWrongAndWhere)
         {"empty user name", withField("f1", ""), FormProblem::emptyText, "f1"},
         {"empty password", withField("f3", ""), FormProblem::emptyText, "f3"},
         {"65-byte user name", withField("f1", encodeValue(name64 + "b")), FormProblem::textTooLong, "f1"},
-        {"17-byte password", withField("f3", encodeValue(std::string(17, 'p'))), FormProblem::textTooLong,
-         "f3"},
+        {"17-byte password", withField("f3", encodeValue(std::string(17, 'p'))), FormProblem::textTooLong, "f3"},
         {"unknown processor", withField("f7", encodeValue("CPU Z80")), FormProblem::unknownProcessor, "f7"},
-        {"fa of another score", withField("fa", encodeValue("96per@example.se")), FormProblem::fieldsDisagree,
-         "fa"},
+        {"fa of another score", withField("fa", encodeValue("96per@example.se")), FormProblem::fieldsDisagree, "fa"},
         {"fb of another length", withField("fb", encodeValue("4192")), FormProblem::fieldsDisagree, "fb"},
     };
     for (const auto& c : cases) {

@@ -44,8 +44,7 @@ TEST(InterpretReply, AReplyThatDoesNotBeginWithANumberRegistersNothing)
 {
     // An error page or an empty answer must not count as registered (and
     // reset the player's best score).
-    for (const char* reply : {"", "   \r\n\t", "<html>500</html>", "-", "+", "--5", " x0", "OK 0",
-                              "99999999999"}) {
+    for (const char* reply : {"", "   \r\n\t", "<html>500</html>", "-", "+", "--5", " x0", "OK 0", "99999999999"}) {
         const ReplyOutcome outcome = interpretReply(reply);
         EXPECT_EQ(outcome.resultCode, resultUnreadableReply) << '"' << reply << '"';
         EXPECT_EQ(outcome.replyNumber, replyNumberCurrent) << reply;

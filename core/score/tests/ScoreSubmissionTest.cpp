@@ -142,8 +142,9 @@ TEST_F(ScoreSubmissionTest, EmptyOrOverlongFieldsSendNothing)
         {"eva@example.se", "", SendStart::ignored},
         {"", "", SendStart::ignored},
         // 33 two-byte letters fit a 64-character field but not the form.
-        {std::string(33, 'x') + "\xc3\xa5\xc3\xa5\xc3\xa5\xc3\xa5\xc3\xa5\xc3\xa5\xc3\xa5\xc3\xa5\xc3\xa5\xc3\xa5"
-                                "\xc3\xa5\xc3\xa5\xc3\xa5\xc3\xa5\xc3\xa5\xc3\xa5",
+        {std::string(33, 'x') +
+             "\xc3\xa5\xc3\xa5\xc3\xa5\xc3\xa5\xc3\xa5\xc3\xa5\xc3\xa5\xc3\xa5\xc3\xa5\xc3\xa5"
+             "\xc3\xa5\xc3\xa5\xc3\xa5\xc3\xa5\xc3\xa5\xc3\xa5",
          "pw", SendStart::userNameTooLong},
         {"eva@example.se", std::string(17, 'p'), SendStart::passwordTooLong},
         {std::string(64, 'e'), std::string(16, 'p'), SendStart::send},
@@ -168,8 +169,11 @@ TEST_F(ScoreSubmissionTest, WhatEachResultDoes)
         {"2 opens the registration page", reply(2), {portalPage::memberRegistration()}, false, false},
         {"3 opens the forgotten password page", reply(3), {wrongPassword}, false, false},
         {"-1 opens the connection help", reply(-1), {portalPage::connectionHelp()}, false, false},
-        {"2 with a new version opens both and closes", reply(2, 2),
-         {portalPage::newVersion(2), portalPage::memberRegistration()}, false, true},
+        {"2 with a new version opens both and closes",
+         reply(2, 2),
+         {portalPage::newVersion(2), portalPage::memberRegistration()},
+         false,
+         true},
         {"0 with a new version", reply(0, 3), {portalPage::newVersion(3)}, true, true},
         {"second number 1 is this version", reply(3, 1), {wrongPassword}, false, false},
         {"an unknown code", reply(7), {}, false, false},

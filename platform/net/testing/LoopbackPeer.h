@@ -17,9 +17,9 @@ namespace vk::testing {
 class LoopbackPeer final : public QObject {
 public:
     enum class Behaviour {
-        answer,          // the whole response, then close
-        silent,          // read the request, answer nothing, keep the line open
-        cutInTheMiddle,  // the header and the first half of the body, then close
+        answer,         // the whole response, then close
+        silent,         // read the request, answer nothing, keep the line open
+        cutInTheMiddle, // the header and the first half of the body, then close
     };
 
     struct Request {
@@ -94,8 +94,8 @@ private:
         if (responder)
             body = responder(request);
         QByteArray response = "HTTP/1.1 " + QByteArray::number(statusCode) + " Status\r\n" +
-                              "Content-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size()) +
-                              "\r\nConnection: close\r\n\r\n";
+            "Content-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size()) +
+            "\r\nConnection: close\r\n\r\n";
         if (behaviour == Behaviour::cutInTheMiddle)
             response += body.left(body.size() / 2);
         else

@@ -173,10 +173,16 @@ TEST_F(FormExchangeTest, ASecondPostWhileOneIsUnderWayIsRefused)
     options.useSystemProxy = false;
     options.timeout = std::chrono::milliseconds(200);
     QEventLoop loop;
-    ASSERT_TRUE(formExchange.post(addressOf(peer), "f1=00", [&](const ReplyOutcome&) { ++calls; loop.quit(); },
-                                  options));
+    ASSERT_TRUE(formExchange.post(
+        addressOf(peer), "f1=00",
+        [&](const ReplyOutcome&) {
+            ++calls;
+            loop.quit();
+        },
+        options));
     EXPECT_TRUE(formExchange.isBusy());
-    EXPECT_FALSE(formExchange.post(addressOf(peer), "f1=11", [&](const ReplyOutcome&) { ++calls; }, options));
+    EXPECT_FALSE(formExchange.post(
+        addressOf(peer), "f1=11", [&](const ReplyOutcome&) { ++calls; }, options));
     QTimer::singleShot(5000, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_EQ(calls, 1);
@@ -191,7 +197,8 @@ TEST_F(FormExchangeTest, EndingTheExchangeWhileItRunsCallsNothing)
         FormExchange formExchange;
         FormExchange::Options options;
         options.useSystemProxy = false;
-        formExchange.post(addressOf(peer), "f1=00", [&](const ReplyOutcome&) { called = true; }, options);
+        formExchange.post(
+            addressOf(peer), "f1=00", [&](const ReplyOutcome&) { called = true; }, options);
         QEventLoop loop;
         QTimer::singleShot(100, &loop, &QEventLoop::quit);
         loop.exec();

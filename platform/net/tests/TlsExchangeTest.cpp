@@ -50,9 +50,9 @@ protected:
         const QString keyPath = folder.filePath(QStringLiteral("key.pem"));
         const QString certificatePath = folder.filePath(QStringLiteral("certificate.pem"));
         QProcess make;
-        make.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-                             "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", keyPath,
-                             "-out", certificatePath});
+        make.start(openssl,
+                   {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                    "subjectAltName=IP:127.0.0.1", "-keyout", keyPath, "-out", certificatePath});
         ASSERT_TRUE(make.waitForFinished(60000));
         ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
 
@@ -86,12 +86,13 @@ protected:
         QEventLoop loop;
         FormExchange::Options options;
         options.useSystemProxy = false;
-        formExchange.post(QUrl(QStringLiteral("https://127.0.0.1:%1/r0003.asp").arg(peer->port())), "f1=00",
-                          [&](const ReplyOutcome& result) {
-                              outcome = result;
-                              loop.quit();
-                          },
-                          options);
+        formExchange.post(
+            QUrl(QStringLiteral("https://127.0.0.1:%1/r0003.asp").arg(peer->port())), "f1=00",
+            [&](const ReplyOutcome& result) {
+                outcome = result;
+                loop.quit();
+            },
+            options);
         QTimer::singleShot(20000, &loop, &QEventLoop::quit);
         loop.exec();
         return outcome;
