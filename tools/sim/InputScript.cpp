@@ -12,7 +12,36 @@ namespace {
 constexpr char keyLetters[] = "RDLUFSN";
 constexpr Key keyOfLetter[] = {Key::Right, Key::Down, Key::Left, Key::Up, Key::Space, Key::Return, Key::F1};
 
+template <typename Number>
+bool readNumber(std::istringstream& fields, Number& value)
+{
+    std::string text;
+    if (!(fields >> text))
+        return false;
+    const char* end = text.data() + text.size();
+    const auto [last, status] = std::from_chars(text.data(), end, value);
+    return status == std::errc{} && last == end;
+}
+
 } // namespace
+
+// A comment that is not one of the directives stays a comment.
+void InputScript::readDirective(std::string_view comment, InputScript& script)
+{
+    std::istringstream fields{std::string(comment)};
+    std::string name;
+    fields >> name;
+    if (name == "seed:") {
+        std::uint32_t reading = 0;
+        if (readNumber(fields, reading) && !script.seedReading)
+            script.seedReading = reading;
+    } else if (name == "hold:") {
+        std::uint64_t tick = 0;
+        std::uint32_t ticks = 0;
+        if (readNumber(fields, tick) && readNumber(fields, ticks))
+            script.holds.emplace_back(tick, ticks);
+    }
+}
 
 std::optional<KeyMask> parseKeys(std::string_view text)
 {
@@ -46,8 +75,10 @@ std::optional<InputScript> InputScript::parse(std::istream& in, std::string& err
     InputScript script;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        if (const std::size_t hash = line.find('#'); hash != std::string::npos)
+        if (const std::size_t hash = line.find('#'); hash != std::string::npos) {
+            readDirective(std::string_view(line).substr(hash + 1), script);
             line.erase(hash);
+        }
         std::istringstream fields(line);
         std::string tickText;
         std::string keysText;
@@ -83,6 +114,15 @@ std::optional<InputScript> InputScript::parse(std::istream& in, std::string& err
         return std::nullopt;
     }
     return script;
+}
+
+std::uint32_t InputScript::holdAfter(std::uint64_t tick) const
+{
+    std::uint32_t ticks = 0;
+    for (const auto& [at, n] : holds)
+        if (at == tick)
+            ticks = n;
+    return ticks;
 }
 
 KeyMask InputScript::keysAt(std::uint64_t tick)

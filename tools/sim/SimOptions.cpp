@@ -41,6 +41,7 @@ std::optional<SimOptions> parseOptions(int argc, const char* const* argv, std::s
             return std::nullopt;
         };
         if (arg == "--seed") {
+            options.seedGiven = true;
             if (!parseNumber(value, options.seed))
                 return badNumber();
         } else if (arg == "--ticks") {
@@ -94,7 +95,8 @@ const char* usageText()
     return "usage: vindelkast-sim [options]\n"
            "Runs the game headless on a virtual clock; every tick but the first is drawn.\n"
            "\n"
-           "  --seed N         clock reading (ms) at which the first game is built and seeded (0)\n"
+           "  --seed N         clock reading (ms) at which the first game is built and seeded\n"
+           "                   (the input file's \"# seed: N\" line, else 0)\n"
            "  --ticks N        ticks to run, 1 to 50000000 (default: through the input's last\n"
            "                   line, else 1000)\n"
            "  --input FILE     key script: lines 'TICK KEYS', KEYS '-' or letters of RDLUFSN\n"

@@ -10,6 +10,8 @@ namespace vk::sim {
 struct SimOptions {
     // The clock reading at which the first World is built (and seeded).
     std::uint32_t seed = 0;
+    // --seed was given; otherwise the input file's "# seed: N" line is used.
+    bool seedGiven = false;
     // Unset: through the last line of the input file, or defaultTicks.
     std::optional<std::uint64_t> ticks;
     std::string inputPath;

@@ -87,8 +87,10 @@ int runSimulation(const SimOptions& options, std::ostream& errors, Drawing drawi
     objects.keyboard().setKeySource(&keys);
     objects.soundDevice().setPlayObserver([&sounds](int id) { sounds.push_back(id); });
     RandomBot bot(options.botSeed);
-    VirtualClock aheadClock(options.seed);
-    LateClock lateClock(options.seed);
+    // A game recorded in the window names its own seed.
+    const std::uint32_t seed = !options.seedGiven && script && script->seed() ? *script->seed() : options.seed;
+    VirtualClock aheadClock(seed);
+    LateClock lateClock(seed);
     Clock& clock = drawing == Drawing::never ? static_cast<Clock&>(lateClock) : aheadClock;
 
     {
@@ -103,6 +105,11 @@ int runSimulation(const SimOptions& options, std::ostream& errors, Drawing drawi
             if (keys.isDown(Key::F1))
                 game.newGameRequested = true;
             auto& world = dynamic_cast<World&>(game.currentWorld());
+            // A dialog that was open in the window after this tick.
+            if (script) {
+                if (const std::uint32_t held = script->holdAfter(t); held > 0)
+                    world.hold(held);
+            }
             if (trace.isOpen())
                 trace.write(traceLine(t, game, world, sounds, false) + '\n');
             sounds.clear();

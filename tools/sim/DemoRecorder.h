@@ -1,0 +1,86 @@
+#pragma once
+// Records the games played in the window as key scripts that the headless
+// runner replays tick for tick: the clock reading each game was built (and
+// seeded) at, the keys the game saw at each tick, and the holds of the
+// dialogs. It stands between the game's key reading and the real keys and
+// notes what each tick's poll was told.
+//
+// One file per game: the first game goes to the path given, later ones to
+// the path with -2, -3, ... before its extension.
+
+#include "seams/Clock.h"
+#include "seams/KeySource.h"
+#include "sim/HeldKeys.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace vk::sim {
+
+class DemoRecorder final : public KeySource {
+public:
+    // `keys` is not owned and must outlive the recorder.
+    DemoRecorder(const KeySource& keys, std::filesystem::path path);
+    ~DemoRecorder() override;
+    DemoRecorder(const DemoRecorder&) = delete;
+    DemoRecorder& operator=(const DemoRecorder&) = delete;
+
+    bool isDown(Key key) const override;
+
+    // A new game was built at this clock reading: the one before is written.
+    void gameBuilt(std::uint32_t seed);
+    // A tick of the current game has run.
+    void tickRan();
+    // After the last tick, the game stands still for `ticks` ticks.
+    void held(std::uint32_t ticks);
+    // Writes the current game, if any; false when a file could not be written.
+    bool finish();
+
+    // Where the n-th game (from 1) goes.
+    static std::filesystem::path pathFor(const std::filesystem::path& first, int game);
+    int gamesWritten() const { return written; }
+
+private:
+    const KeySource& source;
+    std::filesystem::path firstPath;
+    std::optional<std::uint32_t> seed;
+    std::string lines;
+    std::uint64_t ticks = 0;
+    mutable KeyMask seen = 0;
+    std::optional<KeyMask> lastWritten;
+    std::uint64_t lastLineTick = 0;
+    int games = 0;
+    int written = 0;
+};
+
+// Passes the readings of a clock through and keeps the first one after
+// watch(): a new World seeds its random numbers from its first reading.
+class SeedWatchingClock final : public Clock {
+public:
+    explicit SeedWatchingClock(Clock& clock) : inner(clock) {}
+    std::uint32_t now() override
+    {
+        const std::uint32_t reading = inner.now();
+        if (watching) {
+            watching = false;
+            caught = reading;
+        }
+        return reading;
+    }
+    void sleep(std::uint32_t milliseconds) override { inner.sleep(milliseconds); }
+    void watch()
+    {
+        watching = true;
+        caught.reset();
+    }
+    std::optional<std::uint32_t> seen() const { return caught; }
+
+private:
+    Clock& inner;
+    bool watching = false;
+    std::optional<std::uint32_t> caught;
+};
+
+} // namespace vk::sim
