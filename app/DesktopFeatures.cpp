@@ -1,6 +1,7 @@
 #include "app/DesktopFeatures.h"
 
 #include "app/LocalScores.h"
+#include "app/PictureFill.h"
 #include "app/SettingsStore.h"
 #include "app/StoredValues.h"
 #include "app/ViewMenu.h"
@@ -33,6 +34,7 @@ DesktopFeatures::DesktopFeatures(Parts featureParts)
         state.volume = soundControl.volume();
         state.scale = parts.window.scale();
         state.fullScreen = parts.window.fullScreen().wanted();
+        state.sharpFill = parts.window.view().fill() == PictureView::Fill::Sharp;
         state.scaleFits = [this](int s) { return parts.window.scaleFits(s); };
         return state;
     });
@@ -86,6 +88,8 @@ bool DesktopFeatures::carryOut(std::uint16_t id)
             parts.scores->show();
             afterDialog();
         }
+    } else if (id == command::sharpFill) {
+        toggleFill(parts.window, parts.settings);
     } else {
         return false;
     }

@@ -1,6 +1,7 @@
 #include "app/PictureFill.h"
 
 #include "app/SettingsStore.h"
+#include "app/StoredValues.h"
 #include "window/MainWindow.h"
 
 namespace vk {
@@ -8,7 +9,7 @@ namespace vk {
 PictureView::Fill storedFill(const SettingsStore& settings)
 {
     // Anything but 1, a missing value included, keeps the whole factors.
-    return settings.readInt(sharpFillSetting) == 1 ? PictureView::Fill::Sharp : PictureView::Fill::WholeFactor;
+    return settings.readInt(setting::windowSharpFill) == 1 ? PictureView::Fill::Sharp : PictureView::Fill::WholeFactor;
 }
 
 void toggleFill(MainWindow& window, SettingsStore& settings)
@@ -16,7 +17,7 @@ void toggleFill(MainWindow& window, SettingsStore& settings)
     PictureView& view = window.view();
     const bool sharp = view.fill() != PictureView::Fill::Sharp;
     view.setFill(sharp ? PictureView::Fill::Sharp : PictureView::Fill::WholeFactor);
-    settings.writeInt(sharpFillSetting, sharp ? 1 : 0);
+    settings.writeInt(setting::windowSharpFill, sharp ? 1 : 0);
 }
 
 } // namespace vk

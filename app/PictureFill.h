@@ -10,8 +10,6 @@ namespace vk {
 class MainWindow;
 class SettingsStore;
 
-inline constexpr const char* sharpFillSetting = "windowSharpFill";
-
 PictureView::Fill storedFill(const SettingsStore& settings);
 // Shows the picture the other way and keeps the choice.
 void toggleFill(MainWindow& window, SettingsStore& settings);

@@ -16,6 +16,8 @@ inline constexpr const char* soundVolume = "soundVolume";
 inline constexpr const char* pauseOnFocusLoss = "pauseOnFocusLoss";
 inline constexpr const char* windowScale = "windowScale";
 inline constexpr const char* windowFullScreen = "windowFullScreen";
+// 1: the picture fills the window with the sharp fill; else whole factors.
+inline constexpr const char* windowSharpFill = "windowSharpFill";
 inline constexpr const char* windowScreen = "windowScreen";
 inline constexpr const char* windowX = "windowX";
 inline constexpr const char* windowY = "windowY";

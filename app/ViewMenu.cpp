@@ -26,6 +26,7 @@ std::vector<ViewItem> viewMenuItems()
     for (int s = 1; s <= largestMenuScale; ++s)
         items.push_back({static_cast<std::uint16_t>(scaleFirst + s - 1), std::to_string(s) + "\u00d7"});
     items.push_back({fullScreen, "Helskärm/Full screen"});
+    items.push_back({sharpFill, "Fyll skärmen skarpt/Sharp fill"});
     items.push_back({0, ""});
     items.push_back({scoreTable, "Topplista/Best games"});
     return items;
@@ -74,6 +75,8 @@ QMenu* installViewMenu(MainWindow& window, std::function<ViewState()> state)
                 action->setEnabled(s == 1 || !now.scaleFits || now.scaleFits(s));
             } else if (id == command::fullScreen)
                 action->setChecked(now.fullScreen);
+            else if (id == command::sharpFill)
+                action->setChecked(now.sharpFill);
         }
     });
     return menu;

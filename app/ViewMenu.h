@@ -23,6 +23,7 @@ inline constexpr std::uint16_t mute = 40103;
 inline constexpr std::uint16_t volumeFirst = 40111; // one per volume step
 inline constexpr std::uint16_t scaleFirst = 40121;  // 1x, 2x, 3x, 4x
 inline constexpr std::uint16_t fullScreen = 40125;
+inline constexpr std::uint16_t sharpFill = 40126;
 inline constexpr std::uint16_t scoreTable = 40131;
 } // namespace command
 
@@ -37,6 +38,7 @@ struct ViewState {
     int volume = 100;
     int scale = 1;
     bool fullScreen = false;
+    bool sharpFill = false;
     // Whether the window at a scale fits the screen.
     std::function<bool(int)> scaleFits;
 };

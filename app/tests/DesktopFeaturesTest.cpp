@@ -226,6 +226,31 @@ TEST_F(DesktopFeaturesTest, MMutesWithoutStoppingTheTicksAndTheVolumeStepsApply)
     EXPECT_FALSE(features.sound().isMuted());
 }
 
+TEST_F(DesktopFeaturesTest, TheSharpFillIsAMenuItemWithACheckMarkAndIsRemembered)
+{
+    QAction* item = viewItem(command::sharpFill);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isCheckable());
+    const auto shownChecked = [&] {
+        emit window.menuBar()->actions().back()->menu()->aboutToShow();
+        return item->isChecked();
+    };
+    EXPECT_FALSE(shownChecked());
+    item->trigger();
+    loop.pass();
+    EXPECT_EQ(window.view().fill(), PictureView::Fill::Sharp);
+    EXPECT_TRUE(shownChecked());
+    EXPECT_EQ(settings.readInt(setting::windowSharpFill), 1u);
+    // Not one of the scales: choosing it leaves the scale and full screen as they are.
+    EXPECT_EQ(window.scale(), 1);
+    EXPECT_FALSE(window.fullScreen().wanted());
+    item->trigger();
+    loop.pass();
+    EXPECT_EQ(window.view().fill(), PictureView::Fill::WholeFactor);
+    EXPECT_FALSE(shownChecked());
+    EXPECT_EQ(settings.readInt(setting::windowSharpFill), 0u);
+}
+
 TEST_F(DesktopFeaturesTest, AScaleFromTheMenuResizesThePictureAndIsRememberedWithThePlace)
 {
     const QSize oneTimes = window.view().size();

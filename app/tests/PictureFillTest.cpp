@@ -1,5 +1,6 @@
 #include "app/PictureFill.h"
 #include "app/SettingsStore.h"
+#include "app/StoredValues.h"
 #include "window/MainWindow.h"
 #include "window/testing/QtTestApp.h"
 
@@ -28,7 +29,7 @@ TEST_F(PictureFillTest, WholeFactorsUnlessTheSharpFillWasChosen)
     EXPECT_EQ(storedFill(settings), PictureView::Fill::WholeFactor);
     for (const auto& [stored, expected] :
          {std::pair{1u, PictureView::Fill::Sharp}, {0u, PictureView::Fill::WholeFactor}, {7u, PictureView::Fill::WholeFactor}}) {
-        settings.writeInt(sharpFillSetting, stored);
+        settings.writeInt(setting::windowSharpFill, stored);
         EXPECT_EQ(storedFill(settings), expected) << stored;
     }
 }
