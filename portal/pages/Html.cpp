@@ -116,6 +116,7 @@ button .en { color: #ffe3dd; }
 .notice.ok { background: #eaf6ec; border-color: #9fd0a8; }
 .notice p.en { margin-bottom: 0; }
 .big { font-size: 2.4rem; font-weight: 800; color: var(--accent); margin: .25rem 0; }
+.big .address { font-size: min(2.4rem, 6.5vw); }
 .links { display: flex; flex-wrap: wrap; gap: .75rem; margin: 1rem 0; padding: 0; list-style: none; }
 .links a { display: inline-block; background: var(--card); border: 1px solid var(--line); border-radius: .5rem;
   padding: .5rem .8rem; text-decoration: none; font-weight: 600; }
