@@ -79,6 +79,12 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
                 return result;
             }
             options.scaleChosen = true;
+        } else if (argument == "--record" || argument == "--playdemo") {
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+                result.error = std::string(argument) + " needs a file";
+                return result;
+            }
+            (argument == "--record" ? options.recordPath : options.playDemoPath) = arguments[++i];
         } else if (argument == "--seed" || argument.starts_with("--seed=")) {
             const bool separate = argument == "--seed";
             if (separate && i + 1 >= arguments.size()) {
@@ -122,6 +128,9 @@ std::string usageText(const std::string& programName)
            "  --seed N       seed the first game from clock reading N (milliseconds), as\n"
            "                 vindelkast-sim --seed does, so that a key script plays the\n"
            "                 same layout\n"
+           "  --record FILE  write each game played to FILE (later games to FILE-2,\n"
+           "                 FILE-3, ...) as a key script for vindelkast-sim --input\n"
+           "  --playdemo FILE  play back a game recorded with --record\n"
            "  --help         show this text and exit\n"
            "  --version      show the version and exit\n"
            "  --measure-latency\n"

@@ -18,6 +18,10 @@ struct CommandLineOptions {
     // helper chosen by); a key script found with the headless runner's
     // --seed plays the same game. Without it, the real clock's.
     std::optional<std::uint32_t> seed;
+    // Each game is written to this key script (--record FILE).
+    std::string recordPath;
+    // A recorded game to play back in the window (--playdemo FILE).
+    std::string playDemoPath;
     bool help = false;
     bool version = false;
     // Report on stderr how long each key press takes to reach the screen.

@@ -3,6 +3,7 @@
 #include "app/AddressDialog.h"
 #include "app/BrowserLauncher.h"
 #include "app/CommandLine.h"
+#include "app/DemoWorlds.h"
 #include "app/DesktopFeatures.h"
 #include "app/DialogPlacement.h"
 #include "app/GameInput.h"
@@ -29,6 +30,8 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <fstream>
+#include <optional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -172,18 +175,59 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
         window.latency().setReport([](const std::string& line) { std::fprintf(stderr, "vindelkast: %s\n", line.c_str()); });
     window.create();
 
+    // A demo to play back: its keys instead of the player's, from its seed.
+    std::optional<sim::InputScript> demo;
+    if (!options.playDemoPath.empty()) {
+        std::ifstream in(options.playDemoPath);
+        std::string error = "cannot be read";
+        if (in)
+            demo = sim::InputScript::parse(in, error);
+        if (!demo) {
+            std::fprintf(stderr, "vindelkast: %s: %s\n", options.playDemoPath.c_str(), error.c_str());
+            return commandLineErrorStatus;
+        }
+    }
+
     SeedableClock clock;
     waitForReturnUp(window, clock);
     if (options.seed)
         clock.startAt(*options.seed);
+    else if (demo && demo->seed())
+        clock.startAt(*demo->seed());
     GameInput input;
     input.addSource(&window.keys());
+    sim::HeldKeys demoKeys;
+    std::optional<sim::DemoRecorder> recorder;
+    if (!options.recordPath.empty())
+        recorder.emplace(input, options.recordPath);
+    const KeySource* gameKeys = demo ? static_cast<const KeySource*>(&demoKeys)
+                                : recorder ? static_cast<const KeySource*>(&*recorder)
+                                           : &input;
     if (seams.setKeySource)
-        seams.setKeySource(&input);
+        seams.setKeySource(gameKeys);
+    // A World seeds its random numbers from its first clock reading; that
+    // reading is what a recorded game keeps.
+    sim::SeedWatchingClock worldClock(clock);
+    bool demoPlayed = false;
 
     int status = EXIT_SUCCESS;
     {
-        Game game(clock, [&](Game& g) { return seams.makeWorld(g, window.screen(), clock); });
+        Game game(clock, [&](Game& g) -> std::unique_ptr<TickedWorld> {
+            worldClock.watch();
+            auto world = seams.makeWorld(g, window.screen(), worldClock);
+            if (recorder) {
+                recorder->gameBuilt(worldClock.seen().value_or(clock.now()));
+                return std::make_unique<RecordedWorld>(std::move(world), *recorder);
+            }
+            // The demo is its first game; a new game after it is the player's.
+            if (demo && !demoPlayed) {
+                demoPlayed = true;
+                return std::make_unique<ReplayedWorld>(std::move(world), *demo, demoKeys);
+            }
+            if (demo && seams.setKeySource)
+                seams.setKeySource(&input);
+            return world;
+        });
         // Tick 0 is never drawn: the window would otherwise stay empty for
         // a tick after it maps.
         game.currentWorld().drawFirstPicture();

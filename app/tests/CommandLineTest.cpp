@@ -74,3 +74,22 @@ TEST(CommandLine, UsageNamesEveryOption)
 
 } // namespace
 } // namespace vk
+
+namespace vk {
+namespace {
+
+TEST(CommandLine, DemosTakeAFile)
+{
+    const auto r = parseCommandLine({"--record", "games.keys", "--playdemo", "old.keys"});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.options.recordPath, "games.keys");
+    EXPECT_EQ(r.options.playDemoPath, "old.keys");
+    EXPECT_FALSE(parseCommandLine({"--record"}).error.empty());
+    EXPECT_FALSE(parseCommandLine({"--playdemo", ""}).error.empty());
+    EXPECT_FALSE(parseCommandLine({"--scale", "2"}).options.recordPath.size());
+    EXPECT_TRUE(parseCommandLine({"--scale", "2"}).options.scaleChosen);
+    EXPECT_FALSE(parseCommandLine({}).options.scaleChosen);
+}
+
+} // namespace
+} // namespace vk
