@@ -12,8 +12,7 @@ namespace vk {
 
 AddressDialog::AddressDialog(const std::string& address, QWidget* owner)
     : QDialog(owner), field(new QLineEdit(QString::fromStdString(address), this)),
-      copy(new QPushButton(QString::fromUtf8(addressText::copy), this)),
-      ok(new QPushButton(QStringLiteral("OK"), this))
+      copy(new QPushButton(QString::fromUtf8(addressText::copy), this)), ok(new QPushButton(QStringLiteral("OK"), this))
 {
     setWindowTitle(QString::fromUtf8(addressText::caption));
     setModal(true);

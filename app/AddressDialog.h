@@ -14,9 +14,8 @@ namespace vk {
 
 namespace addressText {
 inline constexpr const char* caption = "Webbadress/Web address";
-inline constexpr const char* explanation =
-    "Adressen kunde inte lämnas till en webbläsare. Öppna den själv:/"
-    "The address could not be handed to a web browser. Open it yourself:";
+inline constexpr const char* explanation = "Adressen kunde inte lämnas till en webbläsare. Öppna den själv:/"
+                                           "The address could not be handed to a web browser. Open it yourself:";
 inline constexpr const char* copy = "Kopiera/Copy";
 inline constexpr const char* copied = "Kopierad/Copied";
 } // namespace addressText

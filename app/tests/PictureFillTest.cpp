@@ -27,8 +27,9 @@ protected:
 TEST_F(PictureFillTest, WholeFactorsUnlessTheSharpFillWasChosen)
 {
     EXPECT_EQ(storedFill(settings), PictureView::Fill::WholeFactor);
-    for (const auto& [stored, expected] :
-         {std::pair{1u, PictureView::Fill::Sharp}, {0u, PictureView::Fill::WholeFactor}, {7u, PictureView::Fill::WholeFactor}}) {
+    for (const auto& [stored, expected] : {std::pair{1u, PictureView::Fill::Sharp},
+                                           {0u, PictureView::Fill::WholeFactor},
+                                           {7u, PictureView::Fill::WholeFactor}}) {
         settings.writeInt(setting::windowSharpFill, stored);
         EXPECT_EQ(storedFill(settings), expected) << stored;
     }

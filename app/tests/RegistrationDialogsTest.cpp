@@ -61,6 +61,14 @@ TEST(RegisterPrompt, AsksInBothLanguagesWithYesAsTheDefault)
     second.show();
     second.noButton().click();
     EXPECT_EQ(second.result(), QDialog::Rejected);
+
+    // The prompt has a system menu; its close box answers No.
+    RegisterPrompt closed(nullptr);
+    closed.show();
+    ASSERT_TRUE(waitUntil([&] { return closed.isVisible(); }));
+    closed.close();
+    EXPECT_FALSE(closed.isVisible());
+    EXPECT_EQ(closed.result(), QDialog::Rejected);
 }
 
 class LoginDialogTest : public testing::WithQtApp, public ::testing::Test {
