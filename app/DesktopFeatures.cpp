@@ -6,6 +6,7 @@
 #include "app/StoredValues.h"
 #include "app/ViewMenu.h"
 #include "engine/Game.h"
+#include "input/Gamepads.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
@@ -42,7 +43,18 @@ DesktopFeatures::DesktopFeatures(Parts featureParts)
 
 DesktopFeatures::~DesktopFeatures() { qApp->removeEventFilter(this); }
 
-bool DesktopFeatures::gameMayTick() { return pauseControl.gameMayTick(); }
+bool DesktopFeatures::gameMayTick()
+{
+    if (parts.pads != nullptr) {
+        parts.pads->poll();
+        if (parts.pads->anyPressed())
+            pauseControl.requestResume();
+        // Back is the pad's F1.
+        if (parts.pads->backDown())
+            parts.game.newGameRequested = true;
+    }
+    return pauseControl.gameMayTick();
+}
 
 void DesktopFeatures::afterPass() {}
 

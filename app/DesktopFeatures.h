@@ -18,6 +18,7 @@ namespace vk {
 class Clock;
 class Game;
 class GameInput;
+class Gamepads;
 class LocalScores;
 class MainWindow;
 class SettingsStore;
@@ -37,6 +38,8 @@ public:
         LocalScores* scores = nullptr;
         // The date a game ends on, UTC as 2026-12-21T01:35:00Z.
         std::function<std::string()> today;
+        // Game controllers, polled once a pass; may be null.
+        Gamepads* pads = nullptr;
     };
 
     explicit DesktopFeatures(Parts parts);

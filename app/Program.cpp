@@ -10,6 +10,7 @@
 #include "app/LocalScores.h"
 #include "app/ScoreTableWindow.h"
 #include "app/WindowMemory.h"
+#include "input/Gamepads.h"
 #include "app/MainLoop.h"
 #include "window/LatencyProbe.h"
 #include "window/MainWindow.h"
@@ -196,6 +197,9 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
         clock.startAt(*demo->seed());
     GameInput input;
     input.addSource(&window.keys());
+    // Controllers walk and fire beside the keyboard, through the same keys.
+    Gamepads pads;
+    input.addSource(&pads);
     sim::HeldKeys demoKeys;
     std::optional<sim::DemoRecorder> recorder;
     if (!options.recordPath.empty())
@@ -241,7 +245,7 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
                                   [&audio](int percent) { audio.setVolume(percent); },
                                   [&audio](bool hold) { audio.setOutputPaused(hold); }, &scores, [] {
                                       return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
-                                  }});
+                                  }, &pads});
         MainLoop loop({game, window, settings, dialogs, pages, web,
                        seams.playTime ? seams.playTime : [] { return std::uint32_t{0}; },
                        [] {
