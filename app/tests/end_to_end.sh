@@ -110,6 +110,22 @@ convert "$work/walked.png" -crop 64x64+0+0 +repage "$work/cell-after.png"
 cp "$work/title.png" "$out/e2e-title.png"
 cp "$work/walked.png" "$out/e2e-play.png"
 
+# P pauses: the picture stays, dimmed, and nothing moves; any key goes on.
+brightness() { convert "$1" -colorspace Gray -format '%[fx:int(mean*1000)]' info:; }
+key p
+sleep 0.5
+shot paused
+sleep 1
+shot still-paused
+(( $(brightness "$work/paused.png") * 10 < $(brightness "$work/walked.png") * 7 )) || fail "P did not dim the picture"
+(( $(differing "$work/paused.png" "$work/still-paused.png") == 0 )) || fail "the game moved while paused"
+key x
+sleep 0.5
+shot resumed
+(( $(brightness "$work/resumed.png") * 10 > $(brightness "$work/walked.png") * 8 )) || fail "a key did not end the pause"
+(( $(differing "$work/resumed.png" "$work/play-art.png") < 51200 )) || fail "the play screen did not come back"
+cp "$work/paused.png" "$out/e2e-paused.png"
+
 # Quit through the menu: Spel, then its last item.
 xdotool mousemove $(( left + 20 )) $(( top + menu / 2 )) click 1
 sleep 0.5
