@@ -3,6 +3,7 @@
 #include "app/Texts.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -40,6 +41,22 @@ TextDialog::TextDialog(int selector, QWidget* owner)
     // A fixed size: a window manager that honours it offers no maximise box.
     setFixedSize(metrics.averageCharWidth() * 210 / 4, metrics.height() * 230 / 8);
     ok->setFocus();
+}
+
+void TextDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized)) {
+        // After the window system has finished the minimise it reported.
+        QTimer::singleShot(0, this, [this] {
+            QWidget* owner = parentWidget();
+            if (owner != nullptr && (owner->windowState() & Qt::WindowMinimized))
+                owner->setWindowState(owner->windowState() & ~Qt::WindowMinimized);
+            showNormal();
+            raise();
+            activateWindow();
+        });
+    }
 }
 
 void TextDialog::closeEvent(QCloseEvent* event)

@@ -22,6 +22,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A window manager's minimise box would hide the dialog and, with it,
+    // the game window it blocks: it comes straight back.
+    void changeEvent(QEvent* event) override;
 
 private:
     QPlainTextEdit* text;

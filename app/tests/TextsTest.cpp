@@ -92,6 +92,17 @@ TEST_F(TextDialogTest, AWindowManagersCloseBoxActsAsOk)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+TEST_F(TextDialogTest, AMinimisedDialogComesStraightBack)
+{
+    // Minimised, it would hide the game window it blocks, with no way back
+    // where there is no task bar.
+    dialog.showMinimized();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(dialog.windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
 TEST_F(TextDialogTest, OkClosesIt)
 {
     EXPECT_TRUE(dialog.okButton().isDefault());
