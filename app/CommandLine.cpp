@@ -10,9 +10,8 @@ namespace {
 
 // Qt's own options that take a value, and those that do not. Anything else
 // that starts with one dash is an unknown option.
-constexpr std::array qtOptionsWithValue{"-platform", "-platformpluginpath", "-platformtheme",
-                                        "-display", "-style", "-stylesheet", "-qwindowgeometry",
-                                        "-qwindowtitle", "-session"};
+constexpr std::array qtOptionsWithValue{"-platform",   "-platformpluginpath", "-platformtheme", "-display", "-style",
+                                        "-stylesheet", "-qwindowgeometry",    "-qwindowtitle",  "-session"};
 constexpr std::array qtFlags{"-reverse", "-nograb", "-dograb", "-sync"};
 
 template <std::size_t N>
@@ -74,8 +73,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
                 value = argument.substr(8);
             }
             if (!parseScale(value, options.scale)) {
-                result.error = "--scale needs a whole number from 1 to " + std::to_string(maximumScale) +
-                               ", not \"" + std::string(value) + "\"";
+                result.error = "--scale needs a whole number from 1 to " + std::to_string(maximumScale) + ", not \"" +
+                    std::string(value) + "\"";
                 return result;
             }
             options.scaleChosen = true;
@@ -106,15 +105,16 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments)
         } else if (isOneOf(argument, qtFlags)) {
             options.qtArguments.emplace_back(argument);
         } else {
-            result.error = argument.starts_with("-")
-                               ? "unknown option \"" + std::string(argument) + "\""
-                               : "unexpected argument \"" + std::string(argument) + "\"";
+            result.error = argument.starts_with("-") ? "unknown option \"" + std::string(argument) + "\""
+                                                     : "unexpected argument \"" + std::string(argument) + "\"";
             return result;
         }
     }
     return result;
 }
 
+// The help text is laid out as it prints.
+// clang-format off
 std::string usageText(const std::string& programName)
 {
     return "Usage: " + programName + " [options]\n"
@@ -144,5 +144,6 @@ std::string usageText(const std::string& programName)
            "double-click on the caption or the picture switches full screen on and\n"
            "off; Escape leaves it.\n";
 }
+// clang-format on
 
 } // namespace vk

@@ -13,8 +13,7 @@ std::filesystem::path dataFolder()
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (base.isEmpty())
         return {};
-    return std::filesystem::path(base.toStdString()) / SettingsStore::organisationName /
-           SettingsStore::applicationName;
+    return std::filesystem::path(base.toStdString()) / SettingsStore::organisationName / SettingsStore::applicationName;
 }
 
 std::optional<std::filesystem::path> makeDataFolder()
@@ -34,8 +33,8 @@ std::optional<std::filesystem::path> makeDataFolder()
     if (!std::filesystem::create_directories(folder, error) && !std::filesystem::is_directory(folder, error))
         return std::nullopt;
     for (std::filesystem::path made = folder; made != existing && !made.empty(); made = made.parent_path())
-        std::filesystem::permissions(made, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::replace, error);
+        std::filesystem::permissions(made, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                                     error);
     return folder;
 }
 

@@ -87,8 +87,7 @@ void MainLoop::pass()
         pictureShown = true;
 
     const TickedWorld& world = game.currentWorld();
-    if (registration.checkBestScore(game.gameOver, world.shownScore(),
-                                    static_cast<std::int32_t>(world.gamePlayTime())))
+    if (registration.checkBestScore(game.gameOver, world.shownScore(), static_cast<std::int32_t>(world.gamePlayTime())))
         requests.registerPrompt = true;
 
     // A request to end, while a dialog was open, opens no further one.
@@ -141,14 +140,28 @@ void MainLoop::carryOut(std::uint16_t id)
     Game& game = parts.game;
     switch (id) {
     case command::newGame: game.newGameRequested = true; break;
-    case command::gameRules: selector = 0; requests.textDialog = true; break;
-    case command::competitionRules: selector = 1; requests.textDialog = true; break;
-    case command::aboutSwedish: selector = 2; requests.textDialog = true; break;
-    case command::aboutEnglish: selector = 3; requests.textDialog = true; break;
-    case command::howToPlay: selector = 4; requests.textDialog = true; break;
+    case command::gameRules:
+        selector = 0;
+        requests.textDialog = true;
+        break;
+    case command::competitionRules:
+        selector = 1;
+        requests.textDialog = true;
+        break;
+    case command::aboutSwedish:
+        selector = 2;
+        requests.textDialog = true;
+        break;
+    case command::aboutEnglish:
+        selector = 3;
+        requests.textDialog = true;
+        break;
+    case command::howToPlay:
+        selector = 4;
+        requests.textDialog = true;
+        break;
     case command::registerScore:
-        if (ScoreSubmission::registerCommandAccepted(game.currentWorld().showsTitle(),
-                                                     game.gameOver))
+        if (ScoreSubmission::registerCommandAccepted(game.currentWorld().showsTitle(), game.gameOver))
             requests.login = true;
         break;
     case command::portalPage: openPortalPage(portalPage::home()); break;

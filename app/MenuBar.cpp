@@ -12,17 +12,18 @@ std::vector<MenuEntry> menuBarEntries(const std::string& portalHost)
 {
     using namespace command;
     return {
-        {"Spel", 0,
-         {{newGame, "Starta nytt spel (F1)"}, {gameRules, "Spelregler"}, {quit, "Avsluta (Alt-F4)"}}},
+        {"Spel", 0, {{newGame, "Starta nytt spel (F1)"}, {gameRules, "Spelregler"}, {quit, "Avsluta (Alt-F4)"}}},
         {"Tävling", 0, {{competitionRules, "Tävlingsregler"}, {aboutSwedish, "Om Kavlo"}}},
-        {"Koppla upp", 0,
+        {"Koppla upp",
+         0,
          {{registerScore, "Registrera high-score"},
           {challengeFriends, "Utmana dina vänner"},
           {portalPage, "Surfa till Kavlosajten"},
           {sponsorPage, "Läs mer om 447447"}}},
         {" ", spacer, {}},
         {"", spacer, {}},
-        {"In English", 0,
+        {"In English",
+         0,
          {{newGame, "New Game ( F1)"},
           {howToPlay, "How to play"},
           {aboutEnglish, "About Kavlo"},
@@ -34,10 +35,7 @@ std::vector<MenuEntry> menuBarEntries(const std::string& portalHost)
 namespace {
 
 // The texts are shown as written: an ampersand is not a mnemonic marker.
-QString menuText(const std::string& text)
-{
-    return QString::fromStdString(text).replace('&', "&&");
-}
+QString menuText(const std::string& text) { return QString::fromStdString(text).replace('&', "&&"); }
 
 } // namespace
 

@@ -76,8 +76,7 @@ private:
 
 // Keeps Qt's own options (and the program name) for the application object.
 struct QtArguments {
-    explicit QtArguments(const char* program, const std::vector<std::string>& options)
-        : strings{program}
+    explicit QtArguments(const char* program, const std::vector<std::string>& options) : strings{program}
     {
         strings.insert(strings.end(), options.begin(), options.end());
         for (std::string& s : strings)
@@ -124,8 +123,7 @@ void waitForReturnUp(MainWindow& window, Clock& clock)
 int runProgram(int argc, char** argv, const ProgramSeams& seams)
 {
     const std::string program = argc > 0 && argv[0] != nullptr ? argv[0] : "vindelkast";
-    const CommandLineResult parsed =
-        parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "vindelkast: %s\nTry \"%s --help\" for the options.\n", parsed.error.c_str(),
                      program.c_str());
@@ -173,7 +171,8 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
     restoreWindow(window, settings, options.scaleChosen ? options.scale : 0, options.fullScreen);
     window.view().setFill(storedFill(settings));
     if (options.measureLatency)
-        window.latency().setReport([](const std::string& line) { std::fprintf(stderr, "vindelkast: %s\n", line.c_str()); });
+        window.latency().setReport(
+            [](const std::string& line) { std::fprintf(stderr, "vindelkast: %s\n", line.c_str()); });
     window.create();
 
     // A demo to play back: its keys instead of the player's, from its seed.
@@ -205,8 +204,8 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
     if (!options.recordPath.empty())
         recorder.emplace(input, options.recordPath);
     const KeySource* gameKeys = demo ? static_cast<const KeySource*>(&demoKeys)
-                                : recorder ? static_cast<const KeySource*>(&*recorder)
-                                           : &input;
+        : recorder                   ? static_cast<const KeySource*>(&*recorder)
+                                     : &input;
     if (seams.setKeySource)
         seams.setKeySource(gameKeys);
     // A World seeds its random numbers from its first clock reading; that
@@ -241,11 +240,10 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
         DesktopPageOpener pages;
         ScoreTableWindow scoreDialogs(&window);
         LocalScores scores(LocalScores::defaultPath(), settings, scoreDialogs);
-        DesktopFeatures features({game, window, settings, input, clock,
-                                  [&audio](int percent) { audio.setVolume(percent); },
-                                  [&audio](bool hold) { audio.setOutputPaused(hold); }, &scores, [] {
-                                      return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
-                                  }, &pads});
+        DesktopFeatures features(
+            {game, window, settings, input, clock, [&audio](int percent) { audio.setVolume(percent); },
+             [&audio](bool hold) { audio.setOutputPaused(hold); }, &scores,
+             [] { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString(); }, &pads});
         MainLoop loop({game, window, settings, dialogs, pages, web,
                        seams.playTime ? seams.playTime : [] { return std::uint32_t{0}; },
                        [] {

@@ -45,8 +45,8 @@ QImage iconArt(const ResourceSource& resources)
     ImageSet tiles;
     ImageSet ghosts;
     Palette palette;
-    if (!tiles.load(resources, tileImages) || !ghosts.load(resources, ghostImages)
-        || !palette.loadFromBitmap(resources, playColours))
+    if (!tiles.load(resources, tileImages) || !ghosts.load(resources, ghostImages) ||
+        !palette.loadFromBitmap(resources, playColours))
         return {};
     QImage image(artSize, artSize, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
@@ -60,8 +60,8 @@ QImage iconAtSize(const QImage& art, int size)
     if (art.isNull())
         return {};
     const int factor = size >= art.width() ? size / art.width() : 1;
-    QImage scaled = art.scaled(art.width() * factor, art.height() * factor, Qt::IgnoreAspectRatio,
-                               Qt::FastTransformation);
+    QImage scaled =
+        art.scaled(art.width() * factor, art.height() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (scaled.width() == size)
         return scaled;
     // Sizes that are not a whole multiple (16, 48) are fitted smoothly once.

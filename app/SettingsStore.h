@@ -38,8 +38,7 @@ public:
     // make every write fail and the rules show at every start. A store that
     // still cannot be read stays closed: every read gives the default and
     // every write fails.
-    bool open(const std::string& organisation = organisationName,
-              const std::string& application = applicationName);
+    bool open(const std::string& organisation = organisationName, const std::string& application = applicationName);
     bool isOpen() const { return settings != nullptr; }
     // Where the last open put a damaged file; empty when it did not.
     const std::string& setAsidePath() const { return setAside; }

@@ -21,8 +21,7 @@ class SystemClock final : public Clock {
 public:
     std::uint32_t now() override
     {
-        return static_cast<std::uint32_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(since()).count());
+        return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since()).count());
     }
     void sleep(std::uint32_t milliseconds) override
     {

@@ -12,8 +12,8 @@
 namespace vk {
 
 TextDialog::TextDialog(int selector, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      text(new QPlainTextEdit(this)), ok(new QPushButton(QStringLiteral("OK"), this))
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), text(new QPlainTextEdit(this)),
+      ok(new QPushButton(QStringLiteral("OK"), this))
 {
     const DialogText& shown = dialogText(selector);
     setWindowTitle(QString::fromUtf8(shown.caption));

@@ -38,8 +38,8 @@ std::optional<ServerAddress> parseServerHost(const std::string& setting)
     if (address.host.empty() || address.host.front() == '.' || address.host.front() == '-')
         return std::nullopt;
     for (const char c : address.host) {
-        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                             (c >= '0' && c <= '9') || c == '.' || c == '-';
+        const bool allowed =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
         if (!allowed)
             return std::nullopt;
     }
@@ -47,8 +47,7 @@ std::optional<ServerAddress> parseServerHost(const std::string& setting)
         const std::string port = text.substr(colon + 1);
         unsigned value = 0;
         const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), value);
-        if (port.empty() || error != std::errc() || end != port.data() + port.size() || value == 0 ||
-            value > 65535)
+        if (port.empty() || error != std::errc() || end != port.data() + port.size() || value == 0 || value > 65535)
             return std::nullopt;
         address.port = static_cast<std::uint16_t>(value);
     }
@@ -69,10 +68,7 @@ std::string portalAddress(const ServerAddress& server, const std::string& path, 
     return address;
 }
 
-std::string scorePostAddress(const ServerAddress& server)
-{
-    return server.origin() + std::string(scorePostPath);
-}
+std::string scorePostAddress(const ServerAddress& server) { return server.origin() + std::string(scorePostPath); }
 
 WebSettings readWebSettings(const SettingsStore& settings)
 {

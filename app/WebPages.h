@@ -40,8 +40,7 @@ std::optional<ServerAddress> parseServerHost(const std::string& text);
 // The server's origin + path, with the query's values percent-encoded: a user
 // name in an address can change nothing but its own value.
 using QueryItems = std::vector<std::pair<std::string, std::string>>;
-std::string portalAddress(const ServerAddress& server, const std::string& path,
-                          const QueryItems& query = {});
+std::string portalAddress(const ServerAddress& server, const std::string& path, const QueryItems& query = {});
 
 // Where the game posts its scores.
 std::string scorePostAddress(const ServerAddress& server);

@@ -17,7 +17,8 @@ using Seconds = std::chrono::duration<double>;
 
 // The median time of one call of f, over several batches of enough calls to
 // last about a millisecond each.
-template <class F> double secondsPerCall(F&& f)
+template <class F>
+double secondsPerCall(F&& f)
 {
     using Clock = std::chrono::steady_clock;
     int calls = 1;

@@ -48,8 +48,8 @@ vk::FramePixels sprite(int seed)
             const int dx = c - 16;
             const int dy = r - 16;
             if (dx * dx + dy * dy < 14 * 14)
-                frame.pixels[static_cast<std::size_t>(r * 32 + c)]
-                    = static_cast<std::uint8_t>((seed * 31 + (r / 3) * 7 + c / 4) % 200);
+                frame.pixels[static_cast<std::size_t>(r * 32 + c)] =
+                    static_cast<std::uint8_t>((seed * 31 + (r / 3) * 7 + c / 4) % 200);
         }
     }
     return frame;

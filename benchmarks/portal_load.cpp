@@ -110,7 +110,7 @@ private:
 
 struct LoadResult {
     double seconds = 0;
-    std::vector<double> latencies;  // milliseconds
+    std::vector<double> latencies; // milliseconds
     int answeredZero = 0;
     int failures = 0;
 
@@ -162,10 +162,7 @@ LoadResult runLoad(int port, int total, Make make)
     return result;
 }
 
-std::string memberEmail(int client)
-{
-    return "spelare" + std::to_string(client) + "@example.se";
-}
+std::string memberEmail(int client) { return "spelare" + std::to_string(client) + "@example.se"; }
 
 std::string scorePost(int client, int index)
 {
@@ -178,13 +175,10 @@ std::string scorePost(int client, int index)
     const std::string body = vk::buildBody(form, vk::MachineFacts{12345, "CPU INTEL PENTIUM", {0xDEADBEEF, 123456}});
     return "POST /r0003.asp HTTP/1.1\r\nHost: localhost\r\nUser-Agent: ZeraVode\r\n"
            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n\r\n" + body;
+        std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
-std::string trivialGet(int, int)
-{
-    return "GET /stil.css HTTP/1.1\r\nHost: localhost\r\n\r\n";
-}
+std::string trivialGet(int, int) { return "GET /stil.css HTTP/1.1\r\nHost: localhost\r\n\r\n"; }
 
 // The real program on a free port, with its store at `database`.
 class PortalProcess {
@@ -193,9 +187,9 @@ public:
     {
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.setStandardErrorFile(QProcess::nullDevice());
-        process.start(QStringLiteral(VK_PORTAL_PROGRAM),
-                      {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--database"),
-                       database});
+        process.start(
+            QStringLiteral(VK_PORTAL_PROGRAM),
+            {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--database"), database});
         if (!process.waitForStarted(10000))
             return;
         QByteArray line;
@@ -223,7 +217,8 @@ bool addMembers(const DatabaseAddress& address, QString* error)
     if (!store)
         return false;
     for (int c = 0; c < clients; ++c) {
-        const QString hash = QString::fromStdString(hashPassword("hemligt" + std::to_string(c % 10), benchmarkIterations));
+        const QString hash =
+            QString::fromStdString(hashPassword("hemligt" + std::to_string(c % 10), benchmarkIterations));
         if (store->addMember(QString::fromStdString(memberEmail(c)), QStringLiteral("Spelare %1").arg(c), hash, 0) !=
             Store::AddResult::Added) {
             *error = store->lastError();

@@ -31,8 +31,9 @@ public:
     explicit PlayAtLevel(std::int32_t levelNumber)
     {
         objects.keyboard().setKeySource(&keys);
-        game = std::make_unique<Game>(clock, [this](Game& g) { return std::make_unique<World>(g, screen, clock, objects); });
-        game->tick(); // the title screen
+        game = std::make_unique<Game>(clock,
+                                      [this](Game& g) { return std::make_unique<World>(g, screen, clock, objects); });
+        game->tick();                                // the title screen
         world().levelDisplay().set(levelNumber + 1); // counters hold the shown value plus one
         keys.set(sim::keyBit(Key::Space));
         game->tick();

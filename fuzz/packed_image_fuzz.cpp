@@ -34,15 +34,12 @@ void drawEverywhere(vk::ImageSet& set, vk::Screen& screen)
         const vk::Frame* frame = set.frameAt(k);
         const std::int32_t w = frame->width;
         const std::int32_t h = frame->height;
-        const std::vector<std::int32_t> xs =
-            frame->pixelCount <= 64 * 64
-                ? std::vector<std::int32_t>{-far, -w, -w + 1, 0, screen.width - w, screen.width - 1, screen.width, far}
-                : std::vector<std::int32_t>{-w + 1, screen.width - 1, far};
-        const std::vector<std::int32_t> ys =
-            frame->pixelCount <= 64 * 64
-                ? std::vector<std::int32_t>{-far, -h, -h + 1, 0, screen.height - h, screen.height - 1, screen.height,
-                                            far}
-                : std::vector<std::int32_t>{-h + 1, screen.height - 1, -far};
+        const std::vector<std::int32_t> xs = frame->pixelCount <= 64 * 64
+            ? std::vector<std::int32_t>{-far, -w, -w + 1, 0, screen.width - w, screen.width - 1, screen.width, far}
+            : std::vector<std::int32_t>{-w + 1, screen.width - 1, far};
+        const std::vector<std::int32_t> ys = frame->pixelCount <= 64 * 64
+            ? std::vector<std::int32_t>{-far, -h, -h + 1, 0, screen.height - h, screen.height - 1, screen.height, far}
+            : std::vector<std::int32_t>{-h + 1, screen.height - 1, -far};
         for (const std::int32_t x : xs)
             for (const std::int32_t y : ys)
                 set.drawFrame(screen, x, y, k);
@@ -52,7 +49,7 @@ void drawEverywhere(vk::ImageSet& set, vk::Screen& screen)
 bool samePixels(const vk::Frame& a, const vk::Frame& b)
 {
     return a.width == b.width && a.height == b.height && a.pixelCount == b.pixelCount &&
-           (a.pixelCount == 0 || std::memcmp(a.pixels, b.pixels, static_cast<std::size_t>(a.pixelCount)) == 0);
+        (a.pixelCount == 0 || std::memcmp(a.pixels, b.pixels, static_cast<std::size_t>(a.pixelCount)) == 0);
 }
 
 } // namespace

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string body;
     for (const vk::portal::UrlFormField& field : form.fields)
         body += (body.empty() ? "" : "&") + vk::portal::encodeFormValue(field.name) + "=" +
-                vk::portal::encodeFormValue(field.value);
+            vk::portal::encodeFormValue(field.value);
     const vk::portal::UrlEncodedForm again = vk::portal::parseUrlEncodedForm(body);
     if (!again.ok() || again.fields.size() != form.fields.size())
         std::abort();

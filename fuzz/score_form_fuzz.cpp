@@ -17,10 +17,10 @@ namespace {
 
 bool sameForm(const vk::ReceivedForm& a, const vk::ReceivedForm& b)
 {
-    return a.userName == b.userName && a.gameNumber == b.gameNumber && a.password == b.password &&
-           a.score == b.score && a.gameTime == b.gameTime && a.lifetimePlayTime == b.lifetimePlayTime &&
-           a.speedCount == b.speedCount && a.processorName == b.processorName &&
-           a.programChecksum == b.programChecksum && a.programLength == b.programLength;
+    return a.userName == b.userName && a.gameNumber == b.gameNumber && a.password == b.password && a.score == b.score &&
+        a.gameTime == b.gameTime && a.lifetimePlayTime == b.lifetimePlayTime && a.speedCount == b.speedCount &&
+        a.processorName == b.processorName && a.programChecksum == b.programChecksum &&
+        a.programLength == b.programLength;
 }
 
 } // namespace

@@ -42,7 +42,7 @@ std::optional<ListenAddress> parseListenAddress(const std::string& text)
             return std::nullopt;
         host = rest.substr(0, colon);
         if (host.find(':') != std::string_view::npos)
-            return std::nullopt;  // an IPv6 address needs its brackets
+            return std::nullopt; // an IPv6 address needs its brackets
         rest.remove_prefix(colon + 1);
     }
     const auto port = parseInt(rest, 0, 65535);
@@ -56,7 +56,7 @@ std::optional<ListenAddress> parseListenAddress(const std::string& text)
 std::string defaultPublicUrl(const std::string& listenHost, int port)
 {
     const bool local = listenHost == "127.0.0.1" || listenHost == "::1" || listenHost == "0.0.0.0" ||
-                       listenHost == "::" || listenHost == "localhost";
+        listenHost == "::" || listenHost == "localhost";
     std::string host = local ? "localhost" : listenHost;
     if (host.find(':') != std::string::npos)
         host = "[" + host + "]";
@@ -145,8 +145,8 @@ PortalOptionsResult parsePortalOptions(const std::vector<std::string>& arguments
             const auto number = parseInt(text, minimumPasswordIterations, maximumPasswordIterations);
             if (!number) {
                 result.error = "--password-iterations needs a whole number from " +
-                               std::to_string(minimumPasswordIterations) + " to " +
-                               std::to_string(maximumPasswordIterations) + ", not \"" + text + "\"";
+                    std::to_string(minimumPasswordIterations) + " to " + std::to_string(maximumPasswordIterations) +
+                    ", not \"" + text + "\"";
                 return result;
             }
             o.passwordIterations = *number;
@@ -161,35 +161,37 @@ PortalOptionsResult parsePortalOptions(const std::vector<std::string>& arguments
 
 std::string portalUsage(const std::string& programName)
 {
-    return "Usage: " + programName + " [options]\n"
-           "Serves the portal of 447 447  Vindelkast: the high-score table, member\n"
-           "registration, password resets, and the form handler that the game posts\n"
-           "its scores to.\n"
-           "\n"
-           "Options:\n"
-           "  --listen ADDR:PORT        where to listen (default 127.0.0.1:8447; :8447 for\n"
-           "                            every address, [::1]:8447 for IPv6)\n"
-           "  --database FILE|URL       an SQLite file (default: portal.sqlite in\n"
-           "                            ~/.local/share/vindelkast-portal), or\n"
-           "                            postgresql://USER@HOST:PORT/NAME (the password\n"
-           "                            best in PGPASSWORD or ~/.pgpass)\n"
-           "  --latest-version N        the newest version of the game (default 1); the\n"
-           "                            game offers a newer one to its players\n"
-           "  --public-url URL          how players reach the portal, for links in mails\n"
-           "                            (default http://localhost:PORT)\n"
-           "  --download-url URL        where the newest version can be fetched\n"
-           "  --mail-command COMMAND    a command that sends a whole message read from its\n"
-           "                            input, such as \"/usr/sbin/sendmail -t\"; without\n"
-           "                            one, mails are written to the outbox folder\n"
-           "  --outbox FOLDER           where unsent mails go (default: outbox beside the\n"
-           "                            SQLite file)\n"
-           "  --mail-from ADDRESS       the sender of the portal's mails\n"
-           "  --password-iterations N   cost of new password hashes (default " +
-           std::to_string(defaultPasswordIterations) + ")\n"
-           "  --help                    show this text and exit\n"
-           "  --version                 show the version and exit\n"
-           "\n"
-           "Point the game at the portal with its serverHost setting (host:port).\n";
+    return "Usage: " + programName +
+        " [options]\n"
+        "Serves the portal of 447 447  Vindelkast: the high-score table, member\n"
+        "registration, password resets, and the form handler that the game posts\n"
+        "its scores to.\n"
+        "\n"
+        "Options:\n"
+        "  --listen ADDR:PORT        where to listen (default 127.0.0.1:8447; :8447 for\n"
+        "                            every address, [::1]:8447 for IPv6)\n"
+        "  --database FILE|URL       an SQLite file (default: portal.sqlite in\n"
+        "                            ~/.local/share/vindelkast-portal), or\n"
+        "                            postgresql://USER@HOST:PORT/NAME (the password\n"
+        "                            best in PGPASSWORD or ~/.pgpass)\n"
+        "  --latest-version N        the newest version of the game (default 1); the\n"
+        "                            game offers a newer one to its players\n"
+        "  --public-url URL          how players reach the portal, for links in mails\n"
+        "                            (default http://localhost:PORT)\n"
+        "  --download-url URL        where the newest version can be fetched\n"
+        "  --mail-command COMMAND    a command that sends a whole message read from its\n"
+        "                            input, such as \"/usr/sbin/sendmail -t\"; without\n"
+        "                            one, mails are written to the outbox folder\n"
+        "  --outbox FOLDER           where unsent mails go (default: outbox beside the\n"
+        "                            SQLite file)\n"
+        "  --mail-from ADDRESS       the sender of the portal's mails\n"
+        "  --password-iterations N   cost of new password hashes (default " +
+        std::to_string(defaultPasswordIterations) +
+        ")\n"
+        "  --help                    show this text and exit\n"
+        "  --version                 show the version and exit\n"
+        "\n"
+        "Point the game at the portal with its serverHost setting (host:port).\n";
 }
 
 } // namespace vk::portal

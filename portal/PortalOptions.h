@@ -30,7 +30,7 @@ struct PortalOptions {
 
 struct PortalOptionsResult {
     PortalOptions options;
-    std::string error;  // empty when understood
+    std::string error; // empty when understood
 };
 
 inline constexpr int commandLineErrorStatus = 2;

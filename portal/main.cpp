@@ -54,8 +54,7 @@ void quitOnSignals(QCoreApplication& app)
 
 QString dataFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/vindelkast-portal");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/vindelkast-portal");
 }
 
 } // namespace
@@ -101,8 +100,8 @@ int main(int argc, char** argv)
     QString outbox = QString::fromStdString(options.outbox);
     if (outbox.isEmpty())
         outbox = address->kind == DatabaseAddress::Kind::Sqlite
-                     ? QFileInfo(address->sqlitePath).absoluteDir().filePath(QStringLiteral("outbox"))
-                     : dataFolder() + QStringLiteral("/outbox");
+            ? QFileInfo(address->sqlitePath).absoluteDir().filePath(QStringLiteral("outbox"))
+            : dataFolder() + QStringLiteral("/outbox");
 
     PortalConfig config;
     config.latestVersion = options.latestVersion;
@@ -128,8 +127,8 @@ int main(int argc, char** argv)
     if (options.publicUrl.empty() && options.listenPort == 0)
         server.setPublicUrl(QString::fromStdString(defaultPublicUrl(options.listenHost, port)));
     const QString shownHost = host.protocol() == QAbstractSocket::IPv6Protocol
-                                  ? QStringLiteral("[%1]").arg(host.toString())
-                                  : host.toString();
+        ? QStringLiteral("[%1]").arg(host.toString())
+        : host.toString();
     std::printf("vindelkast-portal: listening on http://%s:%u, %s\n", qPrintable(shownHost), port,
                 qPrintable(address->describe()));
     std::printf("vindelkast-portal: mail %s\n",

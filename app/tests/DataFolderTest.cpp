@@ -75,8 +75,8 @@ TEST_F(DataFolderTest, FilesAreTakenByPlainNameOnly)
     EXPECT_EQ(*scores, dataFolder() / "scores.txt");
     EXPECT_TRUE(fs::is_directory(dataFolder())) << "the folder is made for the file";
 
-    for (const std::string& name : std::initializer_list<std::string>{
-             "", ".", "..", "../settings.conf", "sub/file", "/etc/passwd", std::string("a\0b", 3)})
+    for (const std::string& name : std::initializer_list<std::string>{"", ".", "..", "../settings.conf", "sub/file",
+                                                                      "/etc/passwd", std::string("a\0b", 3)})
         EXPECT_EQ(dataFile(name), std::nullopt) << "name \"" << name << "\"";
 }
 

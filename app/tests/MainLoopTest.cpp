@@ -117,9 +117,9 @@ protected:
     {
         if (!mainLoop) {
             WebSettings web = readWebSettings(settings);
-            mainLoop = std::make_unique<MainLoop>(MainLoop::Parts{
-                game, window, settings, dialogs, pages, web, [this] { return playTime; },
-                [] { return MachineFacts{}; }});
+            mainLoop =
+                std::make_unique<MainLoop>(MainLoop::Parts{game, window, settings, dialogs, pages, web,
+                                                           [this] { return playTime; }, [] { return MachineFacts{}; }});
         }
         return *mainLoop;
     }
@@ -220,8 +220,7 @@ TEST_F(MainLoopTest, EachTextCommandShowsItsTextAndHoldsTheWorld)
     const struct {
         const char* item;
         int selector;
-    } cases[] = {{"Spelregler", 0},  {"Tävlingsregler", 1}, {"Om Kavlo", 2},
-                 {"About Kavlo", 3}, {"How to play", 4}};
+    } cases[] = {{"Spelregler", 0}, {"Tävlingsregler", 1}, {"Om Kavlo", 2}, {"About Kavlo", 3}, {"How to play", 4}};
     for (const auto& c : cases) {
         dialogs.shown.clear();
         log.holds.clear();
@@ -304,9 +303,9 @@ TEST_F(MainLoopTest, WebCommandsOpenTheirPages)
         choose(QString::fromUtf8(item));
         loop().pass();
     }
-    EXPECT_EQ(pages.opened, (std::vector<std::string>{"http://localhost:8447/", "http://localhost:8447/",
-                                                       "http://localhost:8447/useradm/challenge/",
-                                                       "http://localhost:8447/447447/"}));
+    EXPECT_EQ(pages.opened,
+              (std::vector<std::string>{"http://localhost:8447/", "http://localhost:8447/",
+                                        "http://localhost:8447/useradm/challenge/", "http://localhost:8447/447447/"}));
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(dialogs.addresses.empty());
 }
@@ -469,8 +468,7 @@ TEST_F(RegistrationFlowTest, ARegisteredScoreClearsTheDisplayAndStoresTheLogin)
     playTime = 9000;
     log.levelTimeSoFar = 0;
     dialogs.whileLoginOpen = [this](LoginSession& session) {
-        ASSERT_EQ(session.submission.prepareSend("eva@example.se", "pw", session.lifetimePlayTime()),
-                  SendStart::send);
+        ASSERT_EQ(session.submission.prepareSend("eva@example.se", "pw", session.lifetimePlayTime()), SendStart::send);
         const SendReaction reaction = session.submission.finishSend(interpretReply("0\n1"));
         ASSERT_TRUE(reaction.registered);
         session.scoreRegistered();
@@ -509,9 +507,9 @@ TEST_F(RegistrationFlowTest, TheLoginSessionOpensPortalPagesWithTheNameEncoded)
         session.openPage(portalPage::home());
     };
     endGame(40);
-    EXPECT_EQ(pages.opened, (std::vector<std::string>{"http://localhost:8447/getpass.asp?mail=a%26b%40x.se",
-                                                       "http://localhost:8447/version.asp?gameid=2",
-                                                       "http://localhost:8447/"}));
+    EXPECT_EQ(pages.opened,
+              (std::vector<std::string>{"http://localhost:8447/getpass.asp?mail=a%26b%40x.se",
+                                        "http://localhost:8447/version.asp?gameid=2", "http://localhost:8447/"}));
 }
 
 TEST_F(RegistrationFlowTest, AQuitWhileThePromptIsOpenOpensNothingMore)

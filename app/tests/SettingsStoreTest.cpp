@@ -100,14 +100,10 @@ TEST_F(SettingsStoreTest, IntegersThatAreNotUnsigned32BitNumbersReadAsZero)
         QVariant stored;
         std::uint32_t expected;
     } cases[] = {
-        {QString("12345"), 12345u},
-        {QString("4294967295"), 4294967295u},
-        {QString("4294967296"), 0u},
-        {QString("-1"), 0u},
-        {QString("twelve"), 0u},
-        {QString(""), 0u},
-        {QString("12 34"), 0u},
-        {QStringList{"1", "2"}, 0u},
+        {QString("12345"), 12345u},  {QString("4294967295"), 4294967295u},
+        {QString("4294967296"), 0u}, {QString("-1"), 0u},
+        {QString("twelve"), 0u},     {QString(""), 0u},
+        {QString("12 34"), 0u},      {QStringList{"1", "2"}, 0u},
     };
     int n = 0;
     for (const auto& c : cases)

@@ -29,13 +29,15 @@ TEST(Texts, EachSelectorHasItsCaptionLanguageAndContent)
         bool swedish;
         std::vector<const char*> holds;
     } cases[] = {
-        {"Spelregler", true,
-         {"447\u00a0447", "lådor", "körsbär", "piltangenterna", "mellanslag", "håll in piltangenten mot lådan",
-          "F11", "Esc", "Lycka till"}},
+        {"Spelregler",
+         true,
+         {"447\u00a0447", "lådor", "körsbär", "piltangenterna", "mellanslag", "håll in piltangenten mot lådan", "F11",
+          "Esc", "Lycka till"}},
         {"Tävlingsregler", true, {"medlem", "innan du stänger spelet", "Sverige", "vinstskatt"}},
         {"Om Kavlo", true, {"gratis", "sägas upp", "priser", "@kavlo.example"}},
         {"About Kavlo", false, {"free", "e-mail", "cancelled", "Swedish citizens", "@kavlo.example"}},
-        {"How to play", false,
+        {"How to play",
+         false,
          {"447\u00a0447", "cherries", "cursor keys", "space bar", "hold the cursor key toward it", "F11", "Esc",
           "Good luck"}},
     };

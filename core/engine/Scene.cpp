@@ -62,7 +62,8 @@ bool Scene::pairEnabled(std::int32_t first, std::int32_t second) const
     }
     const std::int32_t lo = first < second ? first : second;
     const std::int32_t hi = first < second ? second : first;
-    return ((static_cast<std::uint32_t>(pairMasks[static_cast<std::size_t>(lo)]) >> static_cast<std::uint32_t>(hi)) & 1u) != 0;
+    return ((static_cast<std::uint32_t>(pairMasks[static_cast<std::size_t>(lo)]) >> static_cast<std::uint32_t>(hi)) &
+            1u) != 0;
 }
 
 void Scene::collisionPass()

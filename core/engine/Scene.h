@@ -32,8 +32,7 @@ public:
     SceneObject* add(std::unique_ptr<SceneObject> object);
 
     template <class T>
-        requires(std::is_base_of_v<SceneObject, T> && !std::is_same_v<T, SceneObject>)
-    T* add(std::unique_ptr<T> object)
+    requires(std::is_base_of_v<SceneObject, T> && !std::is_same_v<T, SceneObject>) T* add(std::unique_ptr<T> object)
     {
         T* added = object.get();
         add(std::unique_ptr<SceneObject>(std::move(object)));

@@ -58,8 +58,7 @@ void Sprite::updateBox()
 
 bool Sprite::overlaps(float left, float top, float right, float bottom) const
 {
-    return left <= worldBoxRight && right >= worldBoxLeft && top <= worldBoxBottom
-        && bottom >= worldBoxTop;
+    return left <= worldBoxRight && right >= worldBoxLeft && top <= worldBoxBottom && bottom >= worldBoxTop;
 }
 
 bool Sprite::touches(Sprite& other)

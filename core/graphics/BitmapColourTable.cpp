@@ -14,10 +14,7 @@ std::uint32_t u16le(std::span<const std::uint8_t> b, std::size_t at)
     return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8;
 }
 
-std::uint32_t u32le(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return u16le(b, at) | u16le(b, at + 2) << 16;
-}
+std::uint32_t u32le(std::span<const std::uint8_t> b, std::size_t at) { return u16le(b, at) | u16le(b, at + 2) << 16; }
 
 void putU16(std::vector<std::uint8_t>& out, std::uint32_t v)
 {
@@ -105,8 +102,8 @@ BitmapColourTable readBitmapColourTable(std::span<const std::uint8_t> file, std:
     return table;
 }
 
-std::vector<std::uint8_t> writeBitmap(std::span<const BitmapColour> colours, std::int32_t width,
-                                      std::int32_t height, std::span<const std::uint8_t> pixels)
+std::vector<std::uint8_t> writeBitmap(std::span<const BitmapColour> colours, std::int32_t width, std::int32_t height,
+                                      std::span<const std::uint8_t> pixels)
 {
     const std::uint32_t colourCount = colours.size() < 256 ? static_cast<std::uint32_t>(colours.size()) : 256;
     const std::uint32_t w = width > 0 ? static_cast<std::uint32_t>(width) : 0;

@@ -21,7 +21,7 @@ struct BitmapColour {
 
 struct BitmapColourTable {
     std::int32_t width = 0;
-    std::int32_t height = 0; // as stored: negative for a top-down picture
+    std::int32_t height = 0;           // as stored: negative for a top-down picture
     std::vector<BitmapColour> colours; // 1 to 256 entries
 };
 
@@ -32,7 +32,7 @@ BitmapColourTable readBitmapColourTable(std::span<const std::uint8_t> file, std:
 // An 8-bit uncompressed BMP with the given colour table (at most 256
 // entries) and picture (width x height indices, top row first). Tools and
 // tests use it to make bitmaps.
-std::vector<std::uint8_t> writeBitmap(std::span<const BitmapColour> colours, std::int32_t width,
-                                      std::int32_t height, std::span<const std::uint8_t> pixels);
+std::vector<std::uint8_t> writeBitmap(std::span<const BitmapColour> colours, std::int32_t width, std::int32_t height,
+                                      std::span<const std::uint8_t> pixels);
 
 } // namespace vk

@@ -20,8 +20,7 @@ void ByteReader::adopt(const std::uint8_t* bytes, std::uint32_t byteCount)
 bool ByteReader::open(const ResourceSource& resources, int resourceId)
 {
     const auto found = resources.find(ResourceKind::PackedImage, resourceId);
-    if (!found || found->data() == nullptr
-        || found->size() > std::numeric_limits<std::uint32_t>::max())
+    if (!found || found->data() == nullptr || found->size() > std::numeric_limits<std::uint32_t>::max())
         return false;
     ownedData.reset();
     adopt(found->data(), static_cast<std::uint32_t>(found->size()));
@@ -77,14 +76,8 @@ bool ByteReader::matchTag(const char* text)
     return true;
 }
 
-const std::uint8_t* ByteReader::current() const
-{
-    return data == nullptr ? nullptr : data + pos;
-}
+const std::uint8_t* ByteReader::current() const { return data == nullptr ? nullptr : data + pos; }
 
-void ByteReader::skip(std::uint32_t n)
-{
-    pos = n > remaining() ? length : pos + n;
-}
+void ByteReader::skip(std::uint32_t n) { pos = n > remaining() ? length : pos + n; }
 
 } // namespace vk

@@ -111,8 +111,8 @@ bool Frame::readRecord(ByteReader& reader)
     const std::uint16_t recordWidth = reader.readU16BE();
     const std::uint16_t recordHeight = reader.readU16BE();
     const std::uint64_t count = std::uint64_t{recordWidth} * recordHeight;
-    if (count > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())
-        || count > RleUnpacker::maxPixelsFrom(reader.remaining() - 1))
+    if (count > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) ||
+        count > RleUnpacker::maxPixelsFrom(reader.remaining() - 1))
         return refuse();
 
     // Unpacked straight into the block the frame keeps: a buffer between
@@ -120,8 +120,8 @@ bool Frame::readRecord(ByteReader& reader)
     // fault for every page of it at each load.
     const auto pixelTotal = static_cast<std::int32_t>(count);
     auto block = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(pixelTotal));
-    const RleUnpacker::Result unpacked
-        = RleUnpacker::unpackInto(reader.current(), reader.remaining(), block.get(), pixelTotal);
+    const RleUnpacker::Result unpacked =
+        RleUnpacker::unpackInto(reader.current(), reader.remaining(), block.get(), pixelTotal);
     if (unpacked.consumed == RleUnpacker::truncated)
         return refuse();
     reader.skip(static_cast<std::uint32_t>(unpacked.consumed));

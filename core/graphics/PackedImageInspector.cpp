@@ -38,12 +38,11 @@ ContainerReport inspectContainer(std::span<const std::uint8_t> bytes)
         const std::uint32_t start = reader.position();
         if (reader.remaining() == 0)
             return damaged(index, start,
-                           str(report.claimedFrames) + " frames claimed, but the container ends after "
-                               + str(k));
+                           str(report.claimedFrames) + " frames claimed, but the container ends after " + str(k));
         if (reader.remaining() < smallestRecord)
             return damaged(index, start,
-                           "the record is cut short (" + str(reader.remaining()) + " bytes left, at least "
-                               + str(smallestRecord) + " needed)");
+                           "the record is cut short (" + str(reader.remaining()) + " bytes left, at least " +
+                               str(smallestRecord) + " needed)");
         if (!reader.matchTag(packedRecordTag))
             return damaged(index, start, "bad tag (expected \"qmx/rle\" and a zero byte)");
         const std::uint16_t width = reader.readU16BE();
@@ -52,24 +51,22 @@ ContainerReport inspectContainer(std::span<const std::uint8_t> bytes)
         const std::uint32_t tokens = reader.remaining() - 1;
         if (count > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
             return damaged(index, start,
-                           "claims " + str(width) + " x " + str(height)
-                               + " pixels, more than a frame can hold");
+                           "claims " + str(width) + " x " + str(height) + " pixels, more than a frame can hold");
         if (count > RleUnpacker::maxPixelsFrom(tokens))
             return damaged(index, start,
-                           "claims " + str(width) + " x " + str(height) + " pixels, more than the "
-                               + str(tokens) + " bytes that follow could produce");
+                           "claims " + str(width) + " x " + str(height) + " pixels, more than the " + str(tokens) +
+                               " bytes that follow could produce");
 
         InspectedFrame inspected;
         inspected.offset = start;
         inspected.escape = *reader.current();
         RleUnpacker unpacker;
-        const std::int32_t consumed
-            = unpacker.unpack(reader.current(), reader.remaining(), static_cast<std::int32_t>(count));
+        const std::int32_t consumed =
+            unpacker.unpack(reader.current(), reader.remaining(), static_cast<std::int32_t>(count));
         if (consumed == RleUnpacker::truncated)
             return damaged(index, bytes.size(),
-                           "the pixels are cut short: the container ends after "
-                               + str(static_cast<std::uint64_t>(unpacker.produced())) + " of " + str(count)
-                               + " pixels");
+                           "the pixels are cut short: the container ends after " +
+                               str(static_cast<std::uint64_t>(unpacker.produced())) + " of " + str(count) + " pixels");
         reader.skip(static_cast<std::uint32_t>(consumed));
         inspected.packedBytes = reader.position() - start;
         inspected.runCut = unpacker.overflowed();

@@ -14,8 +14,7 @@ Palette::Palette() { fillGradient(0, shownPaletteEntries, 255, 255, 255, 0, 0, 0
 
 Palette::~Palette() = default;
 
-void Palette::fillGradient(int start, int count, int red0, int green0, int blue0, int red1,
-                           int green1, int blue1)
+void Palette::fillGradient(int start, int count, int red0, int green0, int blue0, int red1, int green1, int blue1)
 {
     // In 64 bits, so that the lowest int is as far past 256 as it looks.
     const std::int64_t size = std::abs(std::int64_t{count});
@@ -37,8 +36,7 @@ void Palette::fillGradient(int start, int count, int red0, int green0, int blue0
                 const float offset = std::trunc(step[c] * static_cast<float>(k));
                 value[c] = static_cast<std::uint8_t>((from[c] + static_cast<int>(offset)) & 0xFF);
             }
-            palEntries[static_cast<std::size_t>(index)] = {value[0], value[1], value[2],
-                                                           paletteNoCollapse};
+            palEntries[static_cast<std::size_t>(index)] = {value[0], value[1], value[2], paletteNoCollapse};
         }
     }
     realize();

@@ -30,8 +30,7 @@ public:
     Palette();
     virtual ~Palette();
 
-    void fillGradient(int start, int count, int red0, int green0, int blue0,
-                      int red1, int green1, int blue1);
+    void fillGradient(int start, int count, int red0, int green0, int blue0, int red1, int green1, int blue1);
     // Entries 0 to 235 from the colour table of a bitmap resource, or of a
     // BMP file. A bitmap that cannot be read leaves the palette unchanged.
     bool loadFromBitmap(const ResourceSource& resources, int resourceId);

@@ -11,8 +11,7 @@ std::uint64_t RleUnpacker::maxPixelsFrom(std::uint32_t available)
     return std::uint64_t{available / 3u} * 255u + available % 3u;
 }
 
-std::int32_t RleUnpacker::unpack(const std::uint8_t* source, std::uint32_t available,
-                                 std::int32_t pixelCount)
+std::int32_t RleUnpacker::unpack(const std::uint8_t* source, std::uint32_t available, std::int32_t pixelCount)
 {
     const std::int32_t size = pixelCount > 0 ? pixelCount : 0;
     // Not zeroed here: every pixel is written by a token, and a truncated
@@ -25,8 +24,8 @@ std::int32_t RleUnpacker::unpack(const std::uint8_t* source, std::uint32_t avail
     return result.consumed;
 }
 
-RleUnpacker::Result RleUnpacker::unpackInto(const std::uint8_t* source, std::uint32_t available,
-                                            std::uint8_t* target, std::int32_t pixelCount)
+RleUnpacker::Result RleUnpacker::unpackInto(const std::uint8_t* source, std::uint32_t available, std::uint8_t* target,
+                                            std::int32_t pixelCount)
 {
     const std::int32_t size = pixelCount > 0 ? pixelCount : 0;
     Result result;

@@ -24,8 +24,7 @@ public:
     // bytes consumed, the escape byte included (1 for a frame without
     // pixels), or `truncated` when the source ends first, in which case the
     // output holds what was produced before the end.
-    std::int32_t unpack(const std::uint8_t* source, std::uint32_t available,
-                        std::int32_t pixelCount);
+    std::int32_t unpack(const std::uint8_t* source, std::uint32_t available, std::int32_t pixelCount);
 
     // What one unpack into a caller's block found.
     struct Result {

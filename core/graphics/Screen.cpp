@@ -2,8 +2,7 @@
 
 namespace vk {
 
-Screen::Screen()
-    : storage(std::make_unique<std::uint8_t[]>(std::size_t{screenWidth} * screenHeight))
+Screen::Screen() : storage(std::make_unique<std::uint8_t[]>(std::size_t{screenWidth} * screenHeight))
 {
     // The block belongs to the Screen, not to its Surface base, as the
     // window's bitmap does on other systems.
@@ -17,9 +16,6 @@ Screen::Screen()
 
 Screen::~Screen() = default;
 
-void Screen::setPalette(const Palette* palette)
-{
-    toPresent = palette != nullptr ? palette : &ownPalette;
-}
+void Screen::setPalette(const Palette* palette) { toPresent = palette != nullptr ? palette : &ownPalette; }
 
 } // namespace vk

@@ -13,15 +13,15 @@ inline constexpr int digitPanel = 256;      // the six places of the number belo
 inline constexpr int strongCharacter = 257; // character 0
 inline constexpr int quickCharacter = 258;  // character 1
 inline constexpr int ghost = 259;
-inline constexpr int tiles = 260;           // floor, box, cracked box, opened box
-inline constexpr int digit = 261;           // the digit a box releases
+inline constexpr int tiles = 260; // floor, box, cracked box, opened box
+inline constexpr int digit = 261; // the digit a box releases
 inline constexpr int cherry = 262;
-inline constexpr int playScreen = 263;      // background, two portraits, game-over caption
-inline constexpr int titleScreen = 264;     // background, prompt strip, pointing hand
-inline constexpr int levelScreen = 265;     // between levels: background, prompt strip, six slogans
+inline constexpr int playScreen = 263;  // background, two portraits, game-over caption
+inline constexpr int titleScreen = 264; // background, prompt strip, pointing hand
+inline constexpr int levelScreen = 265; // between levels: background, prompt strip, six slogans
 
-inline constexpr std::array<int, 11> packedImages{numberDigits, digitPanel, strongCharacter, quickCharacter,
-                                                  ghost,        tiles,      digit,           cherry,
+inline constexpr std::array<int, 11> packedImages{numberDigits, digitPanel,  strongCharacter, quickCharacter,
+                                                  ghost,        tiles,       digit,           cherry,
                                                   playScreen,   titleScreen, levelScreen};
 
 // Bitmaps, read for their colour tables only: the screens' palettes.
@@ -43,8 +43,8 @@ inline constexpr int digitFoundSound = 360;
 inline constexpr int caughtSound = 361;
 inline constexpr int betweenLevelsSound = 362;
 
-inline constexpr std::array<int, 12> waves{boxOpenedSound,      halfFoundSound, cherrySound,     ghostAppearsSound,
-                                           boxHitSound,         newGameSound,   ghostKnockedOutSound, quickStepSound,
-                                           strongStepSound,     digitFoundSound, caughtSound,    betweenLevelsSound};
+inline constexpr std::array<int, 12> waves{boxOpenedSound,  halfFoundSound,  cherrySound,          ghostAppearsSound,
+                                           boxHitSound,     newGameSound,    ghostKnockedOutSound, quickStepSound,
+                                           strongStepSound, digitFoundSound, caughtSound,          betweenLevelsSound};
 
 } // namespace vk::resource

@@ -52,10 +52,7 @@ inline bool atCellCentre(const SceneObject& object)
     return object.ix % cellSize == cellSize / 2 && object.iy % cellSize == cellSize / 2;
 }
 
-inline float cellCentre(std::int32_t cell)
-{
-    return static_cast<float>(cell * cellSize + cellSize / 2);
-}
+inline float cellCentre(std::int32_t cell) { return static_cast<float>(cell * cellSize + cellSize / 2); }
 
 inline bool onBoard(std::int32_t column, std::int32_t row)
 {

@@ -5,8 +5,7 @@
 
 namespace vk {
 
-DigitPanel::DigitPanel(ImageSet* panelFrames, Counter& scoreCounter, SoundEffect& digitTaken,
-                       SoundEffect& halfTaken)
+DigitPanel::DigitPanel(ImageSet* panelFrames, Counter& scoreCounter, SoundEffect& digitTaken, SoundEffect& halfTaken)
     : Actor(panelFrames), score(scoreCounter), digitSound(digitTaken), halfSound(halfTaken)
 {
     setPosition(108.0f, 379.0f);

@@ -105,9 +105,9 @@ void Ghost::chooseWay()
             direction = (direction + 1) % Direction::count; // clockwise
         // The edge test reads the direction after a turn but the cell ahead
         // of the one before it, as the game always has.
-        if ((direction == Direction::right && column >= boardCells)
-            || (direction == Direction::down && row >= boardCells) || (direction == Direction::left && column < 0)
-            || (direction == Direction::up && row < 0))
+        if ((direction == Direction::right && column >= boardCells) ||
+            (direction == Direction::down && row >= boardCells) || (direction == Direction::left && column < 0) ||
+            (direction == Direction::up && row < 0))
             moving = false;
     }
     facing = direction;

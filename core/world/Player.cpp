@@ -27,8 +27,8 @@ constexpr std::int32_t openingDamage = 100;
 
 } // namespace
 
-Player::Player(ImageSet* characterFrames, GameContext& gameContext, const CharacterTraits& character,
-               TileMap* board, TileMap* contents, TileMap* damage)
+Player::Player(ImageSet* characterFrames, GameContext& gameContext, const CharacterTraits& character, TileMap* board,
+               TileMap* contents, TileMap* damage)
     : Actor(characterFrames), traits(character), context(gameContext), contentsGrid(contents), damageGrid(damage)
 {
     group = collisionGroup;

@@ -29,14 +29,13 @@ namespace {
 
 // The order in which every World loads them.
 constexpr std::array<int, 12> soundLoadOrder{
-    resource::betweenLevelsSound, resource::caughtSound,          resource::digitFoundSound,
-    resource::halfFoundSound,     resource::cherrySound,          resource::ghostAppearsSound,
-    resource::boxHitSound,        resource::newGameSound,         resource::ghostKnockedOutSound,
-    resource::quickStepSound,     resource::strongStepSound,      resource::boxOpenedSound};
-constexpr std::array<int, 11> imageLoadOrder{
-    resource::numberDigits, resource::digitPanel, resource::strongCharacter, resource::quickCharacter,
-    resource::ghost,        resource::tiles,      resource::cherry,          resource::playScreen,
-    resource::titleScreen,  resource::levelScreen, resource::digit};
+    resource::betweenLevelsSound,   resource::caughtSound,       resource::digitFoundSound, resource::halfFoundSound,
+    resource::cherrySound,          resource::ghostAppearsSound, resource::boxHitSound,     resource::newGameSound,
+    resource::ghostKnockedOutSound, resource::quickStepSound,    resource::strongStepSound, resource::boxOpenedSound};
+constexpr std::array<int, 11> imageLoadOrder{resource::numberDigits,   resource::digitPanel, resource::strongCharacter,
+                                             resource::quickCharacter, resource::ghost,      resource::tiles,
+                                             resource::cherry,         resource::playScreen, resource::titleScreen,
+                                             resource::levelScreen,    resource::digit};
 
 void setFrameBoxes(ImageSet& set, std::int32_t frames, float left, float top, float right, float bottom)
 {
@@ -137,7 +136,8 @@ void World::createScreenObjects()
     levelBlinker->surface = &window;
     marker->surface = &window;
 
-    digitPanel = std::make_unique<DigitPanel>(&program.imageSet(resource::digitPanel), *score, program.soundEffect(resource::digitFoundSound),
+    digitPanel = std::make_unique<DigitPanel>(&program.imageSet(resource::digitPanel), *score,
+                                              program.soundEffect(resource::digitFoundSound),
                                               program.soundEffect(resource::halfFoundSound));
     digitPanel->surface = &window;
     context.score = score.get();
@@ -155,10 +155,7 @@ void World::clearScore() { score->setShown(0); }
 
 std::uint32_t World::gamePlayTime() const { return program.playTimes.world; }
 
-std::uint32_t World::playTimeInProgress() const
-{
-    return timing && timingStart != 0 ? clock.now() - timingStart : 0;
-}
+std::uint32_t World::playTimeInProgress() const { return timing && timingStart != 0 ? clock.now() - timingStart : 0; }
 
 std::int32_t World::shownLives() const { return lives->shown(); }
 std::int32_t World::shownLevel() const { return level->shown(); }

@@ -47,10 +47,7 @@ struct ConvertedSound {
 
 namespace {
 
-SDL_AudioFormat sourceFormat(const WaveFormat& format)
-{
-    return format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-}
+SDL_AudioFormat sourceFormat(const WaveFormat& format) { return format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB; }
 
 std::shared_ptr<ConvertedSound> convert(const Mixer& mixer, const WaveFormat& format,
                                         std::span<const std::uint8_t> samples)
@@ -60,10 +57,9 @@ std::shared_ptr<ConvertedSound> convert(const Mixer& mixer, const WaveFormat& fo
     const std::size_t frame = std::size_t{format.channels} * (format.bitsPerSample / 8u);
     const std::size_t usable = samples.size() / frame * frame;
 
-    SDL_AudioStream* stream =
-        SDL_NewAudioStream(sourceFormat(format), static_cast<Uint8>(format.channels),
-                           static_cast<int>(format.samplesPerSecond), mixer.format,
-                           static_cast<Uint8>(mixer.channels), mixer.rate);
+    SDL_AudioStream* stream = SDL_NewAudioStream(sourceFormat(format), static_cast<Uint8>(format.channels),
+                                                 static_cast<int>(format.samplesPerSecond), mixer.format,
+                                                 static_cast<Uint8>(mixer.channels), mixer.rate);
     if (stream == nullptr)
         return nullptr;
     auto sound = std::make_shared<ConvertedSound>();
@@ -71,12 +67,10 @@ std::shared_ptr<ConvertedSound> convert(const Mixer& mixer, const WaveFormat& fo
     // silence behind the sound pushes them out, and the result is cut to the
     // sound's own length.
     const std::vector<std::uint8_t> silence(frame * 1024, format.bitsPerSample == 8 ? 0x80 : 0);
-    bool ok = usable == 0 ||
-              SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(usable)) == 0;
+    bool ok = usable == 0 || SDL_AudioStreamPut(stream, samples.data(), static_cast<int>(usable)) == 0;
     ok = ok && SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silence.size())) == 0;
     ok = ok && SDL_AudioStreamFlush(stream) == 0;
-    const std::size_t outFrame =
-        static_cast<std::size_t>(mixer.channels) * (SDL_AUDIO_BITSIZE(mixer.format) / 8u);
+    const std::size_t outFrame = static_cast<std::size_t>(mixer.channels) * (SDL_AUDIO_BITSIZE(mixer.format) / 8u);
     const std::size_t wanted =
         static_cast<std::size_t>((static_cast<unsigned long long>(usable / frame) * static_cast<unsigned>(mixer.rate) +
                                   format.samplesPerSecond / 2) /
@@ -85,9 +79,8 @@ std::shared_ptr<ConvertedSound> convert(const Mixer& mixer, const WaveFormat& fo
     if (ok) {
         sound->bytes.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
         const int got = sound->bytes.empty()
-                            ? 0
-                            : SDL_AudioStreamGet(stream, sound->bytes.data(),
-                                                 static_cast<int>(sound->bytes.size()));
+            ? 0
+            : SDL_AudioStreamGet(stream, sound->bytes.data(), static_cast<int>(sound->bytes.size()));
         ok = got >= 0;
         if (ok)
             sound->bytes.resize(std::min(static_cast<std::size_t>(got), wanted));
@@ -106,8 +99,7 @@ class SdlVoice final : public AudioVoice {
 public:
     SdlVoice(std::shared_ptr<Mixer> owner, std::shared_ptr<ConvertedSound> converted)
         : mixer(std::move(owner)), sound(std::move(converted)), generation(mixer->generation)
-    {
-    }
+    {}
 
     ~SdlVoice() override
     {
@@ -304,16 +296,12 @@ void SdlMixerBackend::setOutputPaused(bool paused)
         while (SDL_GetTicks() == 0)
             SDL_Delay(1);
         Mix_Pause(-1);
-    }
-    else
+    } else
         Mix_Resume(-1);
 }
 int SdlMixerBackend::outputRate() const { return mixer->rate; }
 int SdlMixerBackend::outputChannels() const { return mixer->channels; }
-int SdlMixerBackend::outputSampleBytes() const
-{
-    return static_cast<int>(SDL_AUDIO_BITSIZE(mixer->format) / 8);
-}
+int SdlMixerBackend::outputSampleBytes() const { return static_cast<int>(SDL_AUDIO_BITSIZE(mixer->format) / 8); }
 int SdlMixerBackend::fallbackChannel() const { return mixer->fallbackChannel; }
 
 std::size_t SdlMixerBackend::convertedBytes(const AudioVoice& voice)

@@ -31,8 +31,7 @@ public:
 
     bool openDevice() override;
     void closeDevice() override;
-    std::unique_ptr<AudioVoice> createVoice(const WaveFormat& format,
-                                            std::span<const std::uint8_t> samples) override;
+    std::unique_ptr<AudioVoice> createVoice(const WaveFormat& format, std::span<const std::uint8_t> samples) override;
     std::unique_ptr<AudioVoice> duplicateVoice(const AudioVoice& source) override;
     void playFallback(const WaveFormat& format, std::span<const std::uint8_t> samples) override;
 

@@ -12,8 +12,8 @@ std::string waveRefusal(const WaveFormat& format, std::size_t sampleBytes)
         return std::to_string(format.channels) + " channels (1 or 2 are played)";
     if (format.samplesPerSecond < WaveLimits::lowestRate || format.samplesPerSecond > WaveLimits::highestRate)
         return "a rate of " + std::to_string(format.samplesPerSecond) + " Hz (" +
-               std::to_string(WaveLimits::lowestRate) + " to " + std::to_string(WaveLimits::highestRate) +
-               " Hz are played)";
+            std::to_string(WaveLimits::lowestRate) + " to " + std::to_string(WaveLimits::highestRate) +
+            " Hz are played)";
     const std::uint64_t frameBytes = std::uint64_t{format.channels} * (format.bitsPerSample / 8u);
     const std::uint64_t frames = sampleBytes / frameBytes;
     if (frames > std::uint64_t{WaveLimits::longestSeconds} * format.samplesPerSecond)

@@ -51,8 +51,8 @@ void LatencyProbe::painted(std::uint32_t at)
 {
     if (enabled() && firstPresented && !firstReported) {
         firstReported = true;
-        const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::system_clock::now().time_since_epoch());
+        const auto wall =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
         reportLine("first picture: shown at " + std::to_string(wall.count()) + " ms since 1970");
     }
     if (stage != Stage::presented)

@@ -20,13 +20,12 @@ MainWindow::MainWindow(const QString& title) : pictureView(new PictureView(this)
     setCentralWidget(pictureView);
     pictureView->onDoubleClick = [this] { fullScreenState.toggleWish(); };
     qApp->installEventFilter(this);
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this,
-                     [this](Qt::ApplicationState state) {
-                         if (state != Qt::ApplicationActive) {
-                             keyState.releaseAll();
-                             fullScreenState.focusLostToOtherApplication();
-                         }
-                     });
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) {
+            keyState.releaseAll();
+            fullScreenState.focusLostToOtherApplication();
+        }
+    });
 }
 
 MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
@@ -99,14 +98,9 @@ void MainWindow::pump()
 void MainWindow::applyFullScreenChange()
 {
     switch (fullScreenState.nextChange()) {
-    case FullScreenState::Change::Enter:
-        showFullScreen();
-        return;
-    case FullScreenState::Change::Leave:
-        showNormal();
-        return;
-    case FullScreenState::Change::None:
-        break;
+    case FullScreenState::Change::Enter: showFullScreen(); return;
+    case FullScreenState::Change::Leave: showNormal(); return;
+    case FullScreenState::Change::None: break;
     }
     // The window is never left maximised: a maximise that asked for full
     // screen, or a late echo of one from the window system, is put back to
@@ -123,10 +117,7 @@ std::uint16_t MainWindow::takeCommand()
     return command;
 }
 
-void MainWindow::requestQuit()
-{
-    quitRequested = true;
-}
+void MainWindow::requestQuit() { quitRequested = true; }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
@@ -138,8 +129,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
                 // A release counts wherever it goes (a menu may have opened
                 // while the key was held); a press only in this window.
                 keyState.release(key->key());
-            } else if (auto* widget = qobject_cast<QWidget*>(watched);
-                       widget != nullptr && widget->window() == this) {
+            } else if (auto* widget = qobject_cast<QWidget*>(watched); widget != nullptr && widget->window() == this) {
                 keyState.press(key->key());
                 if (latencyProbe.enabled() && KeyState::gameKey(key->key()))
                     latencyProbe.keyPressed(static_cast<std::uint32_t>(key->timestamp()), LatencyProbe::now());

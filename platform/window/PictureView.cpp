@@ -73,8 +73,7 @@ bool PictureView::present(const Screen& screen)
     const int scale = layout().preScale;
     const bool paletteChanged = &palette != lastPalette || palette.version() != lastPaletteVersion;
     const QSize size(screen.width * scale, screen.height * scale);
-    const bool whole = paletteChanged || scale != lastScale || converted.size() != size ||
-                       lastPixels.size() != count;
+    const bool whole = paletteChanged || scale != lastScale || converted.size() != size || lastPixels.size() != count;
 
     // Only the band of rows that changed since the last pass is converted
     // and repainted: during play most of the picture stays as it was.
@@ -109,8 +108,7 @@ bool PictureView::present(const Screen& screen)
     if (whole)
         lastPixels.assign(screen.pixels, screen.pixels + count);
     else
-        std::memcpy(lastPixels.data() + from, screen.pixels + from,
-                    static_cast<std::size_t>(last - first + 1) * w);
+        std::memcpy(lastPixels.data() + from, screen.pixels + from, static_cast<std::size_t>(last - first + 1) * w);
     lastScale = scale;
     if (whole) {
         update();
@@ -163,8 +161,7 @@ void PictureView::paintEvent(QPaintEvent*)
     painter.fillRect(QRectF(area.left(), area.top(), area.width(), picture.top() - area.top()), Qt::black);
     painter.fillRect(QRectF(area.left(), picture.bottom(), area.width(), area.bottom() + 1 - picture.bottom()),
                      Qt::black);
-    painter.fillRect(QRectF(area.left(), picture.top(), picture.left() - area.left(), picture.height()),
-                     Qt::black);
+    painter.fillRect(QRectF(area.left(), picture.top(), picture.left() - area.left(), picture.height()), Qt::black);
     painter.fillRect(QRectF(picture.right(), picture.top(), area.right() + 1 - picture.right(), picture.height()),
                      Qt::black);
 }

@@ -12,16 +12,16 @@ ColourTable colourTable(const Palette& palette)
     const auto& entries = palette.entries();
     for (int i = 0; i < shownPaletteEntries; ++i) {
         const auto& e = entries[static_cast<std::size_t>(i)];
-        table[static_cast<std::size_t>(i)] = 0xFF000000u | (std::uint32_t{e.red} << 16) |
-                                             (std::uint32_t{e.green} << 8) | e.blue;
+        table[static_cast<std::size_t>(i)] =
+            0xFF000000u | (std::uint32_t{e.red} << 16) | (std::uint32_t{e.green} << 8) | e.blue;
     }
     for (std::size_t i = shownPaletteEntries; i < table.size(); ++i)
         table[i] = 0xFF000000u;
     return table;
 }
 
-void expandPicture(const std::uint8_t* src, int width, int height, const ColourTable& colours,
-                   std::uint32_t* dst, std::size_t dstStride, int scale)
+void expandPicture(const std::uint8_t* src, int width, int height, const ColourTable& colours, std::uint32_t* dst,
+                   std::size_t dstStride, int scale)
 {
     const auto w = static_cast<std::size_t>(width);
     const auto s = static_cast<std::size_t>(scale);

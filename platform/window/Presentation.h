@@ -18,8 +18,8 @@ ColourTable colourTable(const Palette& palette);
 
 // Writes width x height indices as (width x scale) x (height x scale)
 // colours; dstStride is the destination row length in pixels.
-void expandPicture(const std::uint8_t* src, int width, int height, const ColourTable& colours,
-                   std::uint32_t* dst, std::size_t dstStride, int scale);
+void expandPicture(const std::uint8_t* src, int width, int height, const ColourTable& colours, std::uint32_t* dst,
+                   std::size_t dstStride, int scale);
 
 // The largest whole factor at which a picture fits into the area, at least 1
 // (a smaller area shows the picture cut, never blurred).

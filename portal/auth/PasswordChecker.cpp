@@ -15,16 +15,12 @@ constexpr std::size_t maximumCachedMembers = 100000;
 } // namespace
 
 PasswordChecker::PasswordChecker(int threads, int maximumPending_, int iterations, QObject* parent)
-    : QObject(parent), maximumPending(maximumPending_), hashIterations(iterations),
-      cacheKey(randomBytes(cacheKeyBytes))
+    : QObject(parent), maximumPending(maximumPending_), hashIterations(iterations), cacheKey(randomBytes(cacheKeyBytes))
 {
     pool.setMaxThreadCount(qMax(1, threads));
 }
 
-PasswordChecker::~PasswordChecker()
-{
-    pool.waitForDone();
-}
+PasswordChecker::~PasswordChecker() { pool.waitForDone(); }
 
 std::string PasswordChecker::digest(const QString& record, const std::string& password) const
 {
@@ -51,7 +47,8 @@ bool PasswordChecker::check(std::int64_t memberId, const QString& record, const 
         // never matches an old entry.
         ++hits;
         const bool match = constantTimeEqual(digest(record, password), cached->second);
-        QMetaObject::invokeMethod(this, [done = std::move(done), match] { done(match); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done), match] { done(match); }, Qt::QueuedConnection);
         return true;
     }
     if (waiting >= maximumPending)
@@ -95,9 +92,6 @@ bool PasswordChecker::hash(const std::string& password, std::function<void(QStri
     return true;
 }
 
-void PasswordChecker::forget(std::int64_t memberId)
-{
-    verified.erase(memberId);
-}
+void PasswordChecker::forget(std::int64_t memberId) { verified.erase(memberId); }
 
 } // namespace vk::portal

@@ -37,11 +37,11 @@ std::string derive(std::string_view password, std::string_view salt, int iterati
 {
     std::string out(hashBytes, '\0');
     const int ok = PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
-                                     reinterpret_cast<const unsigned char*>(salt.data()),
-                                     static_cast<int>(salt.size()), iterations, EVP_sha256(),
-                                     static_cast<int>(out.size()), reinterpret_cast<unsigned char*>(out.data()));
+                                     reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                                     iterations, EVP_sha256(), static_cast<int>(out.size()),
+                                     reinterpret_cast<unsigned char*>(out.data()));
     if (ok != 1)
-        std::abort();  // only an allocation failure inside the library gets here
+        std::abort(); // only an allocation failure inside the library gets here
     return out;
 }
 
@@ -63,7 +63,7 @@ std::string toHex(std::string_view bytes)
 std::string formatPasswordRecord(const PasswordRecord& record)
 {
     return std::string(scheme) + "$" + std::to_string(record.iterations) + "$" + toHex(record.salt) + "$" +
-           toHex(record.hash);
+        toHex(record.hash);
 }
 
 std::optional<PasswordRecord> parsePasswordRecord(std::string_view text)

@@ -18,8 +18,8 @@ inline constexpr int maximumPasswordIterations = 100000000;
 
 struct PasswordRecord {
     int iterations = 0;
-    std::string salt;  // raw bytes
-    std::string hash;  // raw bytes
+    std::string salt; // raw bytes
+    std::string hash; // raw bytes
 };
 
 // "pbkdf2-sha256$ITERATIONS$SALT$HASH", salt and hash in lower-case hex.

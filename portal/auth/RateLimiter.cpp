@@ -7,8 +7,7 @@ namespace vk::portal {
 
 RateLimiter::RateLimiter(int allowance_, Milliseconds window_, std::size_t maximumKeys_)
     : allowance(std::max(1, allowance_)), window(window_), maximumKeys(std::max<std::size_t>(1, maximumKeys_))
-{
-}
+{}
 
 void RateLimiter::expire(Entry& entry, Milliseconds now) const
 {
@@ -49,10 +48,7 @@ void RateLimiter::record(const std::string& key, Milliseconds now)
     entry.lastSeen = now;
 }
 
-void RateLimiter::forget(const std::string& key)
-{
-    entries.erase(key);
-}
+void RateLimiter::forget(const std::string& key) { entries.erase(key); }
 
 void RateLimiter::makeRoom(Milliseconds now)
 {

@@ -69,8 +69,8 @@ private:
         const Refusal answer = refusalFor(verdict);
         const QByteArray body = refusal(QByteArray::fromStdString(framing.target()), answer.status);
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + answer.reason +
-                           "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
-                           QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+            "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " + QByteArray::number(body.size()) +
+            "\r\nConnection: close\r\n\r\n" + body;
         socket->readAll();
         socket->write(reply);
         // Closing now, with the rest of the request still arriving, would
@@ -100,8 +100,7 @@ private:
 GuardedTcpServer::GuardedTcpServer(QAbstractHttpServer& http_, ConnectionLimits limits_, RefusalText refusal_,
                                    QObject* parent)
     : QTcpServer(parent), http(http_), limits(limits_), refusal(std::move(refusal_))
-{
-}
+{}
 
 void GuardedTcpServer::incomingConnection(qintptr descriptor)
 {

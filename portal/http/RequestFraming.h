@@ -22,10 +22,10 @@ class RequestFraming {
 public:
     enum class Verdict {
         Fine,
-        HeaderTooLarge,   // 431
-        BodyTooLarge,     // 413
-        LengthRequired,   // 411: a body without Content-Length (chunked, say)
-        Malformed,        // 400: an unreadable or contradictory Content-Length
+        HeaderTooLarge, // 431
+        BodyTooLarge,   // 413
+        LengthRequired, // 411: a body without Content-Length (chunked, say)
+        Malformed,      // 400: an unreadable or contradictory Content-Length
     };
 
     explicit RequestFraming(FramingLimits chosen = {}) : limits(chosen) {}

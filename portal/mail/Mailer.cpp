@@ -26,10 +26,7 @@ QString oneLine(const QString& text)
     return out.simplified();
 }
 
-QByteArray encodedWord(const QString& text)
-{
-    return "=?UTF-8?B?" + oneLine(text).toUtf8().toBase64() + "?=";
-}
+QByteArray encodedWord(const QString& text) { return "=?UTF-8?B?" + oneLine(text).toUtf8().toBase64() + "?="; }
 
 } // namespace
 
@@ -41,15 +38,14 @@ QByteArray formatMail(const MailMessage& message, const QString& from)
     body.replace("\r\n", "\n");
     body.replace('\n', "\r\n");
     return "From: " + oneLine(from).toUtf8() + "\r\nTo: " + oneLine(message.to).toUtf8() +
-           "\r\nSubject: " + encodedWord(message.subject) + "\r\nDate: " + date.toUtf8() +
-           "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" +
-           body;
+        "\r\nSubject: " + encodedWord(message.subject) + "\r\nDate: " + date.toUtf8() +
+        "\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: 8bit\r\n\r\n" +
+        body;
 }
 
 Mailer::Mailer(QString command_, QString outboxFolder, QString from_, QObject* parent)
     : QObject(parent), command(std::move(command_)), outbox(std::move(outboxFolder)), from(std::move(from_))
-{
-}
+{}
 
 bool Mailer::writeToOutbox(const QByteArray& mail, QString* file)
 {
@@ -61,7 +57,7 @@ bool Mailer::writeToOutbox(const QByteArray& mail, QString* file)
     // Only the portal's own user may read the reset links.
     QFile::setPermissions(folder.absolutePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString name = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
-                         QLatin1Char('-') + QString::fromStdString(toHex(randomBytes(4))) + QStringLiteral(".eml");
+        QLatin1Char('-') + QString::fromStdString(toHex(randomBytes(4))) + QStringLiteral(".eml");
     QSaveFile out(folder.filePath(name));
     if (!out.open(QIODevice::WriteOnly)) {
         std::fprintf(stderr, "vindelkast-portal: cannot write to the outbox %s\n", qPrintable(outbox));

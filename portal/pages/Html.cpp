@@ -42,17 +42,17 @@ QString notice(const QString& kind, const QString& swedishHtml, const QString& e
 
 QString pageFrame(const QString& swedishTitle, const QString& englishTitle, const QString& contentHtml)
 {
-    return QStringLiteral(
-               "<!DOCTYPE html>\n"
-               "<html lang=\"sv\">\n<head>\n<meta charset=\"utf-8\">\n"
-               "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-               "<title>%1 / %2 – Kavlo</title>\n"
-               "<link rel=\"stylesheet\" href=\"/stil.css\">\n</head>\n<body>\n"
-               "<header class=\"site\">\n<a class=\"brand\" href=\"/\">Kavlo<small>447 447 &nbsp;Vindelkast</small></a>\n"
-               "<nav>\n<a href=\"/\">%3</a>\n<a href=\"/registrera/\">%4</a>\n"
-               "<a href=\"/useradm/challenge/\">%5</a>\n<a href=\"/dll/\">%6</a>\n</nav>\n</header>\n"
-               "<main>\n<h1>%7</h1>\n%8</main>\n"
-               "<footer>\n%9</footer>\n</body>\n</html>\n")
+    return QStringLiteral("<!DOCTYPE html>\n"
+                          "<html lang=\"sv\">\n<head>\n<meta charset=\"utf-8\">\n"
+                          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+                          "<title>%1 / %2 – Kavlo</title>\n"
+                          "<link rel=\"stylesheet\" href=\"/stil.css\">\n</head>\n<body>\n"
+                          "<header class=\"site\">\n<a class=\"brand\" href=\"/\">Kavlo<small>447 447 "
+                          "&nbsp;Vindelkast</small></a>\n"
+                          "<nav>\n<a href=\"/\">%3</a>\n<a href=\"/registrera/\">%4</a>\n"
+                          "<a href=\"/useradm/challenge/\">%5</a>\n<a href=\"/dll/\">%6</a>\n</nav>\n</header>\n"
+                          "<main>\n<h1>%7</h1>\n%8</main>\n"
+                          "<footer>\n%9</footer>\n</body>\n</html>\n")
         .arg(escapeHtml(swedishTitle), escapeHtml(englishTitle),
              labelPair(QStringLiteral("Topplista"), QStringLiteral("High scores")),
              labelPair(QStringLiteral("Bli medlem"), QStringLiteral("Join")),
@@ -143,8 +143,9 @@ QString formatGameTime(qint64 milliseconds)
 
 QString formatDateTime(qint64 millisecondsSinceEpoch)
 {
-    return QDateTime::fromMSecsSinceEpoch(millisecondsSinceEpoch).toLocalTime().toString(
-        QStringLiteral("yyyy-MM-dd HH:mm"));
+    return QDateTime::fromMSecsSinceEpoch(millisecondsSinceEpoch)
+        .toLocalTime()
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 } // namespace vk::portal

@@ -21,7 +21,8 @@ std::optional<FieldProblem> checkEmail(const QString& email)
     const qsizetype at = address.indexOf(QLatin1Char('@'));
     const QString domain = address.mid(at + 1);
     if (at <= 0 || address.count(QLatin1Char('@')) != 1 || !domain.contains(QLatin1Char('.')) ||
-        domain.startsWith(QLatin1Char('.')) || domain.endsWith(QLatin1Char('.')) || domain.contains(QLatin1String("..")))
+        domain.startsWith(QLatin1Char('.')) || domain.endsWith(QLatin1Char('.')) ||
+        domain.contains(QLatin1String("..")))
         return FieldProblem{QStringLiteral("Det ser inte ut som en e-postadress (namn@exempel.se)."),
                             QStringLiteral("That does not look like an e-mail address (name@example.com).")};
     return std::nullopt;

@@ -15,7 +15,8 @@ namespace {
 QString headerCell(const QString& swedish, const QString& english, const QString& cssClass = {})
 {
     return QStringLiteral("<th%1 scope=\"col\">%2</th>")
-        .arg(cssClass.isEmpty() ? QString() : QStringLiteral(" class=\"%1\"").arg(cssClass), labelPair(swedish, english));
+        .arg(cssClass.isEmpty() ? QString() : QStringLiteral(" class=\"%1\"").arg(cssClass),
+             labelPair(swedish, english));
 }
 
 QString challengeLink(const QString& publicUrl, std::int64_t memberId)
@@ -58,23 +59,25 @@ Reply PortalServer::homePage()
                                             "resultaten som medlemmarna har registrerat från spelet."),
                              QStringLiteral("Find the six digits of 447 447 before the ghosts do. Here are the best "
                                             "scores that members have registered from the game."));
-    html += linkList({link(QStringLiteral("/registrera/"), QStringLiteral("Bli medlem"), QStringLiteral("Become a member")),
-                      link(QStringLiteral("/useradm/challenge/"), QStringLiteral("Utmana dina vänner"),
-                           QStringLiteral("Challenge your friends")),
-                      link(QStringLiteral("/dll/"), QStringLiteral("Anslut spelet"), QStringLiteral("Connect the game"))});
+    html +=
+        linkList({link(QStringLiteral("/registrera/"), QStringLiteral("Bli medlem"), QStringLiteral("Become a member")),
+                  link(QStringLiteral("/useradm/challenge/"), QStringLiteral("Utmana dina vänner"),
+                       QStringLiteral("Challenge your friends")),
+                  link(QStringLiteral("/dll/"), QStringLiteral("Anslut spelet"), QStringLiteral("Connect the game"))});
 
     html += QStringLiteral("<h2 id=\"topplista\">%1</h2>\n")
                 .arg(labelPair(QStringLiteral("Topplista"), QStringLiteral("High scores")));
     if (best.isEmpty()) {
-        html += bilingual(QStringLiteral("Inga poäng ännu: bli den första!"), QStringLiteral("No scores yet: be the first!"));
+        html += bilingual(QStringLiteral("Inga poäng ännu: bli den första!"),
+                          QStringLiteral("No scores yet: be the first!"));
     } else {
         html += QStringLiteral("<div class=\"table-wrap\"><table class=\"scores\" id=\"best\">\n<thead><tr>") +
-                headerCell(QStringLiteral("Plats"), QStringLiteral("Rank"), QStringLiteral("rank")) +
-                headerCell(QStringLiteral("Namn"), QStringLiteral("Name")) +
-                headerCell(QStringLiteral("Poäng"), QStringLiteral("Score"), QStringLiteral("num")) +
-                headerCell(QStringLiteral("Speltid"), QStringLiteral("Game time"), QStringLiteral("num")) +
-                headerCell(QStringLiteral("Datum"), QStringLiteral("Date"), QStringLiteral("hide-narrow")) +
-                QStringLiteral("</tr></thead>\n<tbody>\n");
+            headerCell(QStringLiteral("Plats"), QStringLiteral("Rank"), QStringLiteral("rank")) +
+            headerCell(QStringLiteral("Namn"), QStringLiteral("Name")) +
+            headerCell(QStringLiteral("Poäng"), QStringLiteral("Score"), QStringLiteral("num")) +
+            headerCell(QStringLiteral("Speltid"), QStringLiteral("Game time"), QStringLiteral("num")) +
+            headerCell(QStringLiteral("Datum"), QStringLiteral("Date"), QStringLiteral("hide-narrow")) +
+            QStringLiteral("</tr></thead>\n<tbody>\n");
         int rank = 0;
         for (const TableRow& row : best) {
             ++rank;
@@ -94,16 +97,16 @@ Reply PortalServer::homePage()
         html += bilingual(QStringLiteral("Inga registreringar ännu."), QStringLiteral("No registrations yet."));
     } else {
         html += QStringLiteral("<div class=\"table-wrap\"><table class=\"scores\" id=\"newest\">\n<thead><tr>") +
-                headerCell(QStringLiteral("När"), QStringLiteral("When")) +
-                headerCell(QStringLiteral("Namn"), QStringLiteral("Name")) +
-                headerCell(QStringLiteral("Poäng"), QStringLiteral("Score"), QStringLiteral("num")) +
-                headerCell(QStringLiteral("Speltid"), QStringLiteral("Game time"), QStringLiteral("num")) +
-                QStringLiteral("</tr></thead>\n<tbody>\n");
+            headerCell(QStringLiteral("När"), QStringLiteral("When")) +
+            headerCell(QStringLiteral("Namn"), QStringLiteral("Name")) +
+            headerCell(QStringLiteral("Poäng"), QStringLiteral("Score"), QStringLiteral("num")) +
+            headerCell(QStringLiteral("Speltid"), QStringLiteral("Game time"), QStringLiteral("num")) +
+            QStringLiteral("</tr></thead>\n<tbody>\n");
         for (const TableRow& row : newest)
             html += QStringLiteral("<tr><td>%1</td><td class=\"name\">%2</td><td class=\"num\">%3</td>"
                                    "<td class=\"num\">%4</td></tr>\n")
-                        .arg(formatDateTime(row.registeredAt), escapeHtml(row.displayName),
-                             QString::number(row.score), formatGameTime(row.gameTime));
+                        .arg(formatDateTime(row.registeredAt), escapeHtml(row.displayName), QString::number(row.score),
+                             formatGameTime(row.gameTime));
         html += QStringLiteral("</tbody></table></div>\n");
     }
     return Reply::html(pageFrame(QStringLiteral("Topplistan"), QStringLiteral("The high scores"), html));
@@ -112,24 +115,28 @@ Reply PortalServer::homePage()
 Reply PortalServer::connectionHelp()
 {
     const QString host = escapeHtml(serverHostOf(config.publicUrl));
-    QString html = bilingual(QStringLiteral("Ser du den här sidan når din dator portalen. Spelet skickar dina poäng "
-                                            "till den adress som står i inställningen <code>serverHost</code>."),
-                             QStringLiteral("If you can see this page, your computer reaches the portal. The game "
-                                            "sends your scores to the address in its <code>serverHost</code> setting."));
+    QString html =
+        bilingual(QStringLiteral("Ser du den här sidan når din dator portalen. Spelet skickar dina poäng "
+                                 "till den adress som står i inställningen <code>serverHost</code>."),
+                  QStringLiteral("If you can see this page, your computer reaches the portal. The game "
+                                 "sends your scores to the address in its <code>serverHost</code> setting."));
     html += QStringLiteral("<div class=\"card\">\n") +
-            bilingual(QStringLiteral("Den här portalens adress för spelet:"), QStringLiteral("This portal's address for the game:")) +
-            QStringLiteral("<p class=\"big\"><span class=\"address\">%1</span></p>\n</div>\n").arg(host);
-    html += QStringLiteral("<h2>%1</h2>\n").arg(labelPair(QStringLiteral("Så ställer du in spelet"),
-                                                           QStringLiteral("How to set up the game")));
-    html += bilingual(QStringLiteral("Avsluta spelet. Öppna filen <code>~/.config/Kavlo/Marvo447447.conf</code> och "
-                                     "skriv raden <code>serverHost=%1</code> under <code>[General]</code>. Starta spelet "
-                                     "igen.")
-                          .arg(host),
-                      QStringLiteral("Quit the game. Open the file <code>~/.config/Kavlo/Marvo447447.conf</code> and "
-                                     "write the line <code>serverHost=%1</code> under <code>[General]</code>. Start the "
-                                     "game again.")
-                          .arg(host));
-    html += QStringLiteral("<h2>%1</h2>\n").arg(labelPair(QStringLiteral("Fungerar det inte?"), QStringLiteral("Still not working?")));
+        bilingual(QStringLiteral("Den här portalens adress för spelet:"),
+                  QStringLiteral("This portal's address for the game:")) +
+        QStringLiteral("<p class=\"big\"><span class=\"address\">%1</span></p>\n</div>\n").arg(host);
+    html += QStringLiteral("<h2>%1</h2>\n")
+                .arg(labelPair(QStringLiteral("Så ställer du in spelet"), QStringLiteral("How to set up the game")));
+    html +=
+        bilingual(QStringLiteral("Avsluta spelet. Öppna filen <code>~/.config/Kavlo/Marvo447447.conf</code> och "
+                                 "skriv raden <code>serverHost=%1</code> under <code>[General]</code>. Starta spelet "
+                                 "igen.")
+                      .arg(host),
+                  QStringLiteral("Quit the game. Open the file <code>~/.config/Kavlo/Marvo447447.conf</code> and "
+                                 "write the line <code>serverHost=%1</code> under <code>[General]</code>. Start the "
+                                 "game again.")
+                      .arg(host));
+    html += QStringLiteral("<h2>%1</h2>\n")
+                .arg(labelPair(QStringLiteral("Fungerar det inte?"), QStringLiteral("Still not working?")));
     html += bilingual(QStringLiteral("Spelet säger till om det inte kommer fram. Kontrollera att adressen i "
                                      "inställningen är exakt den ovan, att datorn är ansluten till samma nät som "
                                      "portalen, och att ingen brandvägg stänger porten."),
@@ -150,9 +157,9 @@ Reply PortalServer::versionPage(const QUrlQuery& query)
                                      bilingual(QStringLiteral("Adressen nämner ingen version av spelet."),
                                                QStringLiteral("The address names no version of the game."))),
                            404);
-    QString html = notice(QStringLiteral("ok"),
-                          QStringLiteral("Version %1 av 447 447 &nbsp;Vindelkast finns.").arg(version),
-                          QStringLiteral("Version %1 of 447 447 &nbsp;Vindelkast is available.").arg(version));
+    QString html =
+        notice(QStringLiteral("ok"), QStringLiteral("Version %1 av 447 447 &nbsp;Vindelkast finns.").arg(version),
+               QStringLiteral("Version %1 of 447 447 &nbsp;Vindelkast is available.").arg(version));
     if (!config.downloadUrl.isEmpty()) {
         html += bilingual(QStringLiteral("Hämta den nya versionen:"), QStringLiteral("Get the new version:"));
         html += QStringLiteral("<p class=\"big\"><a href=\"%1\">%2</a></p>\n")
@@ -182,13 +189,15 @@ Reply PortalServer::challengePage(const QUrlQuery& query)
                                404);
         const QString name = escapeHtml(best->displayName);
         QString html = QStringLiteral("<div class=\"card\">\n") +
-                       bilingual(QStringLiteral("%1 utmanar dig! Slå det här:").arg(name),
-                                 QStringLiteral("%1 challenges you! Beat this:").arg(name)) +
-                       QStringLiteral("<p class=\"big\">%1 %2</p>\n</div>\n")
-                           .arg(best->score)
-                           .arg(labelPair(QStringLiteral("poäng"), QStringLiteral("points")));
-        html += linkList({link(QStringLiteral("/#topplista"), QStringLiteral("Se topplistan"), QStringLiteral("See the high scores")),
-                          link(QStringLiteral("/registrera/"), QStringLiteral("Bli medlem"), QStringLiteral("Become a member"))});
+            bilingual(QStringLiteral("%1 utmanar dig! Slå det här:").arg(name),
+                      QStringLiteral("%1 challenges you! Beat this:").arg(name)) +
+            QStringLiteral("<p class=\"big\">%1 %2</p>\n</div>\n")
+                .arg(best->score)
+                .arg(labelPair(QStringLiteral("poäng"), QStringLiteral("points")));
+        html += linkList(
+            {link(QStringLiteral("/#topplista"), QStringLiteral("Se topplistan"),
+                  QStringLiteral("See the high scores")),
+             link(QStringLiteral("/registrera/"), QStringLiteral("Bli medlem"), QStringLiteral("Become a member"))});
         return Reply::html(pageFrame(QStringLiteral("Utmaning"), QStringLiteral("Challenge"), html));
     }
 
@@ -208,29 +217,31 @@ Reply PortalServer::challengePage(const QUrlQuery& query)
             const auto rank = store.rankOf(member->id);
             const QString mailto =
                 QStringLiteral("mailto:?subject=%1&body=%2")
-                    .arg(QString::fromUtf8(QUrl::toPercentEncoding(QStringLiteral("Slå mig i Vindelkast! / Beat me at Vindelkast!"))),
+                    .arg(QString::fromUtf8(
+                             QUrl::toPercentEncoding(QStringLiteral("Slå mig i Vindelkast! / Beat me at Vindelkast!"))),
                          QString::fromUtf8(QUrl::toPercentEncoding(
-                             QStringLiteral("Jag har %1 poäng. Klarar du mer? / I have %1 points. Can you do better?\n%2")
+                             QStringLiteral(
+                                 "Jag har %1 poäng. Klarar du mer? / I have %1 points. Can you do better?\n%2")
                                  .arg(best->score)
                                  .arg(shareLink))));
             html += QStringLiteral("<div class=\"card\">\n") +
-                    bilingual(QStringLiteral("Ditt bästa, %1:").arg(escapeHtml(member->displayName)),
-                              QStringLiteral("Your best, %1:").arg(escapeHtml(member->displayName))) +
-                    QStringLiteral("<p class=\"big\">%1 %2</p>\n")
-                        .arg(best->score)
-                        .arg(labelPair(QStringLiteral("poäng"), QStringLiteral("points"))) +
-                    (rank ? bilingual(QStringLiteral("Plats %1 i topplistan.").arg(*rank),
-                                      QStringLiteral("Rank %1 in the high-score table.").arg(*rank))
-                          : QString()) +
-                    QStringLiteral("</div>\n") +
-                    bilingual(QStringLiteral("Skicka den här länken till dina vänner:"),
-                              QStringLiteral("Send this link to your friends:")) +
-                    QStringLiteral("<p><a class=\"address\" href=\"%1\">%1</a></p>\n").arg(escapeHtml(shareLink)) +
-                    linkList({QStringLiteral("<a href=\"%1\">%2</a>")
-                                  .arg(escapeHtml(mailto), labelPair(QStringLiteral("Skicka med e-post"),
-                                                                     QStringLiteral("Send by e-mail"))),
-                              link(QStringLiteral("/#topplista"), QStringLiteral("Se topplistan"),
-                                   QStringLiteral("See the high scores"))});
+                bilingual(QStringLiteral("Ditt bästa, %1:").arg(escapeHtml(member->displayName)),
+                          QStringLiteral("Your best, %1:").arg(escapeHtml(member->displayName))) +
+                QStringLiteral("<p class=\"big\">%1 %2</p>\n")
+                    .arg(best->score)
+                    .arg(labelPair(QStringLiteral("poäng"), QStringLiteral("points"))) +
+                (rank ? bilingual(QStringLiteral("Plats %1 i topplistan.").arg(*rank),
+                                  QStringLiteral("Rank %1 in the high-score table.").arg(*rank))
+                      : QString()) +
+                QStringLiteral("</div>\n") +
+                bilingual(QStringLiteral("Skicka den här länken till dina vänner:"),
+                          QStringLiteral("Send this link to your friends:")) +
+                QStringLiteral("<p><a class=\"address\" href=\"%1\">%1</a></p>\n").arg(escapeHtml(shareLink)) +
+                linkList({QStringLiteral("<a href=\"%1\">%2</a>")
+                              .arg(escapeHtml(mailto),
+                                   labelPair(QStringLiteral("Skicka med e-post"), QStringLiteral("Send by e-mail"))),
+                          link(QStringLiteral("/#topplista"), QStringLiteral("Se topplistan"),
+                               QStringLiteral("See the high scores"))});
         }
     }
     html += bilingual(QStringLiteral("Utmana dina vänner att slå ditt bästa resultat. Skriv din e-postadress, så får "
@@ -254,7 +265,8 @@ Reply PortalServer::sponsorPage()
                                      "mål: hitta de sex siffrorna innan andarna hinner ikapp dig."),
                       QStringLiteral("The game is offered by the sponsor whose telephone number is 447 447. The number "
                                      "is the whole aim of the game: find its six digits before the ghosts catch you."));
-    html += linkList({link(QStringLiteral("/"), QStringLiteral("Till topplistan"), QStringLiteral("To the high scores"))});
+    html +=
+        linkList({link(QStringLiteral("/"), QStringLiteral("Till topplistan"), QStringLiteral("To the high scores"))});
     return Reply::html(pageFrame(QStringLiteral("Sponsorn"), QStringLiteral("The sponsor"), html));
 }
 

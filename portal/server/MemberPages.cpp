@@ -48,14 +48,16 @@ QString registrationPage(const QString& noticeHtml, const QString& email, const 
                                  "same e-mail address and password in the game's login box.")) +
             noticeHtml +
             QStringLiteral("<form class=\"card\" method=\"post\" action=\"/registrera/\" accept-charset=\"utf-8\">\n") +
-            field(QStringLiteral("mail"), QStringLiteral("email"), QStringLiteral("mail"), QStringLiteral("E-postadress"),
-                  QStringLiteral("E-mail address"), email, maximumEmailLength, QStringLiteral("email")) +
+            field(QStringLiteral("mail"), QStringLiteral("email"), QStringLiteral("mail"),
+                  QStringLiteral("E-postadress"), QStringLiteral("E-mail address"), email, maximumEmailLength,
+                  QStringLiteral("email")) +
             field(QStringLiteral("namn"), QStringLiteral("text"), QStringLiteral("namn"),
                   QStringLiteral("Namn i topplistan"), QStringLiteral("Name in the high-score table"), name,
                   maximumDisplayNameLength, QStringLiteral("nickname"),
                   QStringLiteral("syns för alla / shown to everyone")) +
-            field(QStringLiteral("losen"), QStringLiteral("password"), QStringLiteral("losen"), QStringLiteral("Lösenord"),
-                  QStringLiteral("Password"), QString(), maximumPasswordLength, QStringLiteral("new-password"),
+            field(QStringLiteral("losen"), QStringLiteral("password"), QStringLiteral("losen"),
+                  QStringLiteral("Lösenord"), QStringLiteral("Password"), QString(), maximumPasswordLength,
+                  QStringLiteral("new-password"),
                   QStringLiteral("%1–%2 tecken / characters").arg(minimumPasswordLength).arg(maximumPasswordLength)) +
             field(QStringLiteral("losen2"), QStringLiteral("password"), QStringLiteral("losen2"),
                   QStringLiteral("Lösenordet igen"), QStringLiteral("Password again"), QString(), maximumPasswordLength,
@@ -72,9 +74,11 @@ QString resetRequestPage(const QString& noticeHtml, const QString& email)
                                  "password.")) +
             noticeHtml +
             QStringLiteral("<form class=\"card\" method=\"post\" action=\"/getpass.asp\" accept-charset=\"utf-8\">\n") +
-            field(QStringLiteral("mail"), QStringLiteral("email"), QStringLiteral("mail"), QStringLiteral("E-postadress"),
-                  QStringLiteral("E-mail address"), email, maximumEmailLength, QStringLiteral("email")) +
-            submitButton(QStringLiteral("Skicka länken"), QStringLiteral("Send the link")) + QStringLiteral("</form>\n"));
+            field(QStringLiteral("mail"), QStringLiteral("email"), QStringLiteral("mail"),
+                  QStringLiteral("E-postadress"), QStringLiteral("E-mail address"), email, maximumEmailLength,
+                  QStringLiteral("email")) +
+            submitButton(QStringLiteral("Skicka länken"), QStringLiteral("Send the link")) +
+            QStringLiteral("</form>\n"));
 }
 
 QString newPasswordPage(const QString& noticeHtml, const QString& token)
@@ -96,10 +100,7 @@ QString newPasswordPage(const QString& noticeHtml, const QString& token)
             QStringLiteral("</form>\n"));
 }
 
-QString tokenHash(const QString& token)
-{
-    return QString::fromStdString(toHex(sha256(token.toStdString())));
-}
+QString tokenHash(const QString& token) { return QString::fromStdString(toHex(sha256(token.toStdString()))); }
 
 QString invalidLinkPage()
 {
@@ -112,10 +113,7 @@ QString invalidLinkPage()
 
 } // namespace
 
-Reply PortalServer::registrationForm()
-{
-    return Reply::html(registrationPage(QString(), QString(), QString()));
-}
+Reply PortalServer::registrationForm() { return Reply::html(registrationPage(QString(), QString(), QString())); }
 
 void PortalServer::registerMember(const Request& request, PendingReply reply)
 {
@@ -124,8 +122,9 @@ void PortalServer::registerMember(const Request& request, PendingReply reply)
     const QString name = formText(form, "namn").simplified();
     const QString password = formText(form, "losen");
     const QString repeated = formText(form, "losen2");
-    auto problem = form.ok() ? checkEmail(email) : FieldProblem{QStringLiteral("Formuläret gick inte att läsa."),
-                                                               QStringLiteral("The form could not be read.")};
+    auto problem = form.ok()
+        ? checkEmail(email)
+        : FieldProblem{QStringLiteral("Formuläret gick inte att läsa."), QStringLiteral("The form could not be read.")};
     if (!problem)
         problem = checkDisplayName(name);
     if (!problem)
@@ -157,8 +156,7 @@ void PortalServer::registerMember(const Request& request, PendingReply reply)
             std::fprintf(stderr, "vindelkast-portal: new member %lld\n", static_cast<long long>(id));
             pending->send(Reply::html(pageFrame(
                 QStringLiteral("Välkommen"), QStringLiteral("Welcome"),
-                notice(QStringLiteral("ok"),
-                       QStringLiteral("Välkommen, %1! Du är nu medlem.").arg(escapeHtml(name)),
+                notice(QStringLiteral("ok"), QStringLiteral("Välkommen, %1! Du är nu medlem.").arg(escapeHtml(name)),
                        QStringLiteral("Welcome, %1! You are now a member.").arg(escapeHtml(name))) +
                     bilingual(QStringLiteral("När du har slagit ditt rekord frågar spelet om du vill registrera "
                                              "poängen. Skriv då <span class=\"address\">%1</span> och ditt lösenord "
@@ -172,15 +170,14 @@ void PortalServer::registerMember(const Request& request, PendingReply reply)
                         .arg(labelPair(QStringLiteral("Till topplistan"), QStringLiteral("To the high scores"))))));
             return;
         }
-        const FieldProblem refusal =
-            added == Store::AddResult::EmailTaken
-                ? FieldProblem{QStringLiteral("Det finns redan en medlem med den e-postadressen."),
-                               QStringLiteral("There already is a member with that e-mail address.")}
+        const FieldProblem refusal = added == Store::AddResult::EmailTaken
+            ? FieldProblem{QStringLiteral("Det finns redan en medlem med den e-postadressen."),
+                           QStringLiteral("There already is a member with that e-mail address.")}
             : added == Store::AddResult::NameTaken
-                ? FieldProblem{QStringLiteral("Namnet används redan av en annan medlem: välj ett annat."),
-                               QStringLiteral("Another member already uses that name: please choose another.")}
-                : FieldProblem{QStringLiteral("Portalen kunde inte spara dig som medlem. Försök igen."),
-                               QStringLiteral("The portal could not store your membership. Please try again.")};
+            ? FieldProblem{QStringLiteral("Namnet används redan av en annan medlem: välj ett annat."),
+                           QStringLiteral("Another member already uses that name: please choose another.")}
+            : FieldProblem{QStringLiteral("Portalen kunde inte spara dig som medlem. Försök igen."),
+                           QStringLiteral("The portal could not store your membership. Please try again.")};
         if (added == Store::AddResult::Failed)
             std::fprintf(stderr, "vindelkast-portal: adding a member failed: %s\n", qPrintable(store.lastError()));
         pending->send(Reply::html(registrationPage(problemNotice(refusal), email, name),
@@ -205,8 +202,9 @@ Reply PortalServer::sendResetMail(const Request& request)
 {
     const UrlEncodedForm form = parseUrlEncodedForm(request.body.toStdString());
     const QString email = formText(form, "mail").trimmed();
-    if (auto problem = form.ok() ? checkEmail(email) : FieldProblem{QStringLiteral("Formuläret gick inte att läsa."),
-                                                                   QStringLiteral("The form could not be read.")})
+    if (auto problem = form.ok() ? checkEmail(email)
+                                 : FieldProblem{QStringLiteral("Formuläret gick inte att läsa."),
+                                                QStringLiteral("The form could not be read.")})
         return Reply::html(resetRequestPage(problemNotice(*problem), email), 400);
 
     const std::string address = request.clientAddress.toStdString();
@@ -216,22 +214,25 @@ Reply PortalServer::sendResetMail(const Request& request)
     addressResetMails.record(address, time);
 
     // The same answer whether or not the address belongs to a member.
-    const QString sent = QStringLiteral(
-        "Om <span class=\"address\">%1</span> är en medlems adress har vi skickat ett brev dit med en länk. "
-        "Länken gäller i en timme.")
-                             .arg(escapeHtml(email));
-    const QString sentEnglish = QStringLiteral(
-        "If <span class=\"address\">%1</span> is a member's address, a letter with a link has been sent there. "
-        "The link is valid for one hour.")
-                                    .arg(escapeHtml(email));
+    const QString sent =
+        QStringLiteral(
+            "Om <span class=\"address\">%1</span> är en medlems adress har vi skickat ett brev dit med en länk. "
+            "Länken gäller i en timme.")
+            .arg(escapeHtml(email));
+    const QString sentEnglish =
+        QStringLiteral(
+            "If <span class=\"address\">%1</span> is a member's address, a letter with a link has been sent there. "
+            "The link is valid for one hour.")
+            .arg(escapeHtml(email));
     QString outboxNote;
     if (mailer.usesOutbox())
         outboxNote = bilingual(QStringLiteral("Den här portalen skickar ingen e-post själv: brevet har lagts i "
                                               "portalens utkorg, och den som driver portalen lämnar det vidare."),
                                QStringLiteral("This portal sends no e-mail itself: the letter has been put in the "
                                               "portal's outbox folder, and whoever runs the portal passes it on."));
-    const Reply done = Reply::html(pageFrame(QStringLiteral("Brevet är på väg"), QStringLiteral("The letter is on its way"),
-                                             notice(QStringLiteral("ok"), sent, sentEnglish) + outboxNote));
+    const Reply done =
+        Reply::html(pageFrame(QStringLiteral("Brevet är på väg"), QStringLiteral("The letter is on its way"),
+                              notice(QStringLiteral("ok"), sent, sentEnglish) + outboxNote));
 
     const auto member = store.memberByEmail(email);
     if (!member)
@@ -304,10 +305,11 @@ void PortalServer::setNewPassword(const Request& request, PendingReply reply)
                     .arg(labelPair(QStringLiteral("Till topplistan"), QStringLiteral("To the high scores"))))));
     });
     if (!started)
-        pending->send(Reply::html(newPasswordPage(notice(QStringLiteral("error"), QStringLiteral("Portalen är upptagen. Försök igen."),
-                                                         QStringLiteral("The portal is busy. Please try again.")),
-                                                  token),
-                                  503));
+        pending->send(Reply::html(
+            newPasswordPage(notice(QStringLiteral("error"), QStringLiteral("Portalen är upptagen. Försök igen."),
+                                   QStringLiteral("The portal is busy. Please try again.")),
+                            token),
+            503));
 }
 
 } // namespace vk::portal

@@ -16,8 +16,7 @@ namespace vk::portal {
 
 PendingReply::PendingReply(QHttpServerResponder&& responder_, QTcpSocket* socket_)
     : responder(std::make_shared<QHttpServerResponder>(std::move(responder_))), socket(socket_)
-{
-}
+{}
 
 void PendingReply::send(const Reply& reply)
 {
@@ -51,8 +50,7 @@ PortalServer::PortalServer(Store& store_, Mailer& mailer_, PortalConfig config_,
       registrations(config.registrationsPerAddress, config.hourlyWindowMilliseconds),
       memberResetMails(config.resetMailsPerMember, config.hourlyWindowMilliseconds),
       addressResetMails(config.resetMailsPerAddress, config.hourlyWindowMilliseconds)
-{
-}
+{}
 
 PortalServer::~PortalServer() = default;
 
@@ -63,12 +61,12 @@ quint16 PortalServer::listenOn(const QHostAddress& address, quint16 port)
             return gameReply(13, QStringLiteral("Förfrågan är för stor eller går inte att läsa (HTTP %1)").arg(status),
                              QStringLiteral("The request is too large or cannot be read (HTTP %1)").arg(status));
         return QByteArray("HTTP ") + QByteArray::number(status) +
-               ": förfrågan är för stor eller går inte att läsa / the request is too large or cannot be read\n";
+            ": förfrågan är för stor eller går inte att läsa / the request is too large or cannot be read\n";
     };
     auto* server = new GuardedTcpServer(*this, config.connections, refusal, this);
     if (!server->listen(address, port)) {
-        std::fprintf(stderr, "vindelkast-portal: cannot listen on %s port %u: %s\n",
-                     qPrintable(address.toString()), port, qPrintable(server->errorString()));
+        std::fprintf(stderr, "vindelkast-portal: cannot listen on %s port %u: %s\n", qPrintable(address.toString()),
+                     port, qPrintable(server->errorString()));
         delete server;
         return 0;
     }
@@ -80,7 +78,7 @@ quint16 PortalServer::listenOn(const QHostAddress& address, quint16 port)
 QByteArray PortalServer::gameReply(int code, const QString& swedish, const QString& english) const
 {
     return QByteArray::number(code) + '\n' + QByteArray::number(config.latestVersion) + '\n' +
-           (swedish + QLatin1Char('/') + english).toUtf8() + '\n';
+        (swedish + QLatin1Char('/') + english).toUtf8() + '\n';
 }
 
 bool PortalServer::handleRequest(const QHttpServerRequest& qtRequest, QTcpSocket* socket)
@@ -159,9 +157,8 @@ void PortalServer::dispatch(const Request& request, PendingReply reply)
                path == QLatin1String("/447447")) {
         // The query goes along: a reset link typed without its slash still works.
         const QString query = request.query.toString(QUrl::FullyEncoded);
-        reply.send(Reply::redirect((path + QLatin1Char('/') + (query.isEmpty() ? QString() : QLatin1Char('?') + query))
-                                       .toUtf8(),
-                                   301));
+        reply.send(Reply::redirect(
+            (path + QLatin1Char('/') + (query.isEmpty() ? QString() : QLatin1Char('?') + query)).toUtf8(), 301));
     } else {
         reply.send(notFound());
     }
@@ -169,10 +166,11 @@ void PortalServer::dispatch(const Request& request, PendingReply reply)
 
 Reply PortalServer::notFound()
 {
-    return Reply::html(pageFrame(QStringLiteral("Sidan finns inte"), QStringLiteral("Page not found"),
-                                 bilingual(QStringLiteral("Här finns ingen sida. <a href=\"/\">Till topplistan</a>."),
-                                           QStringLiteral("There is no page here. <a href=\"/\">To the high scores</a>."))),
-                       404);
+    return Reply::html(
+        pageFrame(QStringLiteral("Sidan finns inte"), QStringLiteral("Page not found"),
+                  bilingual(QStringLiteral("Här finns ingen sida. <a href=\"/\">Till topplistan</a>."),
+                            QStringLiteral("There is no page here. <a href=\"/\">To the high scores</a>."))),
+        404);
 }
 
 Reply PortalServer::methodNotAllowed(const QByteArray& allowed)
@@ -197,11 +195,11 @@ Reply PortalServer::serverError()
 Reply PortalServer::tooManyAttempts(qint64 waitMilliseconds)
 {
     const qint64 minutes = (waitMilliseconds + 59999) / 60000;
-    Reply reply = Reply::html(
-        pageFrame(QStringLiteral("För många försök"), QStringLiteral("Too many attempts"),
-                  bilingual(QStringLiteral("Vänta %1 minuter och försök sedan igen.").arg(minutes),
-                            QStringLiteral("Please wait %1 minutes, then try again.").arg(minutes))),
-        429);
+    Reply reply =
+        Reply::html(pageFrame(QStringLiteral("För många försök"), QStringLiteral("Too many attempts"),
+                              bilingual(QStringLiteral("Vänta %1 minuter och försök sedan igen.").arg(minutes),
+                                        QStringLiteral("Please wait %1 minutes, then try again.").arg(minutes))),
+                    429);
     reply.headers.append({"Retry-After", QByteArray::number((waitMilliseconds + 999) / 1000)});
     return reply;
 }

@@ -98,11 +98,10 @@ void PortalServer::registerScore(const Request& request, PendingReply reply)
     const std::string_view body(request.body.constData(), static_cast<std::size_t>(request.body.size()));
     const FormReading reading = readForm(body);
     if (!reading.ok()) {
-        reply.send(Reply::text(gameReply(formDisagrees,
-                                         QStringLiteral("Formuläret stämmer inte: ") +
-                                             problemText(reading.problem, reading.field, true),
-                                         QStringLiteral("The form does not agree: ") +
-                                             problemText(reading.problem, reading.field, false))));
+        reply.send(Reply::text(gameReply(
+            formDisagrees,
+            QStringLiteral("Formuläret stämmer inte: ") + problemText(reading.problem, reading.field, true),
+            QStringLiteral("The form does not agree: ") + problemText(reading.problem, reading.field, false))));
         return;
     }
     const ReceivedForm& submission = reading.form;
@@ -110,9 +109,9 @@ void PortalServer::registerScore(const Request& request, PendingReply reply)
     // made by hand, and would sit at the bottom of the table for ever.
     if (submission.score < 0 || submission.gameTime < 0) {
         const QString field = submission.score < 0 ? QStringLiteral("f4") : QStringLiteral("f5");
-        reply.send(Reply::text(gameReply(formDisagrees,
-                                         QStringLiteral("Formuläret stämmer inte: %1 är negativt").arg(field),
-                                         QStringLiteral("The form does not agree: %1 is negative").arg(field))));
+        reply.send(
+            Reply::text(gameReply(formDisagrees, QStringLiteral("Formuläret stämmer inte: %1 är negativt").arg(field),
+                                  QStringLiteral("The form does not agree: %1 is negative").arg(field))));
         return;
     }
     const QString address = request.clientAddress;
@@ -121,7 +120,8 @@ void PortalServer::registerScore(const Request& request, PendingReply reply)
         reply.send(Reply::text(gameReply(tooManyFailures, waitText(wait, true), waitText(wait, false))));
         return;
     }
-    const QString userName = QString::fromUtf8(submission.userName.data(), static_cast<qsizetype>(submission.userName.size()));
+    const QString userName =
+        QString::fromUtf8(submission.userName.data(), static_cast<qsizetype>(submission.userName.size()));
     const auto member = store.memberByEmail(userName);
     if (!member) {
         addressFailures.record(address.toStdString(), time);
@@ -136,26 +136,26 @@ void PortalServer::registerScore(const Request& request, PendingReply reply)
     }
     const std::int64_t memberId = member->id;
     auto pending = std::make_shared<PendingReply>(std::move(reply));
-    const bool started = checker.check(
-        memberId, member->passwordHash, submission.password,
-        [this, pending, submission, memberId, memberKey, address](bool match) {
-            // Nobody would hear the answer: store nothing, so that a game
-            // that gave up and sends again does not register twice.
-            if (pending->connectionGone())
-                return;
-            const qint64 at = now();
-            if (!match) {
-                memberFailures.record(memberKey, at);
-                addressFailures.record(address.toStdString(), at);
-                std::fprintf(stderr, "vindelkast-portal: wrong password for member %lld from %s\n",
-                             static_cast<long long>(memberId), qPrintable(address));
-                pending->send(Reply::text(gameReply(wrongPassword, QStringLiteral("Fel lösenord"),
-                                                    QStringLiteral("Wrong password"))));
-                return;
-            }
-            memberFailures.forget(memberKey);
-            queueScore(entryFor(submission, memberId, at, address), pending);
-        });
+    const bool started =
+        checker.check(memberId, member->passwordHash, submission.password,
+                      [this, pending, submission, memberId, memberKey, address](bool match) {
+                          // Nobody would hear the answer: store nothing, so that a game
+                          // that gave up and sends again does not register twice.
+                          if (pending->connectionGone())
+                              return;
+                          const qint64 at = now();
+                          if (!match) {
+                              memberFailures.record(memberKey, at);
+                              addressFailures.record(address.toStdString(), at);
+                              std::fprintf(stderr, "vindelkast-portal: wrong password for member %lld from %s\n",
+                                           static_cast<long long>(memberId), qPrintable(address));
+                              pending->send(Reply::text(gameReply(wrongPassword, QStringLiteral("Fel lösenord"),
+                                                                  QStringLiteral("Wrong password"))));
+                              return;
+                          }
+                          memberFailures.forget(memberKey);
+                          queueScore(entryFor(submission, memberId, at, address), pending);
+                      });
     if (!started)
         pending->send(Reply::text(gameReply(busy, QStringLiteral("Portalen är upptagen, försök igen om en stund"),
                                             QStringLiteral("The portal is busy, try again in a while"))));
@@ -189,11 +189,11 @@ void PortalServer::flushScores()
         const bool stored = together || store.addScore(queued.entry);
         if (!stored)
             std::fprintf(stderr, "vindelkast-portal: storing a score failed: %s\n", qPrintable(store.lastError()));
-        queued.reply->send(Reply::text(
-            stored ? gameReply(registered, QStringLiteral("Din poäng har registrerats"),
-                               QStringLiteral("Your score has been registered"))
-                   : gameReply(notStored, QStringLiteral("Poängen kunde inte sparas, försök igen"),
-                               QStringLiteral("The score could not be stored, try again"))));
+        queued.reply->send(
+            Reply::text(stored ? gameReply(registered, QStringLiteral("Din poäng har registrerats"),
+                                           QStringLiteral("Your score has been registered"))
+                               : gameReply(notStored, QStringLiteral("Poängen kunde inte sparas, försök igen"),
+                                           QStringLiteral("The score could not be stored, try again"))));
     }
 }
 

@@ -8,7 +8,7 @@ namespace vk::portal {
 namespace {
 
 // The libpq options that a URL may set besides host, port, user and name.
-const QStringList passedOptions{"sslmode", "sslrootcert", "sslcert", "sslkey", "connect_timeout",
+const QStringList passedOptions{"sslmode",          "sslrootcert",         "sslcert", "sslkey", "connect_timeout",
                                 "application_name", "target_session_attrs"};
 
 } // namespace

@@ -11,14 +11,14 @@ namespace vk::portal {
 struct DatabaseAddress {
     enum class Kind { Sqlite, Postgres };
     Kind kind = Kind::Sqlite;
-    QString sqlitePath;  // for Sqlite
+    QString sqlitePath; // for Sqlite
     // For Postgres; an empty host means libpq's default (its socket folder).
     QString host;
     int port = -1;
     QString user;
     QString password;
     QString databaseName;
-    QString options;  // extra libpq connection options, "key=value;key=value"
+    QString options; // extra libpq connection options, "key=value;key=value"
 
     // The address without its password, for messages and logs.
     QString describe() const;

@@ -14,9 +14,10 @@ const QString versionTable = QStringLiteral("schema_migrations");
 
 QString forDialect(QString statement, SqlDialect dialect)
 {
-    return statement.replace(QLatin1String("{id}"), dialect == SqlDialect::Sqlite
-                                                        ? QLatin1String("INTEGER PRIMARY KEY AUTOINCREMENT")
-                                                        : QLatin1String("BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"));
+    return statement.replace(QLatin1String("{id}"),
+                             dialect == SqlDialect::Sqlite
+                                 ? QLatin1String("INTEGER PRIMARY KEY AUTOINCREMENT")
+                                 : QLatin1String("BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"));
 }
 
 bool run(QSqlDatabase& database, const QString& statement, QString* error)
@@ -143,8 +144,8 @@ bool migrate(QSqlDatabase& database, SqlDialect dialect, const std::vector<Migra
             }
         }
         QSqlQuery record(database);
-        record.prepare(QStringLiteral("INSERT INTO %1 (version, description, applied_at) VALUES (?, ?, ?)")
-                           .arg(versionTable));
+        record.prepare(
+            QStringLiteral("INSERT INTO %1 (version, description, applied_at) VALUES (?, ?, ?)").arg(versionTable));
         record.addBindValue(step.version);
         record.addBindValue(step.description);
         record.addBindValue(QDateTime::currentMSecsSinceEpoch());

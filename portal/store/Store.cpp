@@ -53,15 +53,9 @@ const QString memberColumns = QStringLiteral("id, email, display_name, password_
 
 } // namespace
 
-QString emailKey(const QString& email)
-{
-    return email.trimmed().toCaseFolded();
-}
+QString emailKey(const QString& email) { return email.trimmed().toCaseFolded(); }
 
-QString displayNameKey(const QString& name)
-{
-    return name.simplified().toCaseFolded();
-}
+QString displayNameKey(const QString& name) { return name.simplified().toCaseFolded(); }
 
 Store::Store(QSqlDatabase database, SqlDialect dialect) : db(std::move(database)), kind(dialect) {}
 
@@ -207,10 +201,7 @@ bool Store::setPasswordHash(std::int64_t memberId, const QString& passwordHash)
     return query.numRowsAffected() == 1;
 }
 
-bool Store::addScore(const ScoreEntry& entry)
-{
-    return addScores({entry});
-}
+bool Store::addScore(const ScoreEntry& entry) { return addScores({entry}); }
 
 bool Store::addScores(const QList<ScoreEntry>& entries)
 {
@@ -224,10 +215,10 @@ bool Store::addScores(const QList<ScoreEntry>& entries)
     // An equal score does not replace the best: the first to reach it keeps
     // its place.
     QSqlQuery best(db);
-    best.prepare(QStringLiteral(
-        "INSERT INTO best_scores (member_id, score_id, score, registered_at) VALUES (?, ?, ?, ?)"
-        " ON CONFLICT (member_id) DO UPDATE SET score_id = excluded.score_id, score = excluded.score,"
-        " registered_at = excluded.registered_at WHERE excluded.score > best_scores.score"));
+    best.prepare(
+        QStringLiteral("INSERT INTO best_scores (member_id, score_id, score, registered_at) VALUES (?, ?, ?, ?)"
+                       " ON CONFLICT (member_id) DO UPDATE SET score_id = excluded.score_id, score = excluded.score,"
+                       " registered_at = excluded.registered_at WHERE excluded.score > best_scores.score"));
     for (const ScoreEntry& e : entries) {
         insert.addBindValue(static_cast<qlonglong>(e.memberId));
         insert.addBindValue(e.userName);
@@ -275,10 +266,10 @@ QList<TableRow> Store::bestScores(int limit)
     QList<TableRow> rows;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral(
-        "SELECT b.member_id, m.display_name, s.score, s.game_time, s.registered_at"
-        " FROM best_scores b JOIN scores s ON s.id = b.score_id JOIN members m ON m.id = b.member_id"
-        " ORDER BY b.score DESC, b.registered_at ASC, b.member_id ASC LIMIT ?"));
+    query.prepare(
+        QStringLiteral("SELECT b.member_id, m.display_name, s.score, s.game_time, s.registered_at"
+                       " FROM best_scores b JOIN scores s ON s.id = b.score_id JOIN members m ON m.id = b.member_id"
+                       " ORDER BY b.score DESC, b.registered_at ASC, b.member_id ASC LIMIT ?"));
     query.addBindValue(limit);
     if (!query.exec()) {
         fail(query.lastError().text());
@@ -294,9 +285,8 @@ QList<TableRow> Store::newestScores(int limit)
     QList<TableRow> rows;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral(
-        "SELECT s.member_id, m.display_name, s.score, s.game_time, s.registered_at"
-        " FROM scores s JOIN members m ON m.id = s.member_id ORDER BY s.id DESC LIMIT ?"));
+    query.prepare(QStringLiteral("SELECT s.member_id, m.display_name, s.score, s.game_time, s.registered_at"
+                                 " FROM scores s JOIN members m ON m.id = s.member_id ORDER BY s.id DESC LIMIT ?"));
     query.addBindValue(limit);
     if (!query.exec()) {
         fail(query.lastError().text());
@@ -310,10 +300,10 @@ QList<TableRow> Store::newestScores(int limit)
 std::optional<TableRow> Store::bestScoreOf(std::int64_t memberId)
 {
     QSqlQuery query(db);
-    query.prepare(QStringLiteral(
-        "SELECT b.member_id, m.display_name, s.score, s.game_time, s.registered_at"
-        " FROM best_scores b JOIN scores s ON s.id = b.score_id JOIN members m ON m.id = b.member_id"
-        " WHERE b.member_id = ?"));
+    query.prepare(
+        QStringLiteral("SELECT b.member_id, m.display_name, s.score, s.game_time, s.registered_at"
+                       " FROM best_scores b JOIN scores s ON s.id = b.score_id JOIN members m ON m.id = b.member_id"
+                       " WHERE b.member_id = ?"));
     query.addBindValue(static_cast<qlonglong>(memberId));
     if (!query.exec()) {
         fail(query.lastError().text());
@@ -357,10 +347,10 @@ std::int64_t Store::scoreCount()
 std::optional<ScoreEntry> Store::newestScoreOf(std::int64_t memberId)
 {
     QSqlQuery query(db);
-    query.prepare(QStringLiteral(
-        "SELECT member_id, user_name, game_number, score, game_time, lifetime_play_time, speed_count,"
-        " processor_name, checksum, file_length, score_and_user_name, length_plus_score, registered_at,"
-        " client_address FROM scores WHERE member_id = ? ORDER BY id DESC LIMIT 1"));
+    query.prepare(
+        QStringLiteral("SELECT member_id, user_name, game_number, score, game_time, lifetime_play_time, speed_count,"
+                       " processor_name, checksum, file_length, score_and_user_name, length_plus_score, registered_at,"
+                       " client_address FROM scores WHERE member_id = ? ORDER BY id DESC LIMIT 1"));
     query.addBindValue(static_cast<qlonglong>(memberId));
     if (!query.exec()) {
         fail(query.lastError().text());
@@ -435,9 +425,9 @@ std::optional<std::int64_t> Store::resetPassword(const QString& tokenHash, const
     // The token's removal and the new password are committed together, so
     // that two requests with one token cannot both set a password.
     if (!used.exec() || used.numRowsAffected() < 1 || !set.exec() || !db.commit()) {
-        fail(used.lastError().isValid() ? used.lastError().text()
-                                        : set.lastError().isValid() ? set.lastError().text()
-                                                                    : db.lastError().text());
+        fail(used.lastError().isValid()      ? used.lastError().text()
+                 : set.lastError().isValid() ? set.lastError().text()
+                                             : db.lastError().text());
         db.rollback();
         return std::nullopt;
     }

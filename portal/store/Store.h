@@ -21,7 +21,7 @@ struct Member {
     QString email;
     QString displayName;
     QString passwordHash;
-    std::int64_t createdAt = 0;  // milliseconds since 1970, UTC
+    std::int64_t createdAt = 0; // milliseconds since 1970, UTC
 };
 
 // One registration: every field of the form but the password, with when and
@@ -76,8 +76,8 @@ public:
     bool displayNameTaken(const QString& displayName);
 
     enum class AddResult { Added, EmailTaken, NameTaken, Failed };
-    AddResult addMember(const QString& email, const QString& displayName, const QString& passwordHash,
-                        std::int64_t now, std::int64_t* id = nullptr);
+    AddResult addMember(const QString& email, const QString& displayName, const QString& passwordHash, std::int64_t now,
+                        std::int64_t* id = nullptr);
     bool setPasswordHash(std::int64_t memberId, const QString& passwordHash);
 
     // True only once the score and the member's best score are committed.
@@ -98,8 +98,7 @@ public:
     bool addPasswordReset(const QString& tokenHash, std::int64_t memberId, std::int64_t expiresAt);
     // Sets the password of the member of an unexpired token and uses up
     // every token of that member, in one transaction; the member's id.
-    std::optional<std::int64_t> resetPassword(const QString& tokenHash, const QString& passwordHash,
-                                              std::int64_t now);
+    std::optional<std::int64_t> resetPassword(const QString& tokenHash, const QString& passwordHash, std::int64_t now);
     // Whether the token is known and unexpired, without using it up.
     bool passwordResetValid(const QString& tokenHash, std::int64_t now);
 

@@ -25,12 +25,12 @@ TEST(MemberFields, EmailAddresses)
 {
     for (const char* good : {"anna@example.se", "a.b+c@sub.example.org", "  anna@example.se  "})
         EXPECT_FALSE(checkEmail(QString::fromUtf8(good))) << good;
-    const QString longest = QString(52, QLatin1Char('a')) + QStringLiteral("@example.com");  // 64
+    const QString longest = QString(52, QLatin1Char('a')) + QStringLiteral("@example.com"); // 64
     EXPECT_FALSE(checkEmail(longest));
     EXPECT_TRUE(checkEmail(QLatin1Char('a') + longest)) << "the game sends at most 64 characters";
-    for (const char* bad : {"", "anna", "@example.se", "anna@", "anna@se", "anna@@example.se", "an na@example.se",
-                            "anna@example..se", "anna@.example.se", "<b>@example.se", "anna@exämple.se",
-                            "anna@example.se\r\nBcc: x@y.z"})
+    for (const char* bad :
+         {"", "anna", "@example.se", "anna@", "anna@se", "anna@@example.se", "an na@example.se", "anna@example..se",
+          "anna@.example.se", "<b>@example.se", "anna@exämple.se", "anna@example.se\r\nBcc: x@y.z"})
         EXPECT_TRUE(checkEmail(QString::fromUtf8(bad))) << bad;
 }
 

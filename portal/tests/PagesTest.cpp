@@ -14,16 +14,15 @@ namespace {
 
 using namespace testing;
 
-QString text(const HttpResponse& response)
-{
-    return QString::fromUtf8(response.body);
-}
+QString text(const HttpResponse& response) { return QString::fromUtf8(response.body); }
 
 HttpResponse registerMember(PortalHarness& portal, const QByteArray& mail, const QByteArray& name,
                             const QByteArray& password, const QByteArray& repeated = {})
 {
     return post(portal.port(), "/registrera/",
-                formBody({{"mail", mail}, {"namn", name}, {"losen", password},
+                formBody({{"mail", mail},
+                          {"namn", name},
+                          {"losen", password},
                           {"losen2", repeated.isEmpty() ? password : repeated}}));
 }
 
@@ -135,7 +134,7 @@ TEST(Pages, PasswordResetThroughTheOutbox)
 {
     PortalHarness portal;
     portal.addMember(QStringLiteral("anna@example.se"), QStringLiteral("Anna"), "gammalt1");
-    ASSERT_EQ(gameCode(portal, "anna@example.se", "gammalt1"), 0);  // the old password is now remembered
+    ASSERT_EQ(gameCode(portal, "anna@example.se", "gammalt1"), 0); // the old password is now remembered
 
     const HttpResponse form = get(portal.port(), "/getpass.asp?mail=anna%40example.se");
     EXPECT_EQ(form.status, 200);
@@ -152,12 +151,17 @@ TEST(Pages, PasswordResetThroughTheOutbox)
     ASSERT_TRUE(link.hasMatch()) << mail.toStdString();
     const QByteArray target = link.captured(1).toUtf8();
     const QByteArray token = target.mid(target.indexOf('=') + 1);
-    EXPECT_EQ(QFile::permissions(QDir(portal.outboxFolder()).filePath(QDir(portal.outboxFolder()).entryList({QStringLiteral("*.eml")}).first())) &
-                  (QFile::ReadOther | QFile::ReadGroup),
-              QFile::Permissions());
+    EXPECT_EQ(
+        QFile::permissions(QDir(portal.outboxFolder())
+                               .filePath(QDir(portal.outboxFolder()).entryList({QStringLiteral("*.eml")}).first())) &
+            (QFile::ReadOther | QFile::ReadGroup),
+        QFile::Permissions());
 
     EXPECT_EQ(get(portal.port(), target).status, 200);
-    EXPECT_EQ(post(portal.port(), "/aterstall/", formBody({{"token", token}, {"losen", "nyttnytt"}, {"losen2", "annat12"}})).status, 400);
+    EXPECT_EQ(
+        post(portal.port(), "/aterstall/", formBody({{"token", token}, {"losen", "nyttnytt"}, {"losen2", "annat12"}}))
+            .status,
+        400);
     const HttpResponse changed =
         post(portal.port(), "/aterstall/", formBody({{"token", token}, {"losen", "nyttnytt"}, {"losen2", "nyttnytt"}}));
     EXPECT_EQ(changed.status, 200);
@@ -165,7 +169,10 @@ TEST(Pages, PasswordResetThroughTheOutbox)
     EXPECT_EQ(gameCode(portal, "anna@example.se", "gammalt1"), 3) << "the remembered old password is forgotten";
     EXPECT_EQ(gameCode(portal, "anna@example.se", "nyttnytt"), 0);
     EXPECT_EQ(get(portal.port(), target).status, 404) << "a link works once";
-    EXPECT_EQ(post(portal.port(), "/aterstall/", formBody({{"token", token}, {"losen", "tredje33"}, {"losen2", "tredje33"}})).status, 404);
+    EXPECT_EQ(
+        post(portal.port(), "/aterstall/", formBody({{"token", token}, {"losen", "tredje33"}, {"losen2", "tredje33"}}))
+            .status,
+        404);
     EXPECT_EQ(get(portal.port(), "/aterstall/?token=" + QByteArray(64, 'a')).status, 404);
 }
 
@@ -179,7 +186,8 @@ TEST(Pages, ResetLinksExpireAndUnknownAddressesGetTheSameAnswerButNoMail)
     portal.addMember(QStringLiteral("anna@example.se"), QStringLiteral("Anna"), "gammalt1");
     ASSERT_EQ(post(portal.port(), "/getpass.asp", formBody({{"mail", "anna@example.se"}})).status, 200);
     const QString mail = onlyOutboxMail(portal);
-    const QRegularExpressionMatch link = QRegularExpression(QStringLiteral("(/aterstall/\\?token=[0-9a-f]{64})")).match(mail);
+    const QRegularExpressionMatch link =
+        QRegularExpression(QStringLiteral("(/aterstall/\\?token=[0-9a-f]{64})")).match(mail);
     ASSERT_TRUE(link.hasMatch());
     portal.clock() += 60 * 60 * 1000;
     EXPECT_EQ(get(portal.port(), link.captured(1).toUtf8()).status, 404);
@@ -223,10 +231,12 @@ TEST(Pages, ThePagesTheGameOpensAreThereInBothLanguages)
         EXPECT_TRUE(text(response).contains(QString::fromUtf8(page.swedish))) << page.target.constData();
         EXPECT_TRUE(text(response).contains(QString::fromUtf8(page.english))) << page.target.constData();
         EXPECT_EQ(response.header("Content-Type"), "text/html; charset=utf-8") << page.target.constData();
-        EXPECT_TRUE(response.header("Content-Security-Policy").contains("default-src 'none'")) << page.target.constData();
+        EXPECT_TRUE(response.header("Content-Security-Policy").contains("default-src 'none'"))
+            << page.target.constData();
         EXPECT_EQ(response.header("X-Content-Type-Options"), "nosniff");
     }
-    EXPECT_TRUE(text(get(portal.port(), "/version.asp?gameid=2")).contains(QStringLiteral("https://spel.example.se/hamta/")));
+    EXPECT_TRUE(
+        text(get(portal.port(), "/version.asp?gameid=2")).contains(QStringLiteral("https://spel.example.se/hamta/")));
     const HttpResponse css = get(portal.port(), "/stil.css");
     EXPECT_EQ(css.status, 200);
     EXPECT_EQ(css.header("Content-Type"), "text/css; charset=utf-8");
@@ -240,7 +250,8 @@ TEST(Pages, ChallengeShowsTheBestScoreToBeatAndALinkToShare)
 {
     PortalHarness portal;
     const std::int64_t anna = portal.addMember(QStringLiteral("anna@example.se"), QStringLiteral("Anna"), "hemligt1");
-    EXPECT_TRUE(text(get(portal.port(), "/useradm/challenge/?mail=anna%40example.se")).contains(QStringLiteral("inga registrerade poäng")));
+    EXPECT_TRUE(text(get(portal.port(), "/useradm/challenge/?mail=anna%40example.se"))
+                    .contains(QStringLiteral("inga registrerade poäng")));
     ASSERT_EQ(gameCode(portal, "anna@example.se", "hemligt1", 447), 0);
     const QString own = text(get(portal.port(), "/useradm/challenge/?mail=anna%40example.se"));
     const QString share = QStringLiteral("http://portal.test:8447/useradm/challenge/?medlem=%1").arg(anna);
@@ -248,17 +259,22 @@ TEST(Pages, ChallengeShowsTheBestScoreToBeatAndALinkToShare)
     EXPECT_TRUE(own.contains(QStringLiteral(">447 <")));
     EXPECT_TRUE(own.contains(QStringLiteral("Plats 1")));
     EXPECT_TRUE(own.contains(QStringLiteral("mailto:?subject=")));
-    const QString challenge = text(get(portal.port(), QStringLiteral("/useradm/challenge/?medlem=%1").arg(anna).toUtf8()));
+    const QString challenge =
+        text(get(portal.port(), QStringLiteral("/useradm/challenge/?medlem=%1").arg(anna).toUtf8()));
     EXPECT_TRUE(challenge.contains(QStringLiteral("Anna utmanar dig!")));
     EXPECT_TRUE(challenge.contains(QStringLiteral("href=\"/#topplista\"")));
-    EXPECT_TRUE(text(get(portal.port(), "/useradm/challenge/?mail=nobody%40example.se")).contains(QStringLiteral("Ingen medlem")));
+    EXPECT_TRUE(text(get(portal.port(), "/useradm/challenge/?mail=nobody%40example.se"))
+                    .contains(QStringLiteral("Ingen medlem")));
 }
 
 TEST(Pages, RegistrationsArePacedPerAddress)
 {
     PortalHarness portal;
     for (int i = 0; i < 10; ++i)
-        ASSERT_EQ(registerMember(portal, "m" + QByteArray::number(i) + "@example.se", "M" + QByteArray::number(i), "hemligt1").status, 200);
+        ASSERT_EQ(
+            registerMember(portal, "m" + QByteArray::number(i) + "@example.se", "M" + QByteArray::number(i), "hemligt1")
+                .status,
+            200);
     const HttpResponse paced = registerMember(portal, "m10@example.se", "M10", "hemligt1");
     EXPECT_EQ(paced.status, 429);
     EXPECT_FALSE(paced.header("Retry-After").isEmpty());

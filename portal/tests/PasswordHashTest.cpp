@@ -47,10 +47,10 @@ TEST(PasswordHash, UnreadableRecordsNeverVerify)
     const std::string good = hashPassword("x", 1000);
     for (const std::string& bad :
          {std::string(), std::string("x"), std::string("md5$1000$00$00"), good.substr(0, good.size() - 2),
-          std::string("pbkdf2-sha256$999$00$") + std::string(64, '0'),       // below the least cost
-          std::string("pbkdf2-sha256$1000$$") + std::string(64, '0'),        // no salt
-          std::string("pbkdf2-sha256$1000$0g$") + std::string(64, '0'),      // not hex
-          std::string("pbkdf2-sha256$+1000$00$") + std::string(64, '0')}) {  // not a plain number
+          std::string("pbkdf2-sha256$999$00$") + std::string(64, '0'),      // below the least cost
+          std::string("pbkdf2-sha256$1000$$") + std::string(64, '0'),       // no salt
+          std::string("pbkdf2-sha256$1000$0g$") + std::string(64, '0'),     // not hex
+          std::string("pbkdf2-sha256$+1000$00$") + std::string(64, '0')}) { // not a plain number
         EXPECT_FALSE(parsePasswordRecord(bad)) << bad;
         EXPECT_FALSE(verifyPassword("x", bad)) << bad;
     }

@@ -36,18 +36,17 @@ TEST(PortalOptions, ReadsEveryOptionInBothSpellings)
 
 TEST(PortalOptions, RefusesWhatItCannotUse)
 {
-    for (const std::vector<std::string>& bad :
-         std::vector<std::vector<std::string>>{{"--listen"},
-                                               {"--listen", "8447"},
-                                               {"--listen", "::1:8447"},
-                                               {"--listen", "127.0.0.1:70000"},
-                                               {"--latest-version", "0"},
-                                               {"--latest-version", "2x"},
-                                               {"--public-url", "ftp://x"},
-                                               {"--password-iterations", "10"},
-                                               {"--database="},
-                                               {"--frobnicate"},
-                                               {"extra"}})
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--listen"},
+                                                                                     {"--listen", "8447"},
+                                                                                     {"--listen", "::1:8447"},
+                                                                                     {"--listen", "127.0.0.1:70000"},
+                                                                                     {"--latest-version", "0"},
+                                                                                     {"--latest-version", "2x"},
+                                                                                     {"--public-url", "ftp://x"},
+                                                                                     {"--password-iterations", "10"},
+                                                                                     {"--database="},
+                                                                                     {"--frobnicate"},
+                                                                                     {"extra"}})
         EXPECT_NE(parsePortalOptions(bad).error, "") << bad[0];
 }
 

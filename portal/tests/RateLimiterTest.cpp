@@ -44,7 +44,7 @@ TEST(RateLimiter, ExpiredKeysAreDroppedBeforeLiveOnes)
     RateLimiter limiter(1, 100, 2);
     limiter.record("old", 0);
     limiter.record("live", 500);
-    limiter.record("new", 550);  // "old" has expired: it goes, "live" stays
+    limiter.record("new", 550); // "old" has expired: it goes, "live" stays
     EXPECT_GT(limiter.waitFor("live", 560), 0);
     EXPECT_GT(limiter.waitFor("new", 560), 0);
 }

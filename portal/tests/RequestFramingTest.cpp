@@ -83,7 +83,8 @@ TEST_P(RequestFramingHeaders, Verdict)
 INSTANTIATE_TEST_SUITE_P(
     Headers, RequestFramingHeaders,
     ::testing::Values(
-        HeaderCase{"chunked body", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n", Verdict::LengthRequired},
+        HeaderCase{"chunked body", "POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n",
+                   Verdict::LengthRequired},
         HeaderCase{"length not a number", "POST / HTTP/1.1\r\nContent-Length: 12x\r\n\r\n", Verdict::Malformed},
         HeaderCase{"negative length", "POST / HTTP/1.1\r\nContent-Length: -1\r\n\r\n", Verdict::Malformed},
         HeaderCase{"two different lengths", "POST / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n",

@@ -42,7 +42,10 @@ GameAnswer send(PortalHarness& portal, const QByteArray& body)
 
 class ScoreHandler : public ::testing::Test {
 protected:
-    void SetUp() override { anna = portal.addMember(QStringLiteral("anna@example.se"), QStringLiteral("Anna"), "hemligt1"); }
+    void SetUp() override
+    {
+        anna = portal.addMember(QStringLiteral("anna@example.se"), QStringLiteral("Anna"), "hemligt1");
+    }
 
     PortalHarness portal;
     std::int64_t anna = 0;
@@ -106,10 +109,7 @@ QByteArray withField(const QByteArray& body, const QByteArray& name, const QByte
     return parts.join('&');
 }
 
-QByteArray encoded(const std::string& text)
-{
-    return QByteArray::fromStdString(encodeValue(text));
-}
+QByteArray encoded(const std::string& text) { return QByteArray::fromStdString(encodeValue(text)); }
 
 TEST_F(ScoreHandler, AFormThatDoesNotAgreeIsRefusedWithItsOwnCodeAndNothingIsStored)
 {
@@ -143,7 +143,8 @@ TEST_F(ScoreHandler, AFormThatDoesNotAgreeIsRefusedWithItsOwnCodeAndNothingIsSto
         EXPECT_TRUE(answer.text.startsWith(QStringLiteral("Formuläret stämmer inte"))) << c.what;
         EXPECT_TRUE(answer.text.contains(QStringLiteral("/The form does not agree"))) << c.what;
         if (*c.field) {
-            EXPECT_TRUE(answer.text.contains(QString::fromLatin1(c.field))) << c.what << ": " << answer.text.toStdString();
+            EXPECT_TRUE(answer.text.contains(QString::fromLatin1(c.field)))
+                << c.what << ": " << answer.text.toStdString();
         }
     }
     EXPECT_EQ(portal.store().scoreCount(), 0);
@@ -155,7 +156,8 @@ TEST_F(ScoreHandler, AUserNameOf64CharactersIsTaken)
     ASSERT_EQ(name.size(), 64);
     portal.addMember(name, QStringLiteral("Lång"), "hemligt1");
     EXPECT_EQ(send(portal, gameBody(name.toStdString(), "hemligt1", 5)).code, 0);
-    EXPECT_EQ(send(portal, gameBody(name.toStdString() + "x", "hemligt1", 5)).code, 10) << "65 is more than the game sends";
+    EXPECT_EQ(send(portal, gameBody(name.toStdString() + "x", "hemligt1", 5)).code, 10)
+        << "65 is more than the game sends";
 }
 
 TEST_F(ScoreHandler, HugeAndUnframedBodiesAreRefusedUnreadAndTheServerGoesOn)
@@ -166,8 +168,9 @@ TEST_F(ScoreHandler, HugeAndUnframedBodiesAreRefusedUnreadAndTheServerGoesOn)
     EXPECT_EQ(answerOf(tooLarge).code, 13);
     EXPECT_TRUE(tooLarge.closed || tooLarge.header("Connection") == "close");
 
-    const HttpResponse chunked = exchange(portal.port(), "POST /r0003.asp HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: "
-                                                         "chunked\r\n\r\n5\r\nf1=00\r\n0\r\n\r\n");
+    const HttpResponse chunked = exchange(portal.port(),
+                                          "POST /r0003.asp HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: "
+                                          "chunked\r\n\r\n5\r\nf1=00\r\n0\r\n\r\n");
     EXPECT_EQ(chunked.status, 411);
     EXPECT_EQ(answerOf(chunked).code, 13);
 
@@ -214,8 +217,9 @@ TEST(PortalConnections, IdleAndSurplusConnectionsAreClosed)
     QTcpSocket second;
     first.connectToHost(QHostAddress::LocalHost, portal.port());
     second.connectToHost(QHostAddress::LocalHost, portal.port());
-    ASSERT_TRUE(spinUntil([&] { return first.state() == QAbstractSocket::ConnectedState &&
-                                       second.state() == QAbstractSocket::ConnectedState; }));
+    ASSERT_TRUE(spinUntil([&] {
+        return first.state() == QAbstractSocket::ConnectedState && second.state() == QAbstractSocket::ConnectedState;
+    }));
     // Let the server take both before the third arrives.
     spinUntil([] { return false; }, 50);
     QTcpSocket third;

@@ -59,7 +59,7 @@ protected:
         e.gameNumber = 16;
         e.score = score;
         e.gameTime = 61000 + score;
-        e.lifetimePlayTime = -5;  // it wraps after 24 days of play
+        e.lifetimePlayTime = -5; // it wraps after 24 days of play
         e.speedCount = 12345;
         e.processorName = QStringLiteral("CPU INTEL PENTIUM");
         e.checksum = 0xFFFFFFFFu;
@@ -94,8 +94,9 @@ TEST_P(StoreTest, MembersAreUniqueByAddressAndNameWithoutCase)
     EXPECT_EQ(found->displayName, QStringLiteral("Anna Åberg"));
     EXPECT_EQ(store->addMember(QStringLiteral("ANNA@example.se"), QStringLiteral("Other"), QStringLiteral("h"), 1),
               Store::AddResult::EmailTaken);
-    EXPECT_EQ(store->addMember(QStringLiteral("bertil@example.se"), QStringLiteral("anna åBERG"), QStringLiteral("h"), 1),
-              Store::AddResult::NameTaken);
+    EXPECT_EQ(
+        store->addMember(QStringLiteral("bertil@example.se"), QStringLiteral("anna åBERG"), QStringLiteral("h"), 1),
+        Store::AddResult::NameTaken);
     EXPECT_TRUE(store->displayNameTaken(QStringLiteral("ANNA ÅBERG")));
     EXPECT_FALSE(store->memberByEmail(QStringLiteral("nobody@example.se")));
     EXPECT_TRUE(store->setPasswordHash(anna, QStringLiteral("new")));

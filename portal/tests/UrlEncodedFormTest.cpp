@@ -27,23 +27,27 @@ TEST_P(UrlEncodedFormCases, ReadsFieldsInOrder)
     EXPECT_EQ(got, c.fields);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bodies, UrlEncodedFormCases,
-    ::testing::Values(
-        FormCase{"empty body", "", true, {}},
-        FormCase{"plus is a space, escapes are bytes", "namn=Anna+%C3%85berg&mail=a%40b.se", true,
-                 {{"namn", "Anna \xC3\x85" "berg"}, {"mail", "a@b.se"}}},
-        FormCase{"lower-case escapes", "x=%3c%3E", true, {{"x", "<>"}}},
-        FormCase{"empty pieces skipped", "&a=1&&b=2&", true, {{"a", "1"}, {"b", "2"}}},
-        FormCase{"piece without equals", "flag&a=", true, {{"flag", ""}, {"a", ""}}},
-        FormCase{"only the first equals splits", "a=b=c", true, {{"a", "b=c"}}},
-        FormCase{"repeated names kept", "a=1&a=2", true, {{"a", "1"}, {"a", "2"}}},
-        FormCase{"escape cut short at the end", "a=%4", false, {}},
-        FormCase{"bare percent at the end", "a=%", false, {}},
-        FormCase{"escape with a non hex digit", "a=%G1", false, {}},
-        FormCase{"bad escape in a name", "%zz=1", false, {}},
-        FormCase{"escaped zero byte", "a=%00", true, {{"a", std::string(1, '\0')}}}),
-    testsupport::NameByWhat{});
+INSTANTIATE_TEST_SUITE_P(Bodies, UrlEncodedFormCases,
+                         ::testing::Values(FormCase{"empty body", "", true, {}},
+                                           FormCase{"plus is a space, escapes are bytes",
+                                                    "namn=Anna+%C3%85berg&mail=a%40b.se",
+                                                    true,
+                                                    {{"namn",
+                                                      "Anna \xC3\x85"
+                                                      "berg"},
+                                                     {"mail", "a@b.se"}}},
+                                           FormCase{"lower-case escapes", "x=%3c%3E", true, {{"x", "<>"}}},
+                                           FormCase{
+                                               "empty pieces skipped", "&a=1&&b=2&", true, {{"a", "1"}, {"b", "2"}}},
+                                           FormCase{"piece without equals", "flag&a=", true, {{"flag", ""}, {"a", ""}}},
+                                           FormCase{"only the first equals splits", "a=b=c", true, {{"a", "b=c"}}},
+                                           FormCase{"repeated names kept", "a=1&a=2", true, {{"a", "1"}, {"a", "2"}}},
+                                           FormCase{"escape cut short at the end", "a=%4", false, {}},
+                                           FormCase{"bare percent at the end", "a=%", false, {}},
+                                           FormCase{"escape with a non hex digit", "a=%G1", false, {}},
+                                           FormCase{"bad escape in a name", "%zz=1", false, {}},
+                                           FormCase{"escaped zero byte", "a=%00", true, {{"a", std::string(1, '\0')}}}),
+                         testsupport::NameByWhat{});
 
 TEST(UrlEncodedForm, SingleIsNothingForMissingAndRepeatedNames)
 {

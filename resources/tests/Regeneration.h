@@ -40,8 +40,8 @@ inline std::set<std::string> fileNames(const fs::path& folder, const std::string
 inline std::string firstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b)
 {
     const auto mismatch = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size())
-        + ", first difference at byte " + std::to_string(mismatch.first - a.begin());
+    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + ", first difference at byte " +
+        std::to_string(mismatch.first - a.begin());
 }
 
 // A fixture with an empty scratch folder that is removed afterwards.
@@ -62,9 +62,8 @@ protected:
 
     // Every file of the kind in the rebuilt folder equals the committed one
     // and the one the executable embeds, and no file is missing or extra.
-    void expectRebuiltAsCommitted(const fs::path& rebuilt, const fs::path& committed,
-                                  const std::string& extension, ResourceKind kind,
-                                  const std::string& rebuildCommand)
+    void expectRebuiltAsCommitted(const fs::path& rebuilt, const fs::path& committed, const std::string& extension,
+                                  ResourceKind kind, const std::string& rebuildCommand)
     {
         const std::set<std::string> names = fileNames(committed, extension);
         EXPECT_EQ(fileNames(rebuilt, extension), names) << committed;

@@ -25,8 +25,8 @@ using Size = std::pair<int, int>;
 struct ContainerCase {
     int id;
     std::vector<Size> sizes;
-    int highestPixel;          // 236 for the play and title sets, 48 between levels
-    std::vector<int> opaque;   // frames without a single transparent pixel
+    int highestPixel;        // 236 for the play and title sets, 48 between levels
+    std::vector<int> opaque; // frames without a single transparent pixel
 };
 
 std::vector<Size> repeat(Size s, int n) { return std::vector<Size>(static_cast<std::size_t>(n), s); }
@@ -217,8 +217,8 @@ TEST_F(ScoreDigits, ConfusablePairsDifferInATenthOfTheirLitPixels)
             differing += la[i] != lb[i];
             litInEither += la[i] || lb[i];
         }
-        EXPECT_GE(differing * 10, litInEither) << a << " and " << b << " differ in " << differing << " of "
-                                               << litInEither << " lit pixels";
+        EXPECT_GE(differing * 10, litInEither)
+            << a << " and " << b << " differ in " << differing << " of " << litInEither << " lit pixels";
     }
 }
 
@@ -237,7 +237,7 @@ struct BitmapCase {
     int id;
     int width;
     int height;
-    int distinct;       // entries 0 .. distinct-1 all differ; the last is black
+    int distinct; // entries 0 .. distinct-1 all differ; the last is black
     BitmapColour entry236;
 };
 

@@ -16,15 +16,15 @@ class ImageRegeneration : public testing::RegenerationTest {};
 TEST_F(ImageRegeneration, TheScriptRebuildsTheCommittedFilesExactly)
 {
     const testing::fs::path source = VK_SOURCE_DIR;
-    const std::string command = "VK_QMX='" VK_QMX_TOOL "' VK_BMP='" VK_BMP_TOOL "' '"
-        + (source / "scripts" / "build-images.sh").string() + "' '" + scratch.string() + "'";
+    const std::string command = "VK_QMX='" VK_QMX_TOOL "' VK_BMP='" VK_BMP_TOOL "' '" +
+        (source / "scripts" / "build-images.sh").string() + "' '" + scratch.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     const std::string rebuild = "scripts/build-images.sh resources";
-    expectRebuiltAsCommitted(scratch / "images", source / "resources" / "images", ".qmx",
-                             ResourceKind::PackedImage, rebuild);
-    expectRebuiltAsCommitted(scratch / "bitmaps", source / "resources" / "bitmaps", ".bmp",
-                             ResourceKind::Bitmap, rebuild);
+    expectRebuiltAsCommitted(scratch / "images", source / "resources" / "images", ".qmx", ResourceKind::PackedImage,
+                             rebuild);
+    expectRebuiltAsCommitted(scratch / "bitmaps", source / "resources" / "bitmaps", ".bmp", ResourceKind::Bitmap,
+                             rebuild);
 }
 
 } // namespace

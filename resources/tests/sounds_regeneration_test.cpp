@@ -16,8 +16,8 @@ class SoundRegeneration : public testing::RegenerationTest {};
 TEST_F(SoundRegeneration, CommittedWavesAreWhatTheScriptMakes)
 {
     const testing::fs::path root = VK_SOURCE_DIR;
-    const std::string command = "VK_SYNTH='" VK_SYNTH_TOOL "' bash '" + (root / "scripts/build-sounds.sh").string() + "' '" + scratch.string()
-        + "' > '" + (scratch / "log.txt").string() + "' 2>&1";
+    const std::string command = "VK_SYNTH='" VK_SYNTH_TOOL "' bash '" + (root / "scripts/build-sounds.sh").string() +
+        "' '" + scratch.string() + "' > '" + (scratch / "log.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     const auto log = testing::readFile(scratch / "log.txt");
     ASSERT_EQ(status, 0) << std::string(log.begin(), log.end());

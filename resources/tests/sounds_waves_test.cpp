@@ -20,14 +20,11 @@ namespace {
 
 std::uint32_t u32(ResourceBytes b, std::size_t at)
 {
-    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16
-        | std::uint32_t(b[at + 3]) << 24;
+    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
+        std::uint32_t(b[at + 3]) << 24;
 }
 
-std::uint16_t u16(ResourceBytes b, std::size_t at)
-{
-    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-}
+std::uint16_t u16(ResourceBytes b, std::size_t at) { return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8); }
 
 std::string id4(ResourceBytes b, std::size_t at)
 {
@@ -69,20 +66,15 @@ struct Role {
 // Footsteps come every 5 or 7 ticks (200 or 280 ms) and may overlap only
 // once, the catch holds the game for 30 ticks, and 359 is never played.
 const Role roles[] = {
-    {350, "box opened", false, 0.5},       {351, "half the number", false, 1.0},
-    {352, "cherry taken", false, 0.5},     {353, "ghost appears", false, 1.0},
-    {354, "box hit", true, 0.3},           {355, "new game", false, 2.0},
-    {356, "ghost knocked out", true, 0.8}, {357, "quick footstep", true, 0.15},
-    {358, "strong footstep", true, 0.15},  {359, "never played", false, 0.2},
-    {360, "digit found", false, 0.5},      {361, "caught", false, 1.2},
+    {350, "box opened", false, 0.5},       {351, "half the number", false, 1.0}, {352, "cherry taken", false, 0.5},
+    {353, "ghost appears", false, 1.0},    {354, "box hit", true, 0.3},          {355, "new game", false, 2.0},
+    {356, "ghost knocked out", true, 0.8}, {357, "quick footstep", true, 0.15},  {358, "strong footstep", true, 0.15},
+    {359, "never played", false, 0.2},     {360, "digit found", false, 0.5},     {361, "caught", false, 1.2},
     {362, "between levels", false, 2.0},
 };
 
 // Names the cases by their wave in test listings.
-void PrintTo(const Role& role, std::ostream* out)
-{
-    *out << role.id << " (" << role.what << ")";
-}
+void PrintTo(const Role& role, std::ostream* out) { *out << role.id << " (" << role.what << ")"; }
 
 class WaveResourceTest : public ::testing::TestWithParam<Role> {};
 
@@ -101,8 +93,8 @@ TEST_P(WaveResourceTest, FormatAndChunks)
     std::vector<std::string> order;
     for (const Chunk& c : chunks)
         order.push_back(c.id);
-    const std::vector<std::string> expected = role.list ? std::vector<std::string>{"fmt ", "data", "LIST"}
-                                                        : std::vector<std::string>{"fmt ", "data"};
+    const std::vector<std::string> expected =
+        role.list ? std::vector<std::string>{"fmt ", "data", "LIST"} : std::vector<std::string>{"fmt ", "data"};
     ASSERT_EQ(order, expected);
 
     const ResourceBytes fmt = chunks[0].data;

@@ -6,10 +6,7 @@
 
 namespace vk::art {
 
-Canvas::Canvas(int cw, int ch, std::uint8_t fillWith)
-    : w(cw), h(ch), px(static_cast<std::size_t>(cw * ch), fillWith)
-{
-}
+Canvas::Canvas(int cw, int ch, std::uint8_t fillWith) : w(cw), h(ch), px(static_cast<std::size_t>(cw * ch), fillWith) {}
 
 void Canvas::set(int x, int y, std::uint8_t c)
 {
@@ -94,8 +91,7 @@ void Canvas::blit(const Canvas& src, int x, int y)
         }
 }
 
-void Canvas::art(const std::vector<std::string>& rows, const std::map<char, std::uint8_t>& legend,
-                 int x, int y)
+void Canvas::art(const std::vector<std::string>& rows, const std::map<char, std::uint8_t>& legend, int x, int y)
 {
     for (std::size_t j = 0; j < rows.size(); ++j)
         for (std::size_t i = 0; i < rows[j].size(); ++i) {
@@ -139,17 +135,14 @@ Canvas Canvas::cropped(int x, int y, int cw, int ch) const
 void Canvas::outline(std::uint8_t c, bool diagonal)
 {
     const std::vector<std::uint8_t> before = px;
-    auto drawn = [&](int x, int y) {
-        return inside(x, y) && before[idx(x, y)] != clear;
-    };
+    auto drawn = [&](int x, int y) { return inside(x, y) && before[idx(x, y)] != clear; };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             if (before[idx(x, y)] != clear)
                 continue;
             bool near = drawn(x - 1, y) || drawn(x + 1, y) || drawn(x, y - 1) || drawn(x, y + 1);
             if (diagonal)
-                near = near || drawn(x - 1, y - 1) || drawn(x + 1, y - 1) || drawn(x - 1, y + 1)
-                    || drawn(x + 1, y + 1);
+                near = near || drawn(x - 1, y - 1) || drawn(x + 1, y - 1) || drawn(x - 1, y + 1) || drawn(x + 1, y + 1);
             if (near)
                 px[idx(x, y)] = c;
         }

@@ -37,8 +37,7 @@ public:
     void blit(const Canvas& src, int x, int y);
     // Draws rows of characters; '.' and ' ' are left alone, other characters
     // are looked up in the legend (a missing character is a programming error).
-    void art(const std::vector<std::string>& rows, const std::map<char, std::uint8_t>& legend,
-             int x, int y);
+    void art(const std::vector<std::string>& rows, const std::map<char, std::uint8_t>& legend, int x, int y);
 
     Canvas mirrored() const;
     Canvas scaled(int sx, int sy) const;

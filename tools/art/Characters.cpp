@@ -44,25 +44,25 @@ Canvas place(const Rows& rows, const std::map<char, std::uint8_t>& legend, std::
 std::map<char, std::uint8_t> strongLegend(const ColourTable& c)
 {
     return {
-        {'o', c("ink", 0)},  {'h', c("hair", 0)}, {'H', c("hair", 2)}, {'S', c("skin", 5)},
-        {'s', c("skin", 3)}, {'k', c("skin", 2)}, {'e', c("ink", 0)},  {'m', c("hair", 1)},
-        {'R', c("red", 7)},  {'r', c("red", 5)},  {'q', c("red", 3)},  {'P', c("red", 9)},  {'B', c("blue", 5)},
-        {'b', c("blue", 3)}, {'n', c("blue", 1)}, {'d', c("wood", 2)}, {'D', c("wood", 5)},
-        {'y', c("gold", 8)}, {'w', c("grey", 11)}, {'W', c("grey", 8)},
+        {'o', c("ink", 0)},  {'h', c("hair", 0)}, {'H', c("hair", 2)}, {'S', c("skin", 5)},  {'s', c("skin", 3)},
+        {'k', c("skin", 2)}, {'e', c("ink", 0)},  {'m', c("hair", 1)}, {'R', c("red", 7)},   {'r', c("red", 5)},
+        {'q', c("red", 3)},  {'P', c("red", 9)},  {'B', c("blue", 5)}, {'b', c("blue", 3)},  {'n', c("blue", 1)},
+        {'d', c("wood", 2)}, {'D', c("wood", 5)}, {'y', c("gold", 8)}, {'w', c("grey", 11)}, {'W', c("grey", 8)},
     };
 }
 
 std::map<char, std::uint8_t> quickLegend(const ColourTable& c)
 {
     return {
-        {'o', c("ink", 0)},    {'h', c("hair", 3)},   {'H', c("hair", 5)},  {'S', c("skin", 5)},
-        {'s', c("skin", 3)},   {'k', c("skin", 2)},   {'e', c("ink", 0)},   {'C', c("orange", 5)},
-        {'c', c("orange", 3)}, {'v', c("orange", 1)}, {'G', c("green", 8)}, {'g', c("green", 6)},
-        {'j', c("green", 4)},  {'L', c("green", 10)},  {'y', c("gold", 9)},   {'w', c("grey", 11)}, {'W', c("grey", 7)},
-        {'R', c("red", 6)},    {'u', c("blue", 4)},
+        {'o', c("ink", 0)},   {'h', c("hair", 3)},  {'H', c("hair", 5)},   {'S', c("skin", 5)},   {'s', c("skin", 3)},
+        {'k', c("skin", 2)},  {'e', c("ink", 0)},   {'C', c("orange", 5)}, {'c', c("orange", 3)}, {'v', c("orange", 1)},
+        {'G', c("green", 8)}, {'g', c("green", 6)}, {'j', c("green", 4)},  {'L', c("green", 10)}, {'y', c("gold", 9)},
+        {'w', c("grey", 11)}, {'W', c("grey", 7)},  {'R', c("red", 6)},    {'u', c("blue", 4)},
     };
 }
 
+// The rows below are pictures, one string a row of pixels: laid out by hand.
+// clang-format off
 // Character 0, the strong one.
 const Rows strongFrontTop = mirrorHalves({
     "........hhhh",
@@ -302,6 +302,7 @@ const Rows quickSideTogether = {
     "......wwwwRRw.....",
     "..................",
 };
+// clang-format on
 
 // Lays `over` onto `rows` with its top-left at (x, y); '.' keeps what is below.
 Rows overlay(Rows rows, const Rows& over, std::size_t x, std::size_t y)
@@ -340,8 +341,8 @@ Canvas figure(const ColourTable& c, int character, int direction, int pose)
     const Rows& legs = strong ? (pose == 0 ? strongSideStride : strongSideTogether)
                               : (pose == 0 ? quickSideStride : quickSideTogether);
     // The arm swings forward on the stride and hangs as the legs pass.
-    const Rows& arm = strong ? (pose == 0 ? strongArmForward : strongArmDown)
-                             : (pose == 0 ? quickArmForward : quickArmDown);
+    const Rows& arm =
+        strong ? (pose == 0 ? strongArmForward : strongArmDown) : (pose == 0 ? quickArmForward : quickArmDown);
     const Rows body = overlay(concat(top, legs), arm, strong ? 5 : 6, strong ? 13 : 11);
     Canvas f = place(body, legend, ink);
     return direction == 0 ? f : f.mirrored();

@@ -8,12 +8,10 @@ namespace vk::art {
 
 Rgb rgb(unsigned hex)
 {
-    return {static_cast<std::uint8_t>(hex >> 16), static_cast<std::uint8_t>(hex >> 8),
-            static_cast<std::uint8_t>(hex)};
+    return {static_cast<std::uint8_t>(hex >> 16), static_cast<std::uint8_t>(hex >> 8), static_cast<std::uint8_t>(hex)};
 }
 
-ColourTable::ColourTable(std::string name, int shown, Rgb entry236)
-    : tableName(std::move(name)), used(shown)
+ColourTable::ColourTable(std::string name, int shown, Rgb entry236) : tableName(std::move(name)), used(shown)
 {
     colours[0] = {255, 255, 255};
     colours[static_cast<std::size_t>(used - 1)] = {0, 0, 0};
@@ -73,16 +71,35 @@ void ColourTable::finish()
         const double t = v * (1 - 0.55 * (1 - f));
         double r = v, g = t, b = p;
         switch (sector) {
-        case 1: r = q; g = v; b = p; break;
-        case 2: r = p; g = v; b = t; break;
-        case 3: r = p; g = q; b = v; break;
-        case 4: r = t; g = p; b = v; break;
-        case 5: r = v; g = p; b = q; break;
+        case 1:
+            r = q;
+            g = v;
+            b = p;
+            break;
+        case 2:
+            r = p;
+            g = v;
+            b = t;
+            break;
+        case 3:
+            r = p;
+            g = q;
+            b = v;
+            break;
+        case 4:
+            r = t;
+            g = p;
+            b = v;
+            break;
+        case 5:
+            r = v;
+            g = p;
+            b = q;
+            break;
         default: break;
         }
-        colours[static_cast<std::size_t>(next + k)] = {static_cast<std::uint8_t>(r * 255),
-                                                       static_cast<std::uint8_t>(g * 255),
-                                                       static_cast<std::uint8_t>(b * 255)};
+        colours[static_cast<std::size_t>(next + k)] = {
+            static_cast<std::uint8_t>(r * 255), static_cast<std::uint8_t>(g * 255), static_cast<std::uint8_t>(b * 255)};
     }
     for (int k = used; k < 236; ++k)
         colours[static_cast<std::size_t>(k)] = {0, 0, 0};
@@ -112,7 +129,7 @@ namespace {
 // so that the characters look the same on the title screen and in play.
 void spriteRamps(ColourTable& t)
 {
-    t.ramp("ink", 4, {rgb(0x0c0818), rgb(0x2a2238)});                       // outlines
+    t.ramp("ink", 4, {rgb(0x0c0818), rgb(0x2a2238)}); // outlines
     t.ramp("grey", 12, {rgb(0x1e1e2a), rgb(0x6a6a7c), rgb(0xe8e8f0)});
     t.ramp("skin", 8, {rgb(0x5a2a1c), rgb(0xb0623c), rgb(0xf0a878), rgb(0xffe0c0)});
     t.ramp("hair", 6, {rgb(0x1c0e08), rgb(0x5a3018), rgb(0x9a6030)});

@@ -57,9 +57,9 @@ private:
 };
 
 // The three palettes of the game.
-ColourTable playColours();     // bitmap 139: play screen and its sprites
-ColourTable titleColours();    // bitmap 140: character selection
-ColourTable levelColours();    // bitmap 141: between levels, 49 colours
+ColourTable playColours();  // bitmap 139: play screen and its sprites
+ColourTable titleColours(); // bitmap 140: character selection
+ColourTable levelColours(); // bitmap 141: between levels, 49 colours
 
 Rgb rgb(unsigned hex);
 

@@ -4,14 +4,13 @@ namespace vk::art {
 
 unsigned pixelHash(int x, int y, int salt)
 {
-    unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u
-        + static_cast<unsigned>(salt) * 2246822519u;
+    unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u +
+        static_cast<unsigned>(salt) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return h ^ (h >> 16);
 }
 
-void bevel(Canvas& c, int x, int y, int w, int h, std::uint8_t light, std::uint8_t dark,
-           std::uint8_t inside, bool sunk)
+void bevel(Canvas& c, int x, int y, int w, int h, std::uint8_t light, std::uint8_t dark, std::uint8_t inside, bool sunk)
 {
     c.rect(x, y, w, h, inside);
     const std::uint8_t tl = sunk ? dark : light;
@@ -22,8 +21,8 @@ void bevel(Canvas& c, int x, int y, int w, int h, std::uint8_t light, std::uint8
     c.vline(x + w - 1, y + 1, y + h - 1, br);
 }
 
-TextStyle shinyText(const ColourTable& c, const std::string& ramp, int top, int bottom, int scale,
-                    int outline, int shadow)
+TextStyle shinyText(const ColourTable& c, const std::string& ramp, int top, int bottom, int scale, int outline,
+                    int shadow)
 {
     TextStyle s;
     s.scaleX = scale;

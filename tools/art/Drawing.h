@@ -14,13 +14,13 @@ unsigned pixelHash(int x, int y, int salt);
 
 // A bevelled rectangle: raised (light top-left) or sunk (dark top-left),
 // filled with `inside`.
-void bevel(Canvas& c, int x, int y, int w, int h, std::uint8_t light, std::uint8_t dark,
-           std::uint8_t inside, bool sunk);
+void bevel(Canvas& c, int x, int y, int w, int h, std::uint8_t light, std::uint8_t dark, std::uint8_t inside,
+           bool sunk);
 
 // Lettering with a two-band fill from `ramp` (top shade `top`, bottom shade
 // `bottom`), an ink outline and a drop shadow.
-TextStyle shinyText(const ColourTable& c, const std::string& ramp, int top, int bottom, int scale,
-                    int outline, int shadow);
+TextStyle shinyText(const ColourTable& c, const std::string& ramp, int top, int bottom, int scale, int outline,
+                    int shadow);
 
 } // namespace vk::art
 

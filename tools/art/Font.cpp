@@ -166,10 +166,7 @@ Canvas renderText(const std::string& text, const TextStyle& style)
     return out;
 }
 
-int textWidth(const std::string& text, const TextStyle& style)
-{
-    return renderText(text, style).width();
-}
+int textWidth(const std::string& text, const TextStyle& style) { return renderText(text, style).width(); }
 
 void drawText(Canvas& target, const std::string& text, const TextStyle& style, int x, int y)
 {

@@ -14,13 +14,13 @@ namespace vk::art {
 struct TextStyle {
     int scaleX = 1;
     int scaleY = 1;
-    bool bold = false;         // every stroke one pixel wider (to the right)
-    int spacing = 1;           // blank columns between letters, before scaling
+    bool bold = false; // every stroke one pixel wider (to the right)
+    int spacing = 1;   // blank columns between letters, before scaling
     // Fill colour by the row within the text (0 .. height-1) and its height.
     std::function<std::uint8_t(int row, int height)> fill;
-    int outline = -1;          // outline colour, or -1 for none
+    int outline = -1; // outline colour, or -1 for none
     bool outlineDiagonal = true;
-    int shadow = -1;           // shadow colour, or -1 for none
+    int shadow = -1; // shadow colour, or -1 for none
     int shadowDx = 1;
     int shadowDy = 1;
 };

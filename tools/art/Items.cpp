@@ -13,8 +13,8 @@ namespace {
 // the same on every run.
 unsigned hash(int x, int y, int salt)
 {
-    unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u
-        + static_cast<unsigned>(salt) * 2246822519u;
+    unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u +
+        static_cast<unsigned>(salt) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return h ^ (h >> 16);
 }
@@ -66,10 +66,9 @@ Canvas crackedCrate(const ColourTable& c)
     Canvas b = crate(c);
     // A jagged split from the top rim down through the planks, with a
     // splintered light edge, and a knocked-in hole.
-    const int crack[][2] = {{20, 1},  {20, 2},  {19, 3},  {19, 4},  {18, 5},  {18, 6},  {17, 7},
-                            {17, 8},  {18, 9},  {18, 10}, {17, 11}, {16, 12}, {15, 13}, {15, 14},
-                            {14, 15}, {13, 16}, {13, 17}, {12, 18}, {12, 19}, {11, 20}, {11, 21},
-                            {10, 22}, {10, 23}, {9, 24},  {9, 25},  {8, 26}};
+    const int crack[][2] = {{20, 1},  {20, 2},  {19, 3},  {19, 4},  {18, 5},  {18, 6},  {17, 7},  {17, 8},  {18, 9},
+                            {18, 10}, {17, 11}, {16, 12}, {15, 13}, {15, 14}, {14, 15}, {13, 16}, {13, 17}, {12, 18},
+                            {12, 19}, {11, 20}, {11, 21}, {10, 22}, {10, 23}, {9, 24},  {9, 25},  {8, 26}};
     for (const auto& p : crack) {
         b.set(p[0], p[1], c("wood", 0));
         b.set(p[0] + 1, p[1], c("wood", 2));
@@ -249,8 +248,8 @@ Canvas segmentDigit(const ColourTable& c, int frameWidth, bool four, bool lit)
     struct Seg {
         int x, y, w, h;
     };
-    const Seg a{3, 1, 6, 2}, b{9, 3, 2, 8}, cc{9, 13, 2, 8}, dd{3, 21, 6, 2}, e{1, 13, 2, 8},
-        f{1, 3, 2, 8}, g{3, 11, 6, 2};
+    const Seg a{3, 1, 6, 2}, b{9, 3, 2, 8}, cc{9, 13, 2, 8}, dd{3, 21, 6, 2}, e{1, 13, 2, 8}, f{1, 3, 2, 8},
+        g{3, 11, 6, 2};
     std::vector<Seg> on = four ? std::vector<Seg>{f, g, b, cc} : std::vector<Seg>{a, b, cc};
     (void)dd;
     (void)e;
@@ -272,10 +271,7 @@ Canvas segmentDigit(const ColourTable& c, int frameWidth, bool four, bool lit)
 
 } // namespace
 
-Frames boxTiles(const ColourTable& c)
-{
-    return {Canvas(32, 32), crate(c), crackedCrate(c), brokenCrate(c)};
-}
+Frames boxTiles(const ColourTable& c) { return {Canvas(32, 32), crate(c), crackedCrate(c), brokenCrate(c)}; }
 
 Frames sparkle(const ColourTable& c)
 {
@@ -297,8 +293,8 @@ Frames numberDigits(const ColourTable& c)
 
 Frames panelDigits(const ColourTable& c)
 {
-    return {segmentDigit(c, 12, true, true), segmentDigit(c, 12, true, false),
-            segmentDigit(c, 20, false, true), segmentDigit(c, 20, false, false)};
+    return {segmentDigit(c, 12, true, true), segmentDigit(c, 12, true, false), segmentDigit(c, 20, false, true),
+            segmentDigit(c, 20, false, false)};
 }
 
 } // namespace vk::art

@@ -16,6 +16,8 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
+// One string a row of pixels: laid out by hand.
+// clang-format off
 const Rows owlArt = {
     ".b..............b.",
     ".bb............bb.",
@@ -38,13 +40,13 @@ const Rows owlArt = {
     "...bbBBBBBBBBbb...",
     "....ff......ff....",
 };
+// clang-format on
 
 Canvas owl(const ColourTable& c, int scale, bool wink)
 {
     const std::map<char, std::uint8_t> legend = {
-        {'b', c("owl", 1)}, {'B', c("owl", 3)},  {'F', c("owl", 6)},  {'L', c("owl", 5)},
-        {'w', c("grey", 5)}, {'Y', c("gold", 5)}, {'e', c("navy", 0)}, {'O', c("orange", 1)},
-        {'f', c("orange", 2)},
+        {'b', c("owl", 1)},  {'B', c("owl", 3)},  {'F', c("owl", 6)},    {'L', c("owl", 5)},    {'w', c("grey", 5)},
+        {'Y', c("gold", 5)}, {'e', c("navy", 0)}, {'O', c("orange", 1)}, {'f', c("orange", 2)},
     };
     Canvas o(18, 20);
     o.art(owlArt, legend, 0, 0);
@@ -142,14 +144,14 @@ Canvas prompt(const ColourTable& c)
 
 struct Slogan {
     std::string swedish1, swedish2, english1, english2;
-    std::string panel;   // background ramp
-    int art;             // 0 owl, 1 handset, 2 winking owl, 3 moon, 4 book, 5 stars
+    std::string panel; // background ramp
+    int art;           // 0 owl, 1 handset, 2 winking owl, 3 moon, 4 book, 5 stars
 };
 
 // Rays from behind the picture, as on a fairground poster: the two shades
 // alternate by the angle around (cx, cy).
-void sunburst(Canvas& p, const ColourTable& c, const std::string& ramp, int dark, int light,
-              double cx, double cy, int rays)
+void sunburst(Canvas& p, const ColourTable& c, const std::string& ramp, int dark, int light, double cx, double cy,
+              int rays)
 {
     constexpr double pi = 3.14159265358979;
     for (int y = 0; y < p.height(); ++y)
@@ -355,8 +357,7 @@ Canvas sloganPicture(const ColourTable& c, const Slogan& s)
         p.blit(owl(c, 3, false), 33, 94);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     const int textX = 214;
     int y = 36;

@@ -35,8 +35,8 @@ std::array<Rgb, 256> readPaletteFile(const std::string& path)
         std::istringstream fields(line);
         int i = -1, r = -1, g = -1, b = -1;
         std::string rest;
-        if (!(fields >> i >> r >> g >> b) || (fields >> rest) || i < 0 || i > 255 || r < 0
-            || r > 255 || g < 0 || g > 255 || b < 0 || b > 255)
+        if (!(fields >> i >> r >> g >> b) || (fields >> rest) || i < 0 || i > 255 || r < 0 || r > 255 || g < 0 ||
+            g > 255 || b < 0 || b > 255)
             throw std::runtime_error(path + ":" + std::to_string(lineNo) + ": expected \"index r g b\"");
         colours[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
                                                 static_cast<std::uint8_t>(b)};

@@ -163,9 +163,6 @@ Canvas gameOver(const ColourTable& c)
 
 } // namespace
 
-Frames playScreen(const ColourTable& c)
-{
-    return {background(c), portrait(c, 0), portrait(c, 1), gameOver(c)};
-}
+Frames playScreen(const ColourTable& c) { return {background(c), portrait(c, 0), portrait(c, 1), gameOver(c)}; }
 
 } // namespace vk::art

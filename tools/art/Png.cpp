@@ -68,8 +68,7 @@ Canvas readIndexedPng(const std::string& path, std::array<Rgb, 256>* colours)
 
 namespace vk::art {
 
-RgbImage::RgbImage(int w, int h, Rgb background)
-    : width(w), height(h), rgb(static_cast<std::size_t>(w * h * 3))
+RgbImage::RgbImage(int w, int h, Rgb background) : width(w), height(h), rgb(static_cast<std::size_t>(w * h * 3))
 {
     for (int i = 0; i < w * h; ++i) {
         rgb[static_cast<std::size_t>(3 * i)] = background.r;

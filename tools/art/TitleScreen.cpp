@@ -244,9 +244,6 @@ Canvas pointingHand(const ColourTable& c)
 
 } // namespace
 
-Frames titleScreen(const ColourTable& c)
-{
-    return {background(c), prompt(c), pointingHand(c)};
-}
+Frames titleScreen(const ColourTable& c) { return {background(c), prompt(c), pointingHand(c)}; }
 
 } // namespace vk::art

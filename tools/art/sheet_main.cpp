@@ -45,8 +45,8 @@ void load(Assets& a, const std::string& dir)
             throw std::runtime_error("cannot read container " + std::to_string(id));
         a.sets[id] = std::move(set);
     }
-    if (!a.play.loadFromBitmap(dir + "/bitmaps/139.bmp") || !a.title.loadFromBitmap(dir + "/bitmaps/140.bmp")
-        || !a.level.loadFromBitmap(dir + "/bitmaps/141.bmp"))
+    if (!a.play.loadFromBitmap(dir + "/bitmaps/139.bmp") || !a.title.loadFromBitmap(dir + "/bitmaps/140.bmp") ||
+        !a.level.loadFromBitmap(dir + "/bitmaps/141.bmp"))
         throw std::runtime_error("cannot read the palette bitmaps");
 }
 
@@ -101,11 +101,11 @@ void playScene(vk::Surface& screen, Assets& a, bool over)
     play.drawFrame(screen, 0, 0, 0);
     play.drawFrame(screen, 220, 344, 1);
     // The board at depth 200: a few boxes, one cracked.
-    const int board[10][10] = {
-        {0, 0, 1, 0, 0, 1, 0, 0, 0, 1}, {0, 1, 0, 0, 2, 0, 0, 1, 0, 0}, {0, 0, 0, 1, 0, 0, 0, 0, 1, 0},
-        {1, 0, 0, 0, 0, 1, 0, 0, 0, 0}, {0, 0, 1, 0, 0, 0, 0, 1, 0, 1}, {0, 0, 0, 0, 1, 0, 0, 0, 0, 0},
-        {0, 1, 0, 0, 0, 0, 2, 0, 1, 0}, {0, 0, 0, 1, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 1, 0, 1, 0, 0},
-        {0, 0, 1, 0, 0, 0, 0, 0, 0, 1}};
+    const int board[10][10] = {{0, 0, 1, 0, 0, 1, 0, 0, 0, 1}, {0, 1, 0, 0, 2, 0, 0, 1, 0, 0},
+                               {0, 0, 0, 1, 0, 0, 0, 0, 1, 0}, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0},
+                               {0, 0, 1, 0, 0, 0, 0, 1, 0, 1}, {0, 0, 0, 0, 1, 0, 0, 0, 0, 0},
+                               {0, 1, 0, 0, 0, 0, 2, 0, 1, 0}, {0, 0, 0, 1, 0, 0, 0, 0, 0, 0},
+                               {1, 0, 0, 0, 0, 1, 0, 1, 0, 0}, {0, 0, 1, 0, 0, 0, 0, 0, 0, 1}};
     vk::ImageSet& tiles = *a.sets[vk::resource::tiles];
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c)

@@ -7,21 +7,20 @@ namespace qmx {
 
 namespace {
 
-constexpr const char* toolHelp =
-    "usage: qmx COMMAND ...\n"
-    "\n"
-    "Reads and writes packed image containers (.qmx): lists of 8-bit palettised\n"
-    "frames, each packed with a run-length code.\n"
-    "\n"
-    "commands:\n"
-    "  info FILE                    one line per frame: size, escape, transparency,\n"
-    "                               box and hot spot; damage is reported\n"
-    "  unpack [--palette BMP] FILE DIR\n"
-    "                               each frame as DIR/frame-NNN.png, 8-bit indexed\n"
-    "  pack OUT PNG...              a container from 8-bit indexed PNGs, in order\n"
-    "  palette BMP                  the colour table of an 8-bit BMP as 'index r g b'\n"
-    "\n"
-    "'qmx COMMAND --help' tells more about one command.\n";
+constexpr const char* toolHelp = "usage: qmx COMMAND ...\n"
+                                 "\n"
+                                 "Reads and writes packed image containers (.qmx): lists of 8-bit palettised\n"
+                                 "frames, each packed with a run-length code.\n"
+                                 "\n"
+                                 "commands:\n"
+                                 "  info FILE                    one line per frame: size, escape, transparency,\n"
+                                 "                               box and hot spot; damage is reported\n"
+                                 "  unpack [--palette BMP] FILE DIR\n"
+                                 "                               each frame as DIR/frame-NNN.png, 8-bit indexed\n"
+                                 "  pack OUT PNG...              a container from 8-bit indexed PNGs, in order\n"
+                                 "  palette BMP                  the colour table of an 8-bit BMP as 'index r g b'\n"
+                                 "\n"
+                                 "'qmx COMMAND --help' tells more about one command.\n";
 
 } // namespace
 

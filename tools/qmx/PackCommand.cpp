@@ -10,16 +10,15 @@ namespace qmx {
 
 namespace {
 
-constexpr const char* packHelp =
-    "usage: qmx pack OUT PNG...\n"
-    "\n"
-    "Writes the container OUT with one frame per PNG, in the order given. Each\n"
-    "PNG must be 8-bit indexed; its pixel values are stored as they are (the\n"
-    "palette in the PNG is ignored; index 236 is transparent in the game).\n"
-    "Frames are packed exactly as the game's own pictures are, so a container\n"
-    "unpacked and packed again is the same, byte for byte.\n"
-    "\n"
-    "If any PNG is refused, OUT is neither written nor left behind.\n";
+constexpr const char* packHelp = "usage: qmx pack OUT PNG...\n"
+                                 "\n"
+                                 "Writes the container OUT with one frame per PNG, in the order given. Each\n"
+                                 "PNG must be 8-bit indexed; its pixel values are stored as they are (the\n"
+                                 "palette in the PNG is ignored; index 236 is transparent in the game).\n"
+                                 "Frames are packed exactly as the game's own pictures are, so a container\n"
+                                 "unpacked and packed again is the same, byte for byte.\n"
+                                 "\n"
+                                 "If any PNG is refused, OUT is neither written nor left behind.\n";
 
 } // namespace
 

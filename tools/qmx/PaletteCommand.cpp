@@ -8,12 +8,11 @@ namespace qmx {
 
 namespace {
 
-constexpr const char* paletteHelp =
-    "usage: qmx palette BMP\n"
-    "\n"
-    "Prints the colour table of the 8-bit BMP file BMP, one entry a line:\n"
-    "  INDEX RED GREEN BLUE\n"
-    "(256 lines for a full table). The game shows entries 0 to 235.\n";
+constexpr const char* paletteHelp = "usage: qmx palette BMP\n"
+                                    "\n"
+                                    "Prints the colour table of the 8-bit BMP file BMP, one entry a line:\n"
+                                    "  INDEX RED GREEN BLUE\n"
+                                    "(256 lines for a full table). The game shows entries 0 to 235.\n";
 
 } // namespace
 

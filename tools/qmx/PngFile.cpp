@@ -73,15 +73,15 @@ bool decode(std::FILE* file, std::uint64_t fileBytes, IndexedImage& image, std::
     const int colourType = png_get_color_type(png, info);
     if (colourType != PNG_COLOR_TYPE_PALETTE || depth != 8) {
         png_destroy_read_struct(&png, &info, nullptr);
-        error = "not an 8-bit indexed PNG (it is " + std::to_string(depth) + "-bit "
-            + describeColourType(colourType) + ")";
+        error =
+            "not an 8-bit indexed PNG (it is " + std::to_string(depth) + "-bit " + describeColourType(colourType) + ")";
         return false;
     }
     // A frame's size is two 16-bit values, and its pixel count an int32.
     if (width > 65535 || height > 65535 || std::uint64_t{width} * height > 0x7FFFFFFFu) {
         png_destroy_read_struct(&png, &info, nullptr);
-        error = "too large for a packed frame (" + std::to_string(width) + " x " + std::to_string(height)
-            + "; at most 65535 x 65535 and 2^31 - 1 pixels)";
+        error = "too large for a packed frame (" + std::to_string(width) + " x " + std::to_string(height) +
+            "; at most 65535 x 65535 and 2^31 - 1 pixels)";
         return false;
     }
     // Deflate packs at most 1032 bytes into one, so a header that claims
@@ -90,8 +90,8 @@ bool decode(std::FILE* file, std::uint64_t fileBytes, IndexedImage& image, std::
     const std::uint64_t rawBytes = std::uint64_t{height} * (std::uint64_t{width} + 1);
     if (rawBytes > (fileBytes + 1) * maxDeflateRatio) {
         png_destroy_read_struct(&png, &info, nullptr);
-        error = "claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than its "
-            + std::to_string(fileBytes) + " bytes can hold";
+        error = "claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than its " +
+            std::to_string(fileBytes) + " bytes can hold";
         return false;
     }
     png_colorp plte = nullptr;
@@ -144,8 +144,7 @@ bool encode(std::FILE* file, const IndexedImage& image, std::optional<std::uint8
     png_color plte[256];
     const int count = image.colours.size() < 256 ? static_cast<int>(image.colours.size()) : 256;
     for (int k = 0; k < count; ++k)
-        plte[k] = {image.colours[static_cast<std::size_t>(k)].red,
-                   image.colours[static_cast<std::size_t>(k)].green,
+        plte[k] = {image.colours[static_cast<std::size_t>(k)].red, image.colours[static_cast<std::size_t>(k)].green,
                    image.colours[static_cast<std::size_t>(k)].blue};
     png_set_PLTE(png, info, plte, count);
     png_byte alpha[256];
@@ -171,8 +170,8 @@ std::optional<IndexedImage> readIndexedPng(const std::string& path, std::string&
         return std::nullopt;
     }
     unsigned char signature[8] = {};
-    if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature
-        || png_sig_cmp(signature, 0, sizeof signature) != 0) {
+    if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature ||
+        png_sig_cmp(signature, 0, sizeof signature) != 0) {
         error = "not a PNG file";
         return std::nullopt;
     }
@@ -207,8 +206,8 @@ bool writeIndexedPng(vk::OutputFile& out, const IndexedImage& image, std::option
     return encode(out.stream(), image, transparent, rows, error);
 }
 
-bool writeIndexedPng(const std::string& path, const IndexedImage& image,
-                     std::optional<std::uint8_t> transparent, std::string& error)
+bool writeIndexedPng(const std::string& path, const IndexedImage& image, std::optional<std::uint8_t> transparent,
+                     std::string& error)
 {
     // Whatever stands at the path stays until the whole picture is written.
     vk::OutputFile out;

@@ -36,8 +36,8 @@ std::optional<IndexedImage> readIndexedPng(const std::string& path, std::string&
 // `transparent` is set, that index is marked transparent for viewers.
 // The file appears whole or not at all: a failure leaves whatever stood at
 // the path as it was.
-bool writeIndexedPng(const std::string& path, const IndexedImage& image,
-                     std::optional<std::uint8_t> transparent, std::string& error);
+bool writeIndexedPng(const std::string& path, const IndexedImage& image, std::optional<std::uint8_t> transparent,
+                     std::string& error);
 // The same into an output that the caller commits (or discards).
 bool writeIndexedPng(vk::OutputFile& out, const IndexedImage& image, std::optional<std::uint8_t> transparent,
                      std::string& error);

@@ -18,19 +18,18 @@ namespace qmx {
 
 namespace {
 
-constexpr const char* unpackHelp =
-    "usage: qmx unpack [--palette BMP] FILE DIR\n"
-    "\n"
-    "Writes every frame of the container FILE as the 8-bit indexed PNG\n"
-    "DIR/frame-NNN.png (000 for the first frame), creating DIR if needed. The\n"
-    "PNG's pixel values are the stored indices; its colours are the colour table\n"
-    "of the 8-bit BMP given with --palette, or else the game's default grey\n"
-    "ramp. Index 236 is marked transparent.\n"
-    "\n"
-    "A damaged container is reported as 'qmx info' does and nothing is written.\n"
-    "Nothing is written either when DIR holds frames that this container would\n"
-    "not replace (from an earlier unpack of a larger one), or when any frame\n"
-    "cannot be written: the frames appear all together or not at all.\n";
+constexpr const char* unpackHelp = "usage: qmx unpack [--palette BMP] FILE DIR\n"
+                                   "\n"
+                                   "Writes every frame of the container FILE as the 8-bit indexed PNG\n"
+                                   "DIR/frame-NNN.png (000 for the first frame), creating DIR if needed. The\n"
+                                   "PNG's pixel values are the stored indices; its colours are the colour table\n"
+                                   "of the 8-bit BMP given with --palette, or else the game's default grey\n"
+                                   "ramp. Index 236 is marked transparent.\n"
+                                   "\n"
+                                   "A damaged container is reported as 'qmx info' does and nothing is written.\n"
+                                   "Nothing is written either when DIR holds frames that this container would\n"
+                                   "not replace (from an earlier unpack of a larger one), or when any frame\n"
+                                   "cannot be written: the frames appear all together or not at all.\n";
 
 std::vector<Rgb> defaultColours()
 {
@@ -112,8 +111,7 @@ int runUnpack(const Args& args, std::ostream& out, std::ostream& err)
     std::string error;
     if (!palettePath.empty()) {
         const auto bmp = readWholeFile(palettePath, error);
-        const vk::BitmapColourTable table
-            = bmp ? vk::readBitmapColourTable(*bmp, error) : vk::BitmapColourTable{};
+        const vk::BitmapColourTable table = bmp ? vk::readBitmapColourTable(*bmp, error) : vk::BitmapColourTable{};
         if (table.colours.empty()) {
             err << "qmx unpack: " << palettePath << ": " << error << '\n';
             return 1;
@@ -142,8 +140,8 @@ int runUnpack(const Args& args, std::ostream& out, std::ostream& err)
         const vk::Frame& frame = *report.frames[k].frame;
         if (frame.width == 0 || frame.height == 0) {
             // PNG has no empty pictures; such a frame cannot travel this way.
-            err << "qmx unpack: " << path << ": warning: frame " << k << " is " << frame.width << " x "
-                << frame.height << " pixels; " << (dir / frameFileName(k)).string() << " not written\n";
+            err << "qmx unpack: " << path << ": warning: frame " << k << " is " << frame.width << " x " << frame.height
+                << " pixels; " << (dir / frameFileName(k)).string() << " not written\n";
             continue;
         }
         written.insert(k);

@@ -76,9 +76,7 @@ int runSimulation(const SimOptions& options, std::ostream& errors, Drawing drawi
         errors << "vindelkast-sim: cannot write trace file " << options.tracePath << ": " << traceError << '\n';
         return 2;
     }
-    const std::uint64_t ticks = options.ticks ? *options.ticks
-                                : script      ? script->lastTick() + 1
-                                              : defaultTicks;
+    const std::uint64_t ticks = options.ticks ? *options.ticks : script ? script->lastTick() + 1 : defaultTicks;
 
     Screen screen;
     HeldKeys keys;

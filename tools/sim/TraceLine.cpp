@@ -86,8 +86,8 @@ std::int64_t countOf(const World& world)
 
 } // namespace
 
-std::string traceLine(std::uint64_t tick, const Game& game, World& world,
-                      const std::vector<int>& sounds, bool withGrids)
+std::string traceLine(std::uint64_t tick, const Game& game, World& world, const std::vector<int>& sounds,
+                      bool withGrids)
 {
     std::string out;
     out.reserve(512);
@@ -111,8 +111,11 @@ std::string traceLine(std::uint64_t tick, const Game& game, World& world,
             std::string& p = line.raw("player");
             JsonObject player(p);
             const Player& pl = *world.player;
-            player.field("x", pl.ix).field("y", pl.iy).field("facing", pl.facing)
-                .flag("walking", pl.walking).flag("hit", pl.hit);
+            player.field("x", pl.ix)
+                .field("y", pl.iy)
+                .field("facing", pl.facing)
+                .flag("walking", pl.walking)
+                .flag("hit", pl.hit);
         }
         std::string& g = line.raw("ghosts");
         g.push_back('[');
@@ -125,8 +128,11 @@ std::string traceLine(std::uint64_t tick, const Game& game, World& world,
                 g.push_back(',');
             firstGhost = false;
             JsonObject one(g);
-            one.field("x", ghost->ix).field("y", ghost->iy).field("age", ghost->age)
-                .flag("visible", ghost->visible).flag("collidable", ghost->collidable)
+            one.field("x", ghost->ix)
+                .field("y", ghost->iy)
+                .field("age", ghost->age)
+                .flag("visible", ghost->visible)
+                .flag("collidable", ghost->collidable)
                 .field("direction", ghost->direction);
         });
         g.push_back(']');

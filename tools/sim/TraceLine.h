@@ -9,13 +9,13 @@
 namespace vk {
 class Game;
 class World;
-}
+} // namespace vk
 
 namespace vk::sim {
 
 // `sounds` are the ids played since the previous line. With `withGrids`
 // the board, contents and damage grids are added as 10 x 10 arrays of rows.
-std::string traceLine(std::uint64_t tick, const Game& game, World& world,
-                      const std::vector<int>& sounds, bool withGrids);
+std::string traceLine(std::uint64_t tick, const Game& game, World& world, const std::vector<int>& sounds,
+                      bool withGrids);
 
 } // namespace vk::sim

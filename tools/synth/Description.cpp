@@ -165,23 +165,23 @@ private:
 
     static bool isGlobalKey(std::string_view key)
     {
-        return key == "name" || key == "comment" || key == "rate" || key == "level" || key == "fade"
-            || key == "info" || key == "length";
+        return key == "name" || key == "comment" || key == "rate" || key == "level" || key == "fade" || key == "info" ||
+            key == "length";
     }
 
     static bool isVoiceKey(std::string_view key)
     {
-        return key == "at" || key == "for" || key == "pitch" || key == "notes" || key == "step"
-            || key == "volume" || key == "duty" || key == "envelope" || key == "vibrato"
-            || key == "lowpass" || key == "highpass" || key == "seed";
+        return key == "at" || key == "for" || key == "pitch" || key == "notes" || key == "step" || key == "volume" ||
+            key == "duty" || key == "envelope" || key == "vibrato" || key == "lowpass" || key == "highpass" ||
+            key == "seed";
     }
 
-    bool count(std::string_view key, const std::vector<std::string_view>& args, std::size_t low,
-               std::size_t high)
+    bool count(std::string_view key, const std::vector<std::string_view>& args, std::size_t low, std::size_t high)
     {
         if (args.size() >= low && args.size() <= high)
             return true;
-        const std::string expected = low == high ? std::to_string(low) : join({std::to_string(low), " to ", std::to_string(high)});
+        const std::string expected =
+            low == high ? std::to_string(low) : join({std::to_string(low), " to ", std::to_string(high)});
         fail(join({"'", key, "' takes ", expected, high == 1 ? " value" : " values"}));
         return false;
     }
@@ -274,11 +274,13 @@ private:
         finishVoice();
         if (failed)
             return;
-        static constexpr std::pair<std::string_view, Waveform> names[] = {
-            {"sine", Waveform::Sine}, {"square", Waveform::Square}, {"triangle", Waveform::Triangle},
-            {"saw", Waveform::Saw}, {"noise", Waveform::Noise}};
-        const auto found = std::find_if(std::begin(names), std::end(names),
-                                        [&](const auto& n) { return n.first == args[0]; });
+        static constexpr std::pair<std::string_view, Waveform> names[] = {{"sine", Waveform::Sine},
+                                                                          {"square", Waveform::Square},
+                                                                          {"triangle", Waveform::Triangle},
+                                                                          {"saw", Waveform::Saw},
+                                                                          {"noise", Waveform::Noise}};
+        const auto found =
+            std::find_if(std::begin(names), std::end(names), [&](const auto& n) { return n.first == args[0]; });
         if (found == std::end(names)) {
             fail(join({"unknown waveform '", args[0], "' (sine, square, triangle, saw or noise)"}));
             return;
@@ -426,11 +428,13 @@ private:
         // Noise draws a new value at its pitch, which may go up to the sample rate.
         const double limit = v.waveform == Waveform::Noise ? 2.0 * nyquist : nyquist;
         if (highest * vibrato > limit)
-            fail(join({"the pitch goes above ", std::to_string(static_cast<int>(limit)), " Hz, which this rate cannot carry"}),
+            fail(join({"the pitch goes above ", std::to_string(static_cast<int>(limit)),
+                       " Hz, which this rate cannot carry"}),
                  v.line);
         for (const auto& filter : {v.lowpass, v.highpass})
             if (filter && std::max(filter->from, filter->to) >= nyquist)
-                fail(join({"a filter's cutoff must stay below ", std::to_string(static_cast<int>(nyquist)), " Hz"}), v.line);
+                fail(join({"a filter's cutoff must stay below ", std::to_string(static_cast<int>(nyquist)), " Hz"}),
+                     v.line);
     }
 
     void finishDescription()
@@ -444,9 +448,6 @@ private:
 
 } // namespace
 
-ParseResult parseDescription(std::string_view text)
-{
-    return Parser().run(text);
-}
+ParseResult parseDescription(std::string_view text) { return Parser().run(text); }
 
 } // namespace vk::synth

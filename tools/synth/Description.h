@@ -58,9 +58,9 @@ struct Description {
     std::string name;
     std::string comment;
     std::uint32_t rate = 11025;
-    double level = 0.8;  // peak of the finished sound, as a fraction of full scale
-    double fadeMs = 4.0; // fade at each end, so that the sound starts and ends on silence
-    bool info = false;   // append a LIST/INFO chunk naming the sound
+    double level = 0.8;           // peak of the finished sound, as a fraction of full scale
+    double fadeMs = 4.0;          // fade at each end, so that the sound starts and ends on silence
+    bool info = false;            // append a LIST/INFO chunk naming the sound
     std::optional<double> length; // seconds; by default the end of the last voice
     std::vector<Voice> voices;
 

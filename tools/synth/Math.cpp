@@ -59,9 +59,6 @@ double log2(double x)
     return static_cast<double>(exponent) + 2.0 * sum * 1.44269504088896340736; // 1 / ln 2
 }
 
-double exp(double x)
-{
-    return exp2(x * 1.44269504088896340736);
-}
+double exp(double x) { return exp2(x * 1.44269504088896340736); }
 
 } // namespace vk::synth

@@ -20,10 +20,7 @@ public:
     }
 
     // A value in [-1, 1).
-    double nextSigned()
-    {
-        return static_cast<double>(next()) / 2147483648.0 - 1.0;
-    }
+    double nextSigned() { return static_cast<double>(next()) / 2147483648.0 - 1.0; }
 
 private:
     std::uint32_t state;

@@ -34,10 +34,7 @@ double polyBlep(double t, double dt)
     return 0.0;
 }
 
-double wrap(double t)
-{
-    return t - std::floor(t);
-}
+double wrap(double t) { return t - std::floor(t); }
 
 // One-pole low-pass state; the high-pass is the input less its low-pass.
 struct OnePole {
@@ -70,8 +67,7 @@ public:
             double spanTime = t;
             double spanLength = voice.duration;
             if (!voice.notes.empty()) {
-                while (note + 1 < voice.notes.size()
-                       && t >= noteStart + voice.notes[note].steps * voice.step) {
+                while (note + 1 < voice.notes.size() && t >= noteStart + voice.notes[note].steps * voice.step) {
                     noteStart += voice.notes[note].steps * voice.step;
                     ++note;
                 }
@@ -114,17 +110,13 @@ private:
         const bool wrapped = phase >= 1.0;
         phase = wrap(phase);
         switch (voice.waveform) {
-        case Waveform::Sine:
-            return sineTurns(t);
-        case Waveform::Triangle:
-            return t < 0.5 ? 4.0 * t - 1.0 : 3.0 - 4.0 * t;
-        case Waveform::Saw:
-            return 2.0 * t - 1.0 - polyBlep(t, dt);
+        case Waveform::Sine: return sineTurns(t);
+        case Waveform::Triangle: return t < 0.5 ? 4.0 * t - 1.0 : 3.0 - 4.0 * t;
+        case Waveform::Saw: return 2.0 * t - 1.0 - polyBlep(t, dt);
         case Waveform::Square:
             // Less its mean: a narrow pulse would otherwise carry a DC offset
             // that thumps at every note and eats the headroom.
-            return (t < duty ? 1.0 : -1.0) + polyBlep(t, dt) - polyBlep(wrap(t + 1.0 - duty), dt)
-                - (2.0 * duty - 1.0);
+            return (t < duty ? 1.0 : -1.0) + polyBlep(t, dt) - polyBlep(wrap(t + 1.0 - duty), dt) - (2.0 * duty - 1.0);
         case Waveform::Noise: {
             const double value = held;
             if (wrapped)

@@ -15,8 +15,7 @@ struct WaveInfo {
     std::vector<std::pair<std::string, std::string>> entries;
 };
 
-std::vector<std::uint8_t> writeWave(std::uint32_t samplesPerSecond,
-                                    const std::vector<std::uint8_t>& samples,
+std::vector<std::uint8_t> writeWave(std::uint32_t samplesPerSecond, const std::vector<std::uint8_t>& samples,
                                     const WaveInfo* info = nullptr);
 
 } // namespace vk::synth

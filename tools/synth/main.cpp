@@ -40,8 +40,7 @@ int main(int argc, char** argv)
     info.entries.emplace_back("INAM", sound.name);
     if (!sound.comment.empty())
         info.entries.emplace_back("ICMT", sound.comment);
-    const auto bytes = vk::synth::writeWave(sound.rate, vk::synth::renderSamples(sound),
-                                            sound.info ? &info : nullptr);
+    const auto bytes = vk::synth::writeWave(sound.rate, vk::synth::renderSamples(sound), sound.info ? &info : nullptr);
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();

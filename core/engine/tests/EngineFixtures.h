@@ -43,10 +43,7 @@ public:
     ScreenTarget(const ScreenTarget&) = delete;
     ScreenTarget& operator=(const ScreenTarget&) = delete;
 
-    std::uint8_t at(std::int32_t px, std::int32_t py) const
-    {
-        return screen.pixels[py * screen.width + px];
-    }
+    std::uint8_t at(std::int32_t px, std::int32_t py) const { return screen.pixels[py * screen.width + px]; }
 
     Screen screen;
 };
@@ -54,8 +51,7 @@ public:
 // Counts its own destruction, to prove that an object is freed exactly once.
 class Probe : public SceneObject {
 public:
-    explicit Probe(int& destroyedCount, float depth = 0.0f, std::int32_t groupNumber = 0)
-        : destroyed(destroyedCount)
+    explicit Probe(int& destroyedCount, float depth = 0.0f, std::int32_t groupNumber = 0) : destroyed(destroyedCount)
     {
         setPosition(0.0f, 0.0f, depth);
         group = groupNumber;

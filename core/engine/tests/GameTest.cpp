@@ -100,9 +100,8 @@ TEST_F(GameTest, OnAFastMachineEveryTickButTheFirstIsDrawnOnSchedule)
     }
     EXPECT_EQ(starts, (std::vector<std::uint32_t>{1000, 1040, 1080, 1120, 1160}));
     EXPECT_EQ(journal.events,
-              (std::vector<std::string>{"1:pre", "1:update", "1:pre", "1:update", "1:render", "1:pre",
-                                        "1:update", "1:render", "1:pre", "1:update", "1:render", "1:pre",
-                                        "1:update", "1:render"}));
+              (std::vector<std::string>{"1:pre", "1:update", "1:pre", "1:update", "1:render", "1:pre", "1:update",
+                                        "1:render", "1:pre", "1:update", "1:render", "1:pre", "1:update", "1:render"}));
 }
 
 TEST_F(GameTest, ASlowPassMakesTheFollowingTicksLateAndUndrawnUntilAhead)

@@ -68,12 +68,11 @@ TEST_F(NumberDisplayTest, AlignmentPlacesTheFirstDigit)
         std::int32_t firstX;
     };
     const Case cases[] = {
-        {NumberDisplay::alignCentre, 43, 0, 84},   // two digits about 100
-        {NumberDisplay::alignCentre, 124, 0, 76},  // three: 48 / 2
-        {NumberDisplay::alignCentre, 124, -1, 78}, // 45 / 2 truncates
-        {NumberDisplay::alignStart, 124, 0, 100},
-        {7, 124, 0, 100},                          // unknown: as start
-        {NumberDisplay::alignEnd, 4, -10, 94},     // the tries display: 3 at x - 6
+        {NumberDisplay::alignCentre, 43, 0, 84},                     // two digits about 100
+        {NumberDisplay::alignCentre, 124, 0, 76},                    // three: 48 / 2
+        {NumberDisplay::alignCentre, 124, -1, 78},                   // 45 / 2 truncates
+        {NumberDisplay::alignStart, 124, 0, 100},  {7, 124, 0, 100}, // unknown: as start
+        {NumberDisplay::alignEnd, 4, -10, 94},                       // the tries display: 3 at x - 6
     };
     for (const Case& c : cases) {
         ScreenTarget clean;

@@ -209,8 +209,7 @@ TEST_F(ObjectListTest, InsertByDepthKeepsDescendingDepthWithTheLaterOfEqualsFirs
     Probe* equalMid = make(50.0f);
     list.insertByDepth(equalMid);
 
-    EXPECT_EQ(order(list),
-              (std::vector<const SceneObject*>{equalFirst, back, between, equalMid, mid, front}));
+    EXPECT_EQ(order(list), (std::vector<const SceneObject*>{equalFirst, back, between, equalMid, mid, front}));
 }
 
 TEST_F(ObjectListTest, PassesRunInListOrderAndDrawSkipsTheDead)
@@ -224,7 +223,7 @@ TEST_F(ObjectListTest, PassesRunInListOrderAndDrawSkipsTheDead)
 
     list.updateAll();
     EXPECT_EQ(a->collisionBits, 0u); // cleared right after update
-    b->dead = true; // marked during the tick: still stepped, never drawn
+    b->dead = true;                  // marked during the tick: still stepped, never drawn
     list.stepAll();
     list.drawAll();
 

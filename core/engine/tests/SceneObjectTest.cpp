@@ -86,10 +86,10 @@ TEST(Counter, CarriesABiasOfOne)
     Counter counter;
     EXPECT_EQ(counter.get(), 1); // shows 0
 
-    counter.set(4);  // shows 3
-    counter.add(0);  // one fewer
+    counter.set(4); // shows 3
+    counter.add(0); // one fewer
     EXPECT_EQ(counter.get(), 3);
-    counter.add(1);  // unchanged
+    counter.add(1); // unchanged
     EXPECT_EQ(counter.get(), 3);
     counter.add(101); // 100 more
     EXPECT_EQ(counter.get(), 103);

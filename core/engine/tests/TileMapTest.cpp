@@ -25,8 +25,8 @@ TEST(TileMap, CellsOffTheGridReadCellZeroZeroAndIgnoreWrites)
         std::int32_t row;
         std::int32_t expected;
     };
-    for (const Case c : {Case{9, 3, 2}, Case{0, 0, 7}, Case{1, 0, 0}, Case{10, 3, 7}, Case{-1, 0, 7},
-                         Case{0, -1, 7}, Case{3, 10, 7}, Case{0, 3, 0}}) {
+    for (const Case c : {Case{9, 3, 2}, Case{0, 0, 7}, Case{1, 0, 0}, Case{10, 3, 7}, Case{-1, 0, 7}, Case{0, -1, 7},
+                         Case{3, 10, 7}, Case{0, 3, 0}}) {
         EXPECT_EQ(map.cellAt(c.column, c.row), c.expected) << c.column << "," << c.row;
     }
     // (10, 3) would be (0, 4) in a flat array: it must not have been written.

@@ -19,10 +19,7 @@ class MemoryResourceSource final : public ResourceSource {
 public:
     // Adds or replaces a resource. Views handed out earlier for the same
     // kind and id become invalid.
-    void add(ResourceKind kind, int id, std::vector<std::uint8_t> bytes)
-    {
-        resources[{kind, id}] = std::move(bytes);
-    }
+    void add(ResourceKind kind, int id, std::vector<std::uint8_t> bytes) { resources[{kind, id}] = std::move(bytes); }
     void remove(ResourceKind kind, int id) { resources.erase({kind, id}); }
 
     std::optional<ResourceBytes> find(ResourceKind kind, int id) const override

@@ -162,8 +162,8 @@ TEST_F(ImageSetLoad, DamagedContainersArePaddedWithDefaultFrames)
         ASSERT_EQ(set.frameCount(), c.frames) << c.what;
         for (int k = 0; k < c.frames; ++k) {
             const Frame& frame = *set.frameAt(k);
-            const bool isDefault = frame.width == 16 && frame.height == 16 && !frame.hasTransparent
-                && frame.boxRight == 15.0f;
+            const bool isDefault =
+                frame.width == 16 && frame.height == 16 && !frame.hasTransparent && frame.boxRight == 15.0f;
             EXPECT_EQ(isDefault, k >= c.goodFrames) << c.what << ", frame " << k;
         }
     }

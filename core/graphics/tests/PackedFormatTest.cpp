@@ -80,7 +80,12 @@ std::vector<ShapeCase> shapeCases()
         {"height 0", FramePixels{9, 0, {}}, 0},
         {"run across rows", filled(32, 32, [](int i) { return i < 255 ? 236 : 3; }), 0},
         {"run longer than 255", filled(320, 4, [](int) { return 5; }), 0},
-        {"stretches of 1 to 5", filled(15, 1, [](int i) { return i < 1 ? 9 : i < 3 ? 8 : i < 6 ? 7 : i < 10 ? 6 : 5; }), 0},
+        {"stretches of 1 to 5", filled(15, 1, [](int i) { return i < 1 ? 9
+                                                              : i < 3  ? 8
+                                                              : i < 6  ? 7
+                                                              : i < 10 ? 6
+                                                                       : 5; }),
+         0},
         {"stretch of 256 leaves a run of 1", filled(256, 1, [](int) { return 4; }), 0},
     };
 }
@@ -111,14 +116,13 @@ TEST_P(PackedShapes, WrittenThenReadGivesTheSameFrame)
     EXPECT_EQ(Bytes(frame.pixels, frame.pixels + frame.pixelCount), source.pixels);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, PackedShapes, testing::ValuesIn(shapeCases()),
-                         [](const auto& test) {
-                             std::string name = test.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, PackedShapes, testing::ValuesIn(shapeCases()), [](const auto& test) {
+    std::string name = test.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+});
 
 TEST(PackedFormat, EmptyFrameRecordIsThirteenBytes)
 {
@@ -158,8 +162,7 @@ TEST(RleUnpacker, TokenRules)
     };
     for (const Case& c : cases) {
         RleUnpacker unpacker;
-        EXPECT_EQ(unpacker.unpack(c.source.data(), static_cast<std::uint32_t>(c.source.size()), c.pixels),
-                  c.consumed)
+        EXPECT_EQ(unpacker.unpack(c.source.data(), static_cast<std::uint32_t>(c.source.size()), c.pixels), c.consumed)
             << c.what;
         EXPECT_EQ(Bytes(unpacker.output(), unpacker.output() + unpacker.outputSize()), c.expected) << c.what;
     }

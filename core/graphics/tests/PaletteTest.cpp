@@ -20,8 +20,8 @@ std::vector<BitmapColour> distinctColours(std::size_t count)
 {
     std::vector<BitmapColour> colours;
     for (std::size_t k = 0; k < count; ++k)
-        colours.push_back({static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(255 - k),
-                           static_cast<std::uint8_t>(k * 7)});
+        colours.push_back(
+            {static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(255 - k), static_cast<std::uint8_t>(k * 7)});
     return colours;
 }
 

@@ -94,8 +94,8 @@ TEST(PlainLoop, UnpackIntoAgreesWithTheTokenRules)
         std::fill_n(target.get(), std::max(count, 1), std::uint8_t{0xAA});
 
         const Decoded expected = plainUnpack(source, count);
-        const RleUnpacker::Result got = RleUnpacker::unpackInto(
-            kept > 0 ? heap.get() : nullptr, static_cast<std::uint32_t>(kept), target.get(), count);
+        const RleUnpacker::Result got = RleUnpacker::unpackInto(kept > 0 ? heap.get() : nullptr,
+                                                                static_cast<std::uint32_t>(kept), target.get(), count);
         ASSERT_EQ(got.consumed, expected.consumed) << "round " << round;
         ASSERT_EQ(Bytes(target.get(), target.get() + count), expected.pixels) << "round " << round;
         if (got.consumed != RleUnpacker::truncated) {
@@ -129,7 +129,9 @@ TEST(PlainLoop, BoxIsWhatFourScansFind)
         const int w = 1 + static_cast<int>(random() % 41);
         const int h = 1 + static_cast<int>(random() % 9);
         const Bytes pixels = randomPicture(random, w, h);
-        const auto visible = [&](int c, int r) { return pixels[static_cast<std::size_t>(r * w + c)] != transparentIndex; };
+        const auto visible = [&](int c, int r) {
+            return pixels[static_cast<std::size_t>(r * w + c)] != transparentIndex;
+        };
         int left = w, top = h, right = -1, bottom = -1;
         for (int c = 0; c < w && left == w; ++c)
             for (int r = 0; r < h; ++r)
@@ -202,7 +204,13 @@ TEST(PlainLoop, AFrameKnowsWhetherItShowsAnything)
     };
     const Case cases[] = {
         {"only 236", Bytes(40, transparentIndex), true},
-        {"one visible pixel in the last column", [] { Bytes b(40, transparentIndex); b[39] = 5; return b; }(), false},
+        {"one visible pixel in the last column",
+         [] {
+             Bytes b(40, transparentIndex);
+             b[39] = 5;
+             return b;
+         }(),
+         false},
         {"opaque", Bytes(40, 0), false},
     };
     for (const Case& c : cases) {

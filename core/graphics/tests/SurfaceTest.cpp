@@ -63,19 +63,16 @@ TEST_P(SurfaceBlit, WritesExactlyTheVisiblePixels)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Clipping, SurfaceBlit,
-                         testing::Values(ClipCase{"inside", 32, 32, 100, 50},
-                                         ClipCase{"top-left overhang", 32, 32, -10, -10},
-                                         ClipCase{"bottom-right overhang", 32, 32, 310, 390},
-                                         ClipCase{"digit at the right edge", 16, 18, 305, 0},
-                                         ClipCase{"just past the right", 32, 32, 320, 0},
-                                         ClipCase{"ends at the left edge", 32, 32, -32, 0},
-                                         ClipCase{"just below", 32, 32, 0, 400},
-                                         ClipCase{"ends at the top edge", 32, 32, 0, -32},
-                                         ClipCase{"full screen", 320, 400, 0, 0},
-                                         ClipCase{"larger than the surface", 400, 500, -40, -50},
-                                         ClipCase{"empty frame", 0, 5, 10, 10}),
-                         testsupport::NameByWhat());
+INSTANTIATE_TEST_SUITE_P(
+    Clipping, SurfaceBlit,
+    testing::Values(ClipCase{"inside", 32, 32, 100, 50}, ClipCase{"top-left overhang", 32, 32, -10, -10},
+                    ClipCase{"bottom-right overhang", 32, 32, 310, 390},
+                    ClipCase{"digit at the right edge", 16, 18, 305, 0},
+                    ClipCase{"just past the right", 32, 32, 320, 0}, ClipCase{"ends at the left edge", 32, 32, -32, 0},
+                    ClipCase{"just below", 32, 32, 0, 400}, ClipCase{"ends at the top edge", 32, 32, 0, -32},
+                    ClipCase{"full screen", 320, 400, 0, 0}, ClipCase{"larger than the surface", 400, 500, -40, -50},
+                    ClipCase{"empty frame", 0, 5, 10, 10}),
+    testsupport::NameByWhat());
 
 TEST(Surface, TopLeftOverhangDrawsTheLowerRightCorner)
 {

@@ -13,7 +13,8 @@ class RecordingAudio final : public AudioBackend {
 public:
     struct Voice final : AudioVoice {
         Voice(RecordingAudio& recorder, const std::uint8_t* data, std::size_t length)
-            : owner(recorder), samples(data), size(length) {}
+            : owner(recorder), samples(data), size(length)
+        {}
         ~Voice() override { std::erase(owner.started, this); }
         Voice(const Voice&) = delete;
         Voice& operator=(const Voice&) = delete;
@@ -47,8 +48,7 @@ public:
         ++closes;
         deviceOpen = false;
     }
-    std::unique_ptr<AudioVoice> createVoice(const WaveFormat& format,
-                                            std::span<const std::uint8_t> samples) override
+    std::unique_ptr<AudioVoice> createVoice(const WaveFormat& format, std::span<const std::uint8_t> samples) override
     {
         if (!acceptVoices)
             return nullptr;

@@ -60,7 +60,7 @@ TEST(ParseWave, RefusesWhatIsNotAWave)
         {'R', 'I', 'F', 'F'},
         notRiff,
         notWave,
-        WaveBytes().format().bytes(),  // no data
+        WaveBytes().format().bytes(),   // no data
         WaveBytes().samples(4).bytes(), // no format
     };
     for (const auto& bytes : cases)

@@ -19,8 +19,8 @@ protected:
     }
 
     // A box pushed from (column, row) in `direction`, as the player makes it.
-    SlidingBox& slide(std::int32_t column, std::int32_t row, std::int32_t direction,
-                      std::int32_t contents = 0, std::int32_t damage = 0)
+    SlidingBox& slide(std::int32_t column, std::int32_t row, std::int32_t direction, std::int32_t contents = 0,
+                      std::int32_t damage = 0)
     {
         return *world().add(SlidingBox::fromCell(&imageSet(resource::tiles), *world().board, world().contentsGrid.get(),
                                                  world().damageGrid.get(), column, row, direction,
@@ -96,8 +96,11 @@ TEST_F(Boxes, ABoxComingToRestOnARemnantRemovesItInTheSameTick)
 TEST_F(Boxes, RemnantsAndCherriesLastAHundredTicksButDigitsWait)
 {
     parkPlayer();
-    addAt(std::make_unique<BoxRemnant>(&imageSet(resource::tiles), world().board, 0.0f, 0.0f), cellCentre(5), cellCentre(5));
-    addAt(std::make_unique<Cherry>(&imageSet(resource::cherry), world().scoreDisplay(), soundEffect(resource::cherrySound)), cellCentre(6), cellCentre(5));
+    addAt(std::make_unique<BoxRemnant>(&imageSet(resource::tiles), world().board, 0.0f, 0.0f), cellCentre(5),
+          cellCentre(5));
+    addAt(std::make_unique<Cherry>(&imageSet(resource::cherry), world().scoreDisplay(),
+                                   soundEffect(resource::cherrySound)),
+          cellCentre(6), cellCentre(5));
     addAt(std::make_unique<Digit>(&imageSet(resource::digit), *world().digitPanel), cellCentre(7), cellCentre(5));
     tick(100);
     EXPECT_EQ(countInLists<BoxRemnant>(), 1);
@@ -112,9 +115,11 @@ TEST_F(Boxes, RemnantsAndCherriesLastAHundredTicksButDigitsWait)
 
 TEST_F(Boxes, DigitsLightThePanelInOrderWithTheirSounds)
 {
-    const std::vector<int> expected{resource::digitFoundSound, resource::digitFoundSound, resource::halfFoundSound, resource::digitFoundSound, resource::digitFoundSound, resource::halfFoundSound};
+    const std::vector<int> expected{resource::digitFoundSound, resource::digitFoundSound, resource::halfFoundSound,
+                                    resource::digitFoundSound, resource::digitFoundSound, resource::halfFoundSound};
     for (std::size_t k = 0; k < expected.size(); ++k) {
-        addAt(std::make_unique<Digit>(&imageSet(resource::digit), *world().digitPanel), player().x + 2.0f, player().y - 2.0f);
+        addAt(std::make_unique<Digit>(&imageSet(resource::digit), *world().digitPanel), player().x + 2.0f,
+              player().y - 2.0f);
         sounds.clear();
         tick();
         EXPECT_EQ(sounds, std::vector<int>{expected[k]}) << "digit " << k + 1;
@@ -147,7 +152,9 @@ TEST_F(Boxes, ADigitIsTakenOnlyWithinEightPixels)
 
 TEST_F(Boxes, ACherryIsWorthFiftyPoints)
 {
-    addAt(std::make_unique<Cherry>(&imageSet(resource::cherry), world().scoreDisplay(), soundEffect(resource::cherrySound)), player().x, player().y);
+    addAt(std::make_unique<Cherry>(&imageSet(resource::cherry), world().scoreDisplay(),
+                                   soundEffect(resource::cherrySound)),
+          player().x, player().y);
     sounds.clear();
     tick();
     EXPECT_EQ(world().shownScore(), 50);

@@ -47,18 +47,26 @@ std::vector<SetShape> shapes()
         return frames;
     };
     add(resource::numberDigits, many(resource::numberDigits, 10, [](std::uint8_t c) { return filled(16, 18, c); }));
-    add(resource::digitPanel, {filled(12, 24, fixtureColour(resource::digitPanel, 0)), filled(12, 24, fixtureColour(resource::digitPanel, 1)),
-              filled(20, 24, fixtureColour(resource::digitPanel, 2)), filled(20, 24, fixtureColour(resource::digitPanel, 3))});
+    add(resource::digitPanel,
+        {filled(12, 24, fixtureColour(resource::digitPanel, 0)), filled(12, 24, fixtureColour(resource::digitPanel, 1)),
+         filled(20, 24, fixtureColour(resource::digitPanel, 2)),
+         filled(20, 24, fixtureColour(resource::digitPanel, 3))});
     for (const int id : {resource::strongCharacter, resource::quickCharacter, resource::ghost})
         add(id, many(id, 8, [](std::uint8_t c) { return framed(32, 32, c, 6, 4, 25, 29); }));
-    add(resource::tiles, {filled(32, 32, transparentIndex), filled(32, 32, fixtureColour(resource::tiles, 1)),
-              filled(32, 32, fixtureColour(resource::tiles, 2)), framed(32, 32, fixtureColour(resource::tiles, 3), 2, 2, 29, 29)});
+    add(resource::tiles,
+        {filled(32, 32, transparentIndex), filled(32, 32, fixtureColour(resource::tiles, 1)),
+         filled(32, 32, fixtureColour(resource::tiles, 2)),
+         framed(32, 32, fixtureColour(resource::tiles, 3), 2, 2, 29, 29)});
     add(resource::digit, many(resource::digit, 4, [](std::uint8_t c) { return framed(32, 32, c, 8, 8, 23, 23); }));
     add(resource::cherry, {framed(27, 30, fixtureColour(resource::cherry, 0), 0, 1, 25, 29)});
-    add(resource::playScreen, {filled(320, 400, fixtureColour(resource::playScreen, 0)), filled(62, 56, fixtureColour(resource::playScreen, 1)),
-              filled(62, 56, fixtureColour(resource::playScreen, 2)), filled(180, 24, fixtureColour(resource::playScreen, 3))});
-    add(resource::titleScreen, {filled(320, 400, fixtureColour(resource::titleScreen, 0)), filled(154, 10, fixtureColour(resource::titleScreen, 1)),
-              filled(50, 66, fixtureColour(resource::titleScreen, 2))});
+    add(resource::playScreen,
+        {filled(320, 400, fixtureColour(resource::playScreen, 0)),
+         filled(62, 56, fixtureColour(resource::playScreen, 1)), filled(62, 56, fixtureColour(resource::playScreen, 2)),
+         filled(180, 24, fixtureColour(resource::playScreen, 3))});
+    add(resource::titleScreen,
+        {filled(320, 400, fixtureColour(resource::titleScreen, 0)),
+         filled(154, 10, fixtureColour(resource::titleScreen, 1)),
+         filled(50, 66, fixtureColour(resource::titleScreen, 2))});
     std::vector<FramePixels> between{filled(320, 400, fixtureColour(resource::levelScreen, 0)),
                                      filled(148, 9, fixtureColour(resource::levelScreen, 1))};
     for (int i = 2; i < 8; ++i)

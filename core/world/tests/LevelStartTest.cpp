@@ -66,7 +66,8 @@ TEST_F(LevelStart, TheCharacterDecidesThePlayersStrengthAndSpeed)
         EXPECT_EQ(player().traits.walkSpeed, c.speed);
         EXPECT_EQ(player().traits.stepHalfPeriod, c.halfPeriod);
         EXPECT_EQ(player().traits.strong, c.strong);
-        EXPECT_EQ(player().imageSet, &imageSet(c.character == 0 ? resource::strongCharacter : resource::quickCharacter));
+        EXPECT_EQ(player().imageSet,
+                  &imageSet(c.character == 0 ? resource::strongCharacter : resource::quickCharacter));
     }
 }
 

@@ -241,7 +241,8 @@ TEST_F(PlayerMoves, TouchingItemsOrAnAppearingGhostCostsNothing)
     appearing.collidable = false;
     appearing.moving = false;
     appearing.setPosition(20.0f, 16.0f); // off centre: it stays put
-    auto cherry = std::make_unique<Cherry>(&imageSet(resource::cherry), world().scoreDisplay(), soundEffect(resource::cherrySound));
+    auto cherry = std::make_unique<Cherry>(&imageSet(resource::cherry), world().scoreDisplay(),
+                                           soundEffect(resource::cherrySound));
     cherry->setPosition(16.0f, 16.0f, 98.0f);
     world().add(std::move(cherry));
     tick(3);

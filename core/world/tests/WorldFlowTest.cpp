@@ -219,7 +219,7 @@ TEST_F(WorldFlow, TheLastCatchEndsTheGameAndOnlyAFreshPressAfterTheHoldRestarts)
     EXPECT_FALSE(game->gameOver);
     tick(20);
     keys.press(Key::Space); // during the hold: no effect, and still held after it
-    tick(20); // T+52 to T+71
+    tick(20);               // T+52 to T+71
     EXPECT_FALSE(game->gameOver);
     tick(); // T+72
     EXPECT_TRUE(game->gameOver);

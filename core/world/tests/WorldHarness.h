@@ -38,9 +38,8 @@ protected:
         objects.keyboard().setKeySource(&keys);
         objects.soundDevice().setBackend(&audio);
         objects.soundDevice().setPlayObserver([this](int id) { sounds.push_back(id); });
-        game = std::make_unique<Game>(clock, [this](Game& g) {
-            return std::make_unique<World>(g, screen, clock, objects);
-        });
+        game = std::make_unique<Game>(clock,
+                                      [this](Game& g) { return std::make_unique<World>(g, screen, clock, objects); });
     }
 
     ImageSet& imageSet(int id) { return objects.imageSet(id); }
@@ -86,8 +85,8 @@ protected:
         w.groups[Ghost::collisionGroup].forEach([](SceneObject& g) { g.dead = true; });
     }
 
-    void placeBox(std::int32_t column, std::int32_t row, std::int32_t contents = 0,
-                  std::int32_t damage = 0, std::int32_t tile = 1)
+    void placeBox(std::int32_t column, std::int32_t row, std::int32_t contents = 0, std::int32_t damage = 0,
+                  std::int32_t tile = 1)
     {
         world().board->setCell(column, row, tile);
         world().contentsGrid->setCell(column, row, contents);

@@ -45,8 +45,8 @@ TEST_F(WorldScreens, TheFirstPictureIsTheFirstDrawnTicksAndMovesNothing)
         stripShown.push_back(pixelAt(90, 386) == fixtureColour(264, 1));
     }
     EXPECT_EQ(heights, (std::vector<std::int32_t>{100, 107, 114, 121, 128, 135, 135, 128, 121, 114, 107, 100, 100}));
-    EXPECT_EQ(stripShown, (std::vector<bool>{true, true, true, true, true, true, true, false, false, false, false,
-                                             true, true}));
+    EXPECT_EQ(stripShown,
+              (std::vector<bool>{true, true, true, true, true, true, true, false, false, false, false, true, true}));
 }
 
 TEST_F(WorldScreens, TheMarkerBobsOneStepPerDrawnFrame)
@@ -78,7 +78,8 @@ TEST_F(WorldScreens, ThePlayScreenShowsBoardPortraitPanelAndNumbers)
     // Boxes where the board has them, the background elsewhere.
     for (std::int32_t r = 0; r < boardCells; ++r) {
         for (std::int32_t c = 1; c < boardCells; ++c) {
-            const std::uint8_t expected = board().cellAt(c, r) == 1 ? fixtureColour(resource::tiles, 1) : fixtureColour(resource::playScreen, 0);
+            const std::uint8_t expected =
+                board().cellAt(c, r) == 1 ? fixtureColour(resource::tiles, 1) : fixtureColour(resource::playScreen, 0);
             ASSERT_EQ(pixelAt(32 * c + 1, 32 * r + 1), expected) << c << ", " << r;
         }
     }

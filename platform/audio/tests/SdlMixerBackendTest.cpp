@@ -327,8 +327,8 @@ TEST(SdlMixerBackendNoDevice, AFailedDeviceIsTriedOncePerRun)
     // blocks per game. The device would open on a later try here: the
     // folder for the output appears after the first.
     ASSERT_TRUE(dummyDriver);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("vk-late-device-" + std::to_string(::getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vk-late-device-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     const std::string file = (folder / "out.raw").string();
     setenv("SDL_AUDIODRIVER", "disk", 1);

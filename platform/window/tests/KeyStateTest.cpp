@@ -13,9 +13,9 @@ TEST(KeyState, MapsTheGameKeysAndNothingElse)
         int qtKey;
         std::optional<Key> key;
     } cases[] = {
-        {Qt::Key_Right, Key::Right}, {Qt::Key_Down, Key::Down},     {Qt::Key_Left, Key::Left},
-        {Qt::Key_Up, Key::Up},       {Qt::Key_Space, Key::Space},   {Qt::Key_Return, Key::Return},
-        {Qt::Key_Enter, Key::Return}, {Qt::Key_F1, Key::F1},        {Qt::Key_A, std::nullopt},
+        {Qt::Key_Right, Key::Right},    {Qt::Key_Down, Key::Down},   {Qt::Key_Left, Key::Left},
+        {Qt::Key_Up, Key::Up},          {Qt::Key_Space, Key::Space}, {Qt::Key_Return, Key::Return},
+        {Qt::Key_Enter, Key::Return},   {Qt::Key_F1, Key::F1},       {Qt::Key_A, std::nullopt},
         {Qt::Key_Escape, std::nullopt}, {Qt::Key_F2, std::nullopt},
     };
     for (const auto& c : cases)

@@ -47,9 +47,15 @@ TEST(Presentation, WholeScaleIsTheLargestFactorThatFits)
         double width, height;
         int expected;
     } cases[] = {
-        {320, 400, 1},   {639, 800, 1},   {640, 800, 2},    {640, 799, 1},
-        {480, 600, 1},   // 1.5 device pixels per pixel: crisp at 1, not blurred at 1.5
-        {960, 1200, 3},  {1920, 1080, 2}, {3840, 2160, 5},  {100, 100, 1}, // too small: 1, cut
+        {320, 400, 1},
+        {639, 800, 1},
+        {640, 800, 2},
+        {640, 799, 1},
+        {480, 600, 1}, // 1.5 device pixels per pixel: crisp at 1, not blurred at 1.5
+        {960, 1200, 3},
+        {1920, 1080, 2},
+        {3840, 2160, 5},
+        {100, 100, 1}, // too small: 1, cut
         {320 * 1.25 * 2, 400 * 1.25 * 2, 2},
     };
     for (const auto& c : cases)

@@ -100,8 +100,9 @@ HttpResponse get(quint16 port, const QByteArray& target)
 
 HttpResponse post(quint16 port, const QByteArray& target, const QByteArray& body, const QByteArray& contentType)
 {
-    return exchange(port, "POST " + target + " HTTP/1.1\r\nHost: localhost\r\nContent-Type: " + contentType +
-                              "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    return exchange(port,
+                    "POST " + target + " HTTP/1.1\r\nHost: localhost\r\nContent-Type: " + contentType +
+                        "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
 }
 
 QByteArray formBody(const QList<QPair<QByteArray, QByteArray>>& fields)
@@ -155,16 +156,13 @@ PortalHarness::~PortalHarness()
     data.reset();
 }
 
-QString PortalHarness::outboxFolder() const
-{
-    return folder.filePath(QStringLiteral("outbox"));
-}
+QString PortalHarness::outboxFolder() const { return folder.filePath(QStringLiteral("outbox")); }
 
 std::int64_t PortalHarness::addMember(const QString& email, const QString& name, const std::string& password)
 {
     std::int64_t id = 0;
-    const auto added = data->addMember(email, name, QString::fromStdString(hashPassword(password, testPasswordIterations)),
-                                       now, &id);
+    const auto added =
+        data->addMember(email, name, QString::fromStdString(hashPassword(password, testPasswordIterations)), now, &id);
     EXPECT_EQ(added, Store::AddResult::Added);
     return id;
 }

@@ -25,10 +25,10 @@ void ensureApplication();
 bool spinUntil(const std::function<bool()>& done, int timeoutMilliseconds = 10000);
 
 struct HttpResponse {
-    int status = 0;  // 0 when nothing came back
+    int status = 0; // 0 when nothing came back
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
-    bool closed = false;  // the server closed the connection
+    bool closed = false; // the server closed the connection
 
     QByteArray header(const QByteArray& name) const;
 };
@@ -67,7 +67,7 @@ public:
 
 private:
     QTemporaryDir folder;
-    qint64 now = 1766300000000;  // a fixed day in December 2025
+    qint64 now = 1766300000000; // a fixed day in December 2025
     std::unique_ptr<Store> data;
     std::unique_ptr<Mailer> mailer;
     std::unique_ptr<PortalServer> portal;

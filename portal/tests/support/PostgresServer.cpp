@@ -43,14 +43,15 @@ bool PostgresServer::run(const QString& program, const QStringList& arguments, i
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     if (asNobody)
-        process.start(QStringLiteral("runuser"), QStringList{QStringLiteral("-u"), QStringLiteral("nobody"),
-                                                              QStringLiteral("--"), program} + arguments);
+        process.start(QStringLiteral("runuser"),
+                      QStringList{QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"), program} +
+                          arguments);
     else
         process.start(program, arguments);
     if (!process.waitForFinished(timeoutMilliseconds) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
-        failure = QStringLiteral("%1 failed: %2").arg(QFileInfo(program).fileName(),
-                                                       QString::fromLocal8Bit(process.readAll()).right(2000));
+        failure = QStringLiteral("%1 failed: %2")
+                      .arg(QFileInfo(program).fileName(), QString::fromLocal8Bit(process.readAll()).right(2000));
         return false;
     }
     return true;
@@ -70,7 +71,8 @@ PostgresServer::PostgresServer(bool durable)
     asNobody = ::geteuid() == 0;
     if (asNobody) {
         const passwd* nobody = ::getpwnam("nobody");
-        if (nobody == nullptr || ::chown(folder.path().toLocal8Bit().constData(), nobody->pw_uid, nobody->pw_gid) != 0) {
+        if (nobody == nullptr ||
+            ::chown(folder.path().toLocal8Bit().constData(), nobody->pw_uid, nobody->pw_gid) != 0) {
             failure = QStringLiteral("cannot hand the scratch folder to the user nobody");
             return;
         }
@@ -83,9 +85,8 @@ PostgresServer::PostgresServer(bool durable)
               QStringLiteral("--locale=C"), QStringLiteral("--no-instructions"), QStringLiteral("--no-sync")},
              120000))
         return;
-    QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c max_connections=60")
-                          .arg(port)
-                          .arg(folder.path());
+    QString options =
+        QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c max_connections=60").arg(port).arg(folder.path());
     if (!durable)
         options += QStringLiteral(" -F");
     if (!run(binaries + QStringLiteral("/pg_ctl"),

@@ -52,8 +52,8 @@ int main(int argc, char** argv)
     vk::FormExchange::Options options;
     options.useSystemProxy = false;
     int status = 1;
-    const QUrl address(QString::fromUtf8(argv[1]) + QString::fromLatin1(vk::scorePostPath.data(),
-                                                                         static_cast<qsizetype>(vk::scorePostPath.size())));
+    const QUrl address(QString::fromUtf8(argv[1]) +
+                       QString::fromLatin1(vk::scorePostPath.data(), static_cast<qsizetype>(vk::scorePostPath.size())));
     const bool started = exchange.post(
         address, body,
         [&](const vk::ReplyOutcome& outcome) {

@@ -20,8 +20,8 @@ protected:
     void SetUp() override
     {
         folder = fs::temp_directory_path() /
-                 ("vk-output-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("vk-output-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
     }

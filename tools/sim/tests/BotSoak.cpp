@@ -119,15 +119,15 @@ int main(int argc, char** argv)
     const auto [lastLow, lastHigh] = std::minmax_element(last, samples.end(), byHeap);
     const auto [low, high] = std::minmax_element(first, samples.end(), byHeap);
     const auto [lowResident, highResident] = std::minmax_element(first, samples.end(), byResident);
-    const long growth = std::max(std::labs(lastLow->heapKb - firstLow->heapKb),
-                                 std::labs(lastHigh->heapKb - firstHigh->heapKb));
+    const long growth =
+        std::max(std::labs(lastLow->heapKb - firstLow->heapKb), std::labs(lastHigh->heapKb - firstHigh->heapKb));
     std::printf("soak: %llu ticks in %.0f s (%.0f ticks/s); %zu samples, the first %zu the warm-up\n",
-                static_cast<unsigned long long>(*options.ticks), seconds,
-                static_cast<double>(*options.ticks) / seconds, samples.size(), settled);
+                static_cast<unsigned long long>(*options.ticks), seconds, static_cast<double>(*options.ticks) / seconds,
+                samples.size(), settled);
     std::printf("soak: heap in use after the warm-up %ld to %ld KB; its first tenth %ld to %ld KB, its last "
                 "%ld to %ld KB: moved by %ld KB (allowed: %ld KB)\n",
-                low->heapKb, high->heapKb, firstLow->heapKb, firstHigh->heapKb, lastLow->heapKb,
-                lastHigh->heapKb, growth, allowedGrowthKb);
+                low->heapKb, high->heapKb, firstLow->heapKb, firstHigh->heapKb, lastLow->heapKb, lastHigh->heapKb,
+                growth, allowedGrowthKb);
     std::printf("soak: resident size %ld KB at the start, %ld to %ld KB after the warm-up\n",
                 samples.front().residentKb, lowResident->residentKb, highResident->residentKb);
     return growth <= allowedGrowthKb ? 0 : 1;

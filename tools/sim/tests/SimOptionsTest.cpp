@@ -16,8 +16,8 @@ std::optional<SimOptions> parse(std::vector<const char*> args, std::string& erro
 TEST(SimOptions, ReadsEveryOption)
 {
     std::string error;
-    auto o = parse({"--seed", "7", "--ticks", "100000", "--trace", "t.jsonl", "--dump", "d.json",
-                    "--frame", "f.png", "--bot", "random", "--bot-seed", "9"},
+    auto o = parse({"--seed", "7", "--ticks", "100000", "--trace", "t.jsonl", "--dump", "d.json", "--frame", "f.png",
+                    "--bot", "random", "--bot-seed", "9"},
                    error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->seed, 7u);

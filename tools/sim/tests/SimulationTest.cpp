@@ -134,8 +134,12 @@ TEST_F(SimulationRun, OutputsThatCannotBeWrittenWholeLeaveTheEarlierOnes)
         SimOptions options;
         options.ticks = 60;
         const std::string option = c.option;
-        (option == "trace" ? options.tracePath : option == "dump" ? options.dumpPath : options.framePath) =
-            file(option == "trace" ? "trace.jsonl" : option == "dump" ? "dump.json" : "frame.png").string();
+        (option == "trace"      ? options.tracePath
+             : option == "dump" ? options.dumpPath
+                                : options.framePath) = file(option == "trace"      ? "trace.jsonl"
+                                                                : option == "dump" ? "dump.json"
+                                                                                   : "frame.png")
+                                                           .string();
         std::ostringstream errors;
         {
             const vk::testing::FileSizeLimit fullDisk(100);

@@ -75,7 +75,8 @@ voice noise
 
 TEST(DescriptionTest, DefaultsAndLengthFromTheLastVoice)
 {
-    const Description d = parseOk("name x\nvoice sine\n for 0.25\n pitch 440\nvoice sine\n at 0.5\n for 0.1\n pitch 440\n");
+    const Description d =
+        parseOk("name x\nvoice sine\n for 0.25\n pitch 440\nvoice sine\n at 0.5\n for 0.1\n pitch 440\n");
     EXPECT_EQ(d.rate, 11025u);
     EXPECT_FALSE(d.info);
     EXPECT_DOUBLE_EQ(d.seconds(), 0.6);

@@ -56,8 +56,8 @@ TEST(RenderTest, FullLevelStaysInsideTheSampleRange)
 TEST(RenderTest, EachWaveformSoundsAtItsPitch)
 {
     for (const char* wave : {"sine", "square", "triangle", "saw"}) {
-        const auto s = renderSamples(
-            parse(std::string("name x\nrate 16000\nvoice ") + wave + "\n for 1\n pitch 500\n"));
+        const auto s =
+            renderSamples(parse(std::string("name x\nrate 16000\nvoice ") + wave + "\n for 1\n pitch 500\n"));
         EXPECT_NEAR(upwardCrossings(s, 0, s.size()), 500, 2) << wave;
     }
     const auto notes = renderSamples(parse("name x\nrate 16000\nvoice sine\n step 0.5\n notes A4 A5\n"));
