@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: once in a
 # normal build with warnings as errors, once with AddressSanitizer and
-# UndefinedBehaviorSanitizer; then a short pass of every fuzz target.
+# UndefinedBehaviorSanitizer; then a short pass of every fuzz target. The
+# layout of the C++ files is checked first, as it is the quickest to fail.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh test
 jobs="$(nproc)"
+
+scripts/check-format.sh
 
 cmake -S . -B build/check -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_WERROR=ON -DVK_BUILD_PORTAL=ON
 cmake --build build/check -j"$jobs"

@@ -37,6 +37,7 @@ test_packages=(
   python3              # drives the browser over its DevTools protocol
   appstream            # appstreamcli validates the AppStream metadata
   clang                # builds the fuzz targets (scripts/fuzz.sh)
+  clang-format         # scripts/check-format.sh
   curl                 # registers a member with the portal in the registration end-to-end test
   desktop-file-utils
   groff-base           # the manual pages are rendered with warnings on
