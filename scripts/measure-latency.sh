@@ -7,6 +7,7 @@
 # usage: measure-latency.sh VINDELKAST [PRESSES]
 # Exit 77 when the X tools are missing, 1 when no press was measured.
 set -euo pipefail
+source "$(dirname "$0")/../tests/support/own_x_server.sh"
 
 program=$1 presses=${2:-20}
 for tool in Xvfb xdotool; do
@@ -22,20 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wait_for() { # wait_for SECONDS COMMAND...
-  local limit=$(( $1 * 5 )); shift
-  for (( i = 0; i < limit; i++ )); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 10 test -s "$work/display" || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+start_own_x_server "$work" || { echo "Xvfb did not start"; exit 1; }
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" SDL_AUDIODRIVER=dummy
 mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/Kavlo"
 # The rules were shown before: the title screen comes up by itself.

@@ -6,6 +6,7 @@
 # usage: end_to_end.sh VINDELKAST QMX RESOURCES OUTPUT_DIR
 # Exit 77 (skipped) when the X tools are missing.
 set -euo pipefail
+source "$(dirname "$0")/../../tests/support/own_x_server.sh"
 
 program=$1 qmx=$2 resources=$3 out=$4
 for tool in Xvfb xdotool import convert compare; do
@@ -23,25 +24,7 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; cp "$work"/*.png "$out"/ 2>/dev/null || true; exit 1; }
 
-# wait_for SECONDS COMMAND...: retries the command every 0.2 s.
-wait_for() {
-  local limit=$(( $1 * 5 )); shift
-  for (( i = 0; i < limit; i++ )); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
-# A display of its own; -displayfd picks a free number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-# The program must show on this X server whatever the caller's session is
-# (offscreen for the other tests, Wayland on a Wayland desktop).
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+start_own_x_server "$work" || fail "Xvfb did not start"
 
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" SDL_AUDIODRIVER=dummy
 mkdir -m 700 "$XDG_RUNTIME_DIR"

@@ -9,6 +9,7 @@
 # usage: registration_end_to_end.sh VINDELKAST SIM SCORE_PEER KEYS OUTPUT_DIR [PORTAL]
 # Exit 77 (skipped) when the X tools are missing.
 set -euo pipefail
+source "$(dirname "$0")/../../tests/support/own_x_server.sh"
 
 program=$1 sim=$2 peer=$3 keys=$4 out=$5 portal=${6:-}
 tools=(Xvfb xdotool import)
@@ -36,15 +37,6 @@ fail() {
   cat "$work/program.log" 2>/dev/null || true
   cp "$work"/*.png "$out"/ 2>/dev/null || true
   exit 1
-}
-
-wait_for() { # wait_for SECONDS COMMAND...: retries every 0.2 s
-  local limit=$(( $1 * 5 )); shift
-  for (( i = 0; i < limit; i++ )); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.2
-  done
-  return 1
 }
 
 seed=$(sed -n 's/^# seed: //p' "$keys")
@@ -75,10 +67,7 @@ else
   port=$(cat "$work/port")
 fi
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+start_own_x_server "$work" || fail "Xvfb did not start"
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime" SDL_AUDIODRIVER=dummy
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir -p "$XDG_CONFIG_HOME/Kavlo"
