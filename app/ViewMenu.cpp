@@ -2,6 +2,7 @@
 
 #include "app/SoundControl.h"
 #include "window/MainWindow.h"
+#include "window/PictureView.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -26,7 +27,7 @@ std::vector<ViewItem> viewMenuItems()
     for (int s = 1; s <= largestMenuScale; ++s)
         items.push_back({static_cast<std::uint16_t>(scaleFirst + s - 1), std::to_string(s) + "\u00d7"});
     items.push_back({fullScreen, "Helskärm/Full screen"});
-    items.push_back({sharpFill, "Fyll skärmen skarpt/Sharp fill"});
+    items.push_back({command::sharpFill, "Fyll skärmen skarpt/Sharp fill"});
     items.push_back({0, ""});
     items.push_back({scoreTable, "Topplista/Best games"});
     return items;
@@ -79,6 +80,13 @@ QMenu* installViewMenu(MainWindow& window, std::function<ViewState()> state)
                 action->setChecked(now.sharpFill);
         }
     });
+    // At 1x the menu bar cannot hold this menu beside the game's own and
+    // puts it behind its overflow button: a right-click on the picture opens
+    // it wherever the window is, full screen too.
+    PictureView& picture = window.view();
+    picture.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&picture, &QWidget::customContextMenuRequested, menu,
+                     [menu, &picture](const QPoint& at) { menu->popup(picture.mapToGlobal(at)); });
     return menu;
 }
 

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -152,6 +153,16 @@ TEST_F(DesktopFeaturesTest, TheViewMenuComesAfterTheGamesMenusWhichKeepTheirItem
             EXPECT_NE(item.text.find('/'), std::string::npos) << item.text;
         }
     }
+}
+
+TEST_F(DesktopFeaturesTest, ARightClickOnThePictureOpensTheViewMenu)
+{
+    QMenu* view = window.menuBar()->actions().back()->menu();
+    ASSERT_FALSE(view->isVisible());
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 10), window.view().mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(&window.view(), &click);
+    EXPECT_TRUE(view->isVisible());
+    view->hide();
 }
 
 TEST_F(DesktopFeaturesTest, PPausesAtTheNextPassAndAnyKeyGoesOn)
