@@ -30,6 +30,7 @@
 #include <QDateTime>
 #include <QMessageBox>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -108,6 +109,23 @@ void refuseToStartWithoutAWindow(QtMsgType type, const QMessageLogContext&, cons
     std::_Exit(EXIT_FAILURE);
 }
 
+// A window that stays hidden (started minimised, a window manager slow to
+// map it) holds up the rest of the start no longer than this.
+constexpr std::chrono::milliseconds firstPictureWait{500};
+
+void showFirstPicture(MainWindow& window, Clock& clock)
+{
+    const auto start = std::chrono::steady_clock::now();
+    window.pump();
+    while (!window.isOnScreen() && !window.isQuitRequested() &&
+           std::chrono::steady_clock::now() - start < firstPictureWait) {
+        clock.sleep(1);
+        window.pump();
+    }
+    // The window is painted as it is exposed; this hands the pixels over.
+    window.pump();
+}
+
 void waitForReturnUp(MainWindow& window, Clock& clock)
 {
     // The Return key that started the program (from a terminal or a launcher)
@@ -150,7 +168,8 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
     // and the dialogs' captions ("Spelregler", ...) stand alone.
     QGuiApplication::setDesktopFileName(QStringLiteral("vindelkast"));
 
-    SdlMixerBackend audio(!options.noSound);
+    // The device opens once the first picture is on the screen.
+    SdlMixerBackend audio(!options.noSound, {}, SdlMixerBackend::Opening::deferred);
     if (seams.sound != nullptr) {
         seams.sound->setBackend(&audio);
         seams.sound->setFatalErrorHandler([](const std::string& message, const std::string& caption) {
@@ -166,7 +185,6 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
     const WebSettings web = readWebSettings(settings);
 
     MainWindow window;
-    window.setWindowIcon(programIcon(embeddedResourceSource()));
     installMenuBar(window, menuBarEntries(web.server.text()));
     restoreWindow(window, settings, options.scaleChosen ? options.scale : 0, options.fullScreen);
     window.view().setFill(storedFill(settings));
@@ -196,9 +214,7 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
         clock.startAt(*demo->seed());
     GameInput input;
     input.addSource(&window.keys());
-    // Controllers walk and fire beside the keyboard, through the same keys.
-    Gamepads pads;
-    input.addSource(&pads);
+    std::optional<Gamepads> pads;
     sim::HeldKeys demoKeys;
     std::optional<sim::DemoRecorder> recorder;
     if (!options.recordPath.empty())
@@ -235,7 +251,14 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
         // a tick after it maps.
         game.currentWorld().drawFirstPicture();
         window.latency().pictureDrawn(LatencyProbe::now());
-        window.pump();
+        showFirstPicture(window, clock);
+        // What the first picture does not need comes after it: the sound
+        // (the sounds asked for meanwhile start now), the window's icon and
+        // the game controllers, which walk and fire beside the keyboard,
+        // through the same keys.
+        audio.finishOpening();
+        window.setWindowIcon(programIcon(embeddedResourceSource()));
+        input.addSource(&pads.emplace());
         QtDialogs dialogs(window);
         DesktopPageOpener pages;
         ScoreTableWindow scoreDialogs(&window);
@@ -243,7 +266,7 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
         DesktopFeatures features(
             {game, window, settings, input, clock, [&audio](int percent) { audio.setVolume(percent); },
              [&audio](bool hold) { audio.setOutputPaused(hold); }, &scores,
-             [] { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString(); }, &pads});
+             [] { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString(); }, &*pads});
         MainLoop loop({game, window, settings, dialogs, pages, web,
                        seams.playTime ? seams.playTime : [] { return std::uint32_t{0}; },
                        [] {

@@ -30,7 +30,10 @@ public:
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    // Opens the output device; false when there is none to be had.
+    // Opens the output device; false when there is none to be had. A
+    // backend may only promise the device here and open it later, so that
+    // opening it never holds up the program: voices are made and played
+    // meanwhile, and what was played starts once the device is open.
     virtual bool openDevice() = 0;
     virtual void closeDevice() = 0;
     // A voice over the given samples, which stay owned by the caller and must

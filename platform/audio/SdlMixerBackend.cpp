@@ -13,6 +13,8 @@ namespace vk {
 
 namespace sdl {
 
+class SdlVoice;
+
 // The open mixer, shared by the backend and its voices: a voice may outlive a
 // device that was closed and reopened (every new game reopens it), and then
 // must leave the new device's channels alone.
@@ -25,6 +27,10 @@ struct Mixer {
     int channelCount = 0;
     std::vector<int> freeChannels;
     int fallbackChannel = -1;
+    // The device is promised but not opened yet; the voices made meanwhile
+    // wait for it.
+    bool promised = false;
+    std::vector<SdlVoice*> promisedVoices;
 
     int acquireChannel()
     {
@@ -39,21 +45,27 @@ struct Mixer {
     }
 };
 
-// Samples in the mixer's format, and the chunk that points at them.
+// Samples in the mixer's format, and the chunk that points at them. Made
+// while the device is only promised, it keeps the wave to convert once the
+// mixer's format is known.
 struct ConvertedSound {
     std::vector<Uint8> bytes;
     Mix_Chunk chunk{};
+    bool playable = false;
+    bool waiting = false;
+    WaveFormat format;
+    std::span<const std::uint8_t> source;
 };
 
 namespace {
 
 SDL_AudioFormat sourceFormat(const WaveFormat& format) { return format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB; }
 
-std::shared_ptr<ConvertedSound> convert(const Mixer& mixer, const WaveFormat& format,
-                                        std::span<const std::uint8_t> samples)
+bool convertInto(const Mixer& mixer, const WaveFormat& format, std::span<const std::uint8_t> samples,
+                 ConvertedSound& into)
 {
     if (!mixer.open || !waveRefusal(format, samples.size()).empty())
-        return nullptr;
+        return false;
     const std::size_t frame = std::size_t{format.channels} * (format.bitsPerSample / 8u);
     const std::size_t usable = samples.size() / frame * frame;
 
@@ -61,8 +73,8 @@ std::shared_ptr<ConvertedSound> convert(const Mixer& mixer, const WaveFormat& fo
                                                  static_cast<int>(format.samplesPerSecond), mixer.format,
                                                  static_cast<Uint8>(mixer.channels), mixer.rate);
     if (stream == nullptr)
-        return nullptr;
-    auto sound = std::make_shared<ConvertedSound>();
+        return false;
+    ConvertedSound* sound = &into;
     // The resampler holds back the last few milliseconds even when flushed:
     // silence behind the sound pushes them out, and the result is cut to the
     // sound's own length.
@@ -87,22 +99,36 @@ std::shared_ptr<ConvertedSound> convert(const Mixer& mixer, const WaveFormat& fo
     }
     SDL_FreeAudioStream(stream);
     if (!ok)
-        return nullptr;
+        return false;
     sound->chunk.allocated = 0;
     sound->chunk.abuf = sound->bytes.data();
     sound->chunk.alen = static_cast<Uint32>(sound->bytes.size());
     sound->chunk.volume = MIX_MAX_VOLUME;
-    return sound;
+    sound->playable = true;
+    return true;
 }
+
+std::shared_ptr<ConvertedSound> convert(const Mixer& mixer, const WaveFormat& format,
+                                        std::span<const std::uint8_t> samples)
+{
+    auto sound = std::make_shared<ConvertedSound>();
+    return convertInto(mixer, format, samples, *sound) ? sound : nullptr;
+}
+
+} // namespace
 
 class SdlVoice final : public AudioVoice {
 public:
     SdlVoice(std::shared_ptr<Mixer> owner, std::shared_ptr<ConvertedSound> converted)
         : mixer(std::move(owner)), sound(std::move(converted)), generation(mixer->generation)
-    {}
+    {
+        if (mixer->promised)
+            mixer->promisedVoices.push_back(this);
+    }
 
     ~SdlVoice() override
     {
+        std::erase(mixer->promisedVoices, this);
         if (live() && channel >= 0) {
             Mix_HaltChannel(channel);
             mixer->freeChannels.push_back(channel);
@@ -111,7 +137,13 @@ public:
 
     void play() override
     {
-        if (!live())
+        // Started when the device opens: a sound a few milliseconds late
+        // still goes with what the player sees, a lost one does not.
+        if (waitsForDevice()) {
+            playWhenOpen = true;
+            return;
+        }
+        if (!live() || !sound->playable)
             return;
         if (channel < 0)
             channel = mixer->acquireChannel();
@@ -121,24 +153,46 @@ public:
         Mix_PlayChannel(channel, &sound->chunk, 0);
     }
 
-    bool isPlaying() const override { return live() && channel >= 0 && Mix_Playing(channel) != 0; }
+    bool isPlaying() const override
+    {
+        return (waitsForDevice() && playWhenOpen) || (live() && channel >= 0 && Mix_Playing(channel) != 0);
+    }
 
     const std::shared_ptr<ConvertedSound>& samples() const { return sound; }
 
+    // The promised device is open: the wave is converted once for the voice
+    // and its duplicates, then the plays asked for meanwhile start.
+    void convertWave()
+    {
+        if (!sound->waiting)
+            return;
+        sound->waiting = false;
+        convertInto(*mixer, sound->format, sound->source, *sound);
+    }
+    void startIfAsked()
+    {
+        if (playWhenOpen) {
+            playWhenOpen = false;
+            play();
+        }
+    }
+
 private:
     bool live() const { return mixer->open && mixer->generation == generation; }
+    bool waitsForDevice() const { return mixer->promised && mixer->generation == generation; }
 
     std::shared_ptr<Mixer> mixer;
     std::shared_ptr<ConvertedSound> sound;
     std::uint32_t generation;
     int channel = -1;
+    bool playWhenOpen = false;
 };
 
-} // namespace
 } // namespace sdl
 
-SdlMixerBackend::SdlMixerBackend(bool on, Notice tellPlayer)
-    : enabled(on), notice(std::move(tellPlayer)), mixer(std::make_shared<sdl::Mixer>())
+SdlMixerBackend::SdlMixerBackend(bool on, Notice tellPlayer, Opening opening)
+    : enabled(on), notice(std::move(tellPlayer)), deferring(opening == Opening::deferred),
+      mixer(std::make_shared<sdl::Mixer>())
 {
     if (!notice)
         notice = [](const std::string& text) { std::fprintf(stderr, "vindelkast: %s\n", text.c_str()); };
@@ -163,6 +217,15 @@ bool SdlMixerBackend::startMixer()
 {
     if (mixer->open)
         return true;
+    if (!openMixer())
+        return false;
+    // The voices of a device closed before belong to it alone.
+    ++mixer->generation;
+    return true;
+}
+
+bool SdlMixerBackend::openMixer()
+{
     // One try per run: every failed try has the system's audio library print
     // its own block of errors, and each new game would try twice more.
     if (deviceUnavailable)
@@ -193,7 +256,6 @@ bool SdlMixerBackend::startMixer()
     Uint16 format = 0;
     int channels = 0;
     Mix_QuerySpec(&rate, &format, &channels);
-    ++mixer->generation;
     mixer->open = true;
     mixer->rate = rate;
     mixer->format = format;
@@ -223,10 +285,41 @@ bool SdlMixerBackend::openDevice()
         tell("sound is off (--nosound)");
         return false;
     }
+    if (deferring) {
+        if (!mixer->promised) {
+            ++mixer->generation;
+            mixer->promised = true;
+        }
+        return true;
+    }
     return startMixer();
 }
 
-void SdlMixerBackend::closeDevice() { stopMixer(); }
+void SdlMixerBackend::finishOpening()
+{
+    deferring = false;
+    if (!mixer->promised)
+        return;
+    mixer->promised = false;
+    std::vector<sdl::SdlVoice*> waiting;
+    waiting.swap(mixer->promisedVoices);
+    // A device that fails here leaves the waiting voices silent for good.
+    if (!openMixer())
+        return;
+    for (sdl::SdlVoice* voice : waiting)
+        voice->convertWave();
+    for (sdl::SdlVoice* voice : waiting)
+        voice->startIfAsked();
+    if (outputPaused)
+        setOutputPaused(true);
+}
+
+void SdlMixerBackend::closeDevice()
+{
+    mixer->promised = false;
+    mixer->promisedVoices.clear();
+    stopMixer();
+}
 
 std::unique_ptr<AudioVoice> SdlMixerBackend::createVoice(const WaveFormat& format,
                                                          std::span<const std::uint8_t> samples)
@@ -234,6 +327,13 @@ std::unique_ptr<AudioVoice> SdlMixerBackend::createVoice(const WaveFormat& forma
     if (const std::string refusal = waveRefusal(format, samples.size()); !refusal.empty()) {
         notice("a sound cannot be played: " + refusal);
         return nullptr;
+    }
+    if (mixer->promised) {
+        auto waiting = std::make_shared<sdl::ConvertedSound>();
+        waiting->waiting = true;
+        waiting->format = format;
+        waiting->source = samples;
+        return std::make_unique<sdl::SdlVoice>(mixer, std::move(waiting));
     }
     auto sound = sdl::convert(*mixer, format, samples);
     if (!sound)
@@ -244,7 +344,7 @@ std::unique_ptr<AudioVoice> SdlMixerBackend::createVoice(const WaveFormat& forma
 std::unique_ptr<AudioVoice> SdlMixerBackend::duplicateVoice(const AudioVoice& source)
 {
     const auto* voice = dynamic_cast<const sdl::SdlVoice*>(&source);
-    if (voice == nullptr || !mixer->open)
+    if (voice == nullptr || !(mixer->open || mixer->promised))
         return nullptr;
     return std::make_unique<sdl::SdlVoice>(mixer, voice->samples());
 }
@@ -270,6 +370,8 @@ void SdlMixerBackend::playFallback(const WaveFormat& format, std::span<const std
 }
 
 bool SdlMixerBackend::isOpen() const { return mixer->open; }
+
+bool SdlMixerBackend::isPromised() const { return mixer->promised; }
 
 void SdlMixerBackend::setVolume(int percent)
 {

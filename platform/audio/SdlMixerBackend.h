@@ -23,8 +23,15 @@ public:
     // How the backend tells the player, once, that the game is silent.
     using Notice = std::function<void(const std::string&)>;
 
+    // When the device opens. Opening it (and converting every wave to its
+    // format) takes as long as building the rest of the program's first
+    // picture, so the program keeps it out of the way: with `deferred`,
+    // openDevice() only promises the device until finishOpening(); voices
+    // are made and played meanwhile, and their plays start when it opens.
+    enum class Opening { immediate, deferred };
+
     // A disabled backend (the --nosound option) never opens a device.
-    explicit SdlMixerBackend(bool enabled = true, Notice notice = {});
+    explicit SdlMixerBackend(bool enabled = true, Notice notice = {}, Opening opening = Opening::immediate);
     ~SdlMixerBackend() override;
     SdlMixerBackend(const SdlMixerBackend&) = delete;
     SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
@@ -35,7 +42,15 @@ public:
     std::unique_ptr<AudioVoice> duplicateVoice(const AudioVoice& source) override;
     void playFallback(const WaveFormat& format, std::span<const std::uint8_t> samples) override;
 
+    // Opens the promised device, converts the waves of the voices made
+    // meanwhile and starts those that were played. From then on every
+    // opening is immediate. A device that fails here is silent, as one that
+    // fails to open at once.
+    void finishOpening();
+
     bool isOpen() const;
+    // The device is promised and not yet opened.
+    bool isPromised() const;
 
     // The loudness of every sound, 0 (silent) to 100 percent, kept across
     // the device's reopening at every new game. Sounds still play at 0, so
@@ -60,12 +75,14 @@ public:
 
 private:
     bool startMixer();
+    bool openMixer();
     void stopMixer();
     void tell(const std::string& text);
     void applyVolume() const;
 
     bool enabled;
     Notice notice;
+    bool deferring;
     bool subsystemStarted = false;
     bool told = false;
     // The device failed to open once; it is not tried again in this run.

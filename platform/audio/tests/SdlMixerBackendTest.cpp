@@ -261,17 +261,105 @@ TEST_F(SdlMixerBackendTest, TheFallbackPlaysOneSoundAtATime)
     EXPECT_EQ(Mix_Playing(-1), 1);
 }
 
+// The program's start: the device is promised while the first picture is
+// built and opens after it.
+class SdlMixerBackendDeferred : public ::testing::Test {
+protected:
+    std::string notices;
+    SdlMixerBackend backend{true, [this](const std::string& t) { notices += t + "\n"; },
+                            SdlMixerBackend::Opening::deferred};
+    std::vector<std::uint8_t> longSound = std::vector<std::uint8_t>(22050, 0xC0);
+};
+
+TEST_F(SdlMixerBackendDeferred, PlaysAskedForBeforeTheDeviceOpensStartWhenItOpens)
+{
+    ASSERT_TRUE(backend.openDevice());
+    EXPECT_TRUE(backend.isPromised());
+    EXPECT_FALSE(backend.isOpen());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "nothing of the device is opened before it is finished";
+    backend.setVolume(50);
+    auto source = backend.createVoice(format8(11025), longSound);
+    ASSERT_NE(source, nullptr);
+    auto first = backend.duplicateVoice(*source);
+    auto second = backend.duplicateVoice(*source);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    first->play();
+    first->play(); // still one sound
+    EXPECT_TRUE(first->isPlaying()) << "a sound asked for is sounding, if late";
+    EXPECT_FALSE(second->isPlaying());
+
+    backend.finishOpening();
+    EXPECT_TRUE(backend.isOpen());
+    EXPECT_FALSE(backend.isPromised());
+    EXPECT_TRUE(first->isPlaying());
+    EXPECT_FALSE(second->isPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(backend.mixerVolume(), MIX_MAX_VOLUME / 2);
+    // Converted once, for the source and its duplicates, as at once.
+    EXPECT_TRUE(SdlMixerBackend::sharesSamples(*source, *second));
+    const auto direct = backend.createVoice(format8(11025), longSound);
+    ASSERT_NE(direct, nullptr);
+    EXPECT_EQ(SdlMixerBackend::convertedBytes(*first), SdlMixerBackend::convertedBytes(*direct));
+    EXPECT_GT(SdlMixerBackend::convertedBytes(*first), longSound.size());
+    second->play();
+    EXPECT_TRUE(second->isPlaying());
+    EXPECT_EQ(notices, "");
+
+    // Later games reopen at once.
+    backend.closeDevice();
+    ASSERT_TRUE(backend.openDevice());
+    EXPECT_TRUE(backend.isOpen());
+}
+
+TEST_F(SdlMixerBackendDeferred, VoicesGoneOrClosedBeforeTheDeviceOpensStaySilent)
+{
+    const std::vector<std::uint8_t> samples(100, 0x80);
+    WaveFormat compressed = format8(11025);
+    compressed.formatTag = 2;
+    ASSERT_TRUE(backend.openDevice());
+    EXPECT_EQ(backend.createVoice(compressed, samples), nullptr);
+    EXPECT_NE(notices.find("cannot be played"), std::string::npos) << notices;
+
+    auto gone = backend.createVoice(format8(11025), longSound);
+    gone->play();
+    gone.reset();
+    // A game closed before the device opened: its voices belong to it.
+    auto closed = backend.createVoice(format8(11025), longSound);
+    closed->play();
+    backend.closeDevice();
+    EXPECT_FALSE(closed->isPlaying());
+    ASSERT_TRUE(backend.openDevice());
+    auto current = backend.createVoice(format8(11025), longSound);
+    backend.setOutputPaused(true);
+    current->play();
+    backend.finishOpening();
+    ASSERT_TRUE(backend.isOpen());
+    EXPECT_FALSE(closed->isPlaying());
+    closed->play();
+    EXPECT_FALSE(closed->isPlaying());
+    EXPECT_TRUE(current->isPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(Mix_Paused(-1), 1) << "the output held before the device opened stays held";
+}
+
 TEST(SdlMixerBackendNoSound, ADisabledBackendIsSilentAndSaysSoOnce)
 {
-    std::vector<std::string> notices;
-    SdlMixerBackend backend(false, [&](const std::string& t) { notices.push_back(t); });
-    EXPECT_FALSE(backend.openDevice());
-    EXPECT_FALSE(backend.openDevice());
-    const std::vector<std::uint8_t> samples(100, 0x80);
-    backend.playFallback(format8(11025), samples);
-    EXPECT_FALSE(backend.isOpen());
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices[0].find("--nosound"), std::string::npos);
+    for (const auto opening : {SdlMixerBackend::Opening::immediate, SdlMixerBackend::Opening::deferred}) {
+        std::vector<std::string> notices;
+        SdlMixerBackend backend(
+            false, [&](const std::string& t) { notices.push_back(t); }, opening);
+        EXPECT_FALSE(backend.openDevice());
+        backend.finishOpening();
+        EXPECT_FALSE(backend.openDevice());
+        const std::vector<std::uint8_t> samples(100, 0x80);
+        backend.playFallback(format8(11025), samples);
+        EXPECT_FALSE(backend.isOpen());
+        EXPECT_FALSE(backend.isPromised());
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0].find("--nosound"), std::string::npos);
+    }
 }
 
 } // namespace
@@ -315,6 +403,39 @@ TEST(SdlMixerBackendNoDevice, ADeviceThatFailsToOpenLeavesNoAudioSubsystemRunnin
         backend.playFallback(format8(11025), samples);
         EXPECT_FALSE(backend.isOpen());
         EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST(SdlMixerBackendNoDevice, APromisedDeviceThatFailsToOpenIsSilentAndStopsTheSubsystem)
+{
+    ASSERT_TRUE(dummyDriver);
+    const std::filesystem::path missing = std::filesystem::temp_directory_path() / "vk-no-such-folder" / "out.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", missing.c_str(), 1);
+    {
+        std::vector<std::string> notices;
+        SdlMixerBackend backend(
+            true, [&](const std::string& t) { notices.push_back(t); }, SdlMixerBackend::Opening::deferred);
+        EXPECT_TRUE(backend.openDevice());
+        const std::vector<std::uint8_t> samples(1000, 0xC0);
+        auto voice = backend.createVoice(format8(11025), samples);
+        ASSERT_NE(voice, nullptr);
+        voice->play();
+        backend.finishOpening();
+        EXPECT_FALSE(backend.isOpen());
+        EXPECT_FALSE(backend.isPromised());
+        EXPECT_FALSE(voice->isPlaying());
+        voice->play();
+        EXPECT_FALSE(voice->isPlaying());
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0].find("without sound"), std::string::npos) << notices[0];
+        // The next game does not try again.
+        backend.closeDevice();
+        EXPECT_FALSE(backend.openDevice());
+        EXPECT_EQ(notices.size(), 1u);
     }
     unsetenv("SDL_DISKAUDIOFILE");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
