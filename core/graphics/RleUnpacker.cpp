@@ -1,5 +1,7 @@
 #include "graphics/RleUnpacker.h"
 
+#include "graphics/RleWindowDecoder.h"
+
 #include <cstring>
 
 namespace vk {
@@ -43,8 +45,11 @@ RleUnpacker::Result RleUnpacker::unpackInto(const std::uint8_t* source, std::uin
     }
 
     const std::uint8_t escape = source[0];
-    std::uint32_t j = 1;
-    std::int32_t i = 0;
+    // Most of the tokens, a window at a time; what is left near the ends of
+    // the source and of the frame goes on below.
+    const RlePosition bulk = decodeRleWindows(source, available, target, size, escape, {1, 0});
+    std::uint32_t j = bulk.source;
+    std::int32_t i = bulk.target;
     // While a 16-byte store fits, every token writes 16 bytes of its value
     // and moves on by its own length: a literal and a short run then take
     // the same path, without a branch that guesses which comes next (the
