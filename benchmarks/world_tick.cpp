@@ -1,7 +1,8 @@
 // One drawn tick of play (the rules' pass and the whole picture) with the
 // game's own pictures, at level 1 and at level 30 (one more ghost and box
 // per level, up to 40 boxes), beside a memcpy of the 320 x 400 screen timed
-// in the same benchmark. The goal: vs_memcpy at most 3.
+// in the same benchmark. The goal: vs_memcpy at most 3. The picture is drawn
+// again only where it changed; `redrawn` is the share of it that was.
 
 #include "Yardstick.h"
 
@@ -82,13 +83,19 @@ void BM_DrawnPlayTick(benchmark::State& state)
         return;
     }
     const bench::LoopTimer timer;
+    double redrawnPixels = 0.0;
     for (auto _ : state) {
         play.tick();
+        for (const PixelRect& r : play.screen.lastRedrawn().rects())
+            redrawnPixels += static_cast<double>(r.area());
         benchmark::DoNotOptimize(play.screen.pixels);
         benchmark::ClobberMemory();
     }
     timer.report(state, "memcpy", screenMemcpySeconds());
     state.counters["objects"] = static_cast<double>(play.world().objects.count());
+    // The share of the screen drawn again, on average: the rest stayed.
+    state.counters["redrawn"] = benchmark::Counter(redrawnPixels / (Screen::screenWidth * Screen::screenHeight),
+                                                   benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DrawnPlayTick)->Arg(1)->Arg(30)->Unit(benchmark::kMicrosecond);
 

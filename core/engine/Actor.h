@@ -29,6 +29,7 @@ public:
     // Advances the animation and the blink cycle, then draws as a Sprite
     // unless the cycle hides it.
     void draw() override;
+    Actor* asActor() override { return this; }
 
     // Set by the collision pass; only the Actor's own code clears it.
     bool hit = false;

@@ -79,7 +79,7 @@ void Scene::collisionPass()
             }
             SceneList& inner = groups[static_cast<std::size_t>(j)];
             for (outer.rewind(); SceneObject* object = outer.current(); outer.next()) {
-                if (auto* actor = dynamic_cast<Actor*>(object)) {
+                if (Actor* actor = object->asActor()) {
                     inner.collideWith(*actor);
                 }
             }

@@ -60,7 +60,7 @@ void SceneList::collideWith(Actor& other)
 {
     for (rewind(); SceneObject* object = current(); advance()) {
         // Only Actors have a box; anything else in a colliding group is passed over.
-        auto* actor = dynamic_cast<Actor*>(object);
+        Actor* actor = object->asActor();
         if (actor == nullptr || actor == &other) {
             continue;
         }

@@ -7,6 +7,7 @@
 
 namespace vk {
 
+class Actor;
 class Surface;
 
 // A velocity or displacement in pixels (per tick, for velocities).
@@ -34,6 +35,10 @@ public:
     virtual void step();
     // Paints the object into `surface`.
     virtual void draw();
+    // The object as an Actor, or null: what dynamic_cast<Actor*> gives, for
+    // the collision pass, which asks it of every object in every pair of
+    // groups each tick, where a cast's type search was a tenth of the tick.
+    virtual Actor* asActor() { return nullptr; }
 
     // Every position operation refreshes ix, iy and iz by truncation.
     void setPosition(float newX, float newY);

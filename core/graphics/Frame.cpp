@@ -4,6 +4,7 @@
 #include "graphics/RleUnpacker.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -59,6 +60,8 @@ std::int32_t lastVisible(const std::uint8_t* row, std::int32_t width)
     }
     return -1;
 }
+
+std::atomic<std::uint64_t> lastStamp{0};
 
 } // namespace
 
@@ -152,6 +155,7 @@ void Frame::assignPixels(std::int32_t newWidth, std::int32_t newHeight, const st
 
 void Frame::computeBox()
 {
+    pixelsStamp = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
     allTransparent = false;
     if (!hasTransparent) {
         boxLeft = 0.0f;

@@ -58,6 +58,10 @@ public:
     // board's floor cells are such frames, drawn a hundred times a tick).
     // Set by computeBox; false, "draw it", until the pixels are known.
     bool allTransparent = false;
+    // Different for every frame and each time computeBox runs, so that a
+    // picture that is drawn again only where it changed can tell these
+    // pixels from any it drew before, even from a frame at the same address.
+    std::uint64_t pixelsStamp = 0;
     float hotSpotX = 0.0f;
     float hotSpotY = 0.0f;
     float boxLeft = 0.0f;

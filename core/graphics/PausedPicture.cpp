@@ -109,6 +109,7 @@ void PausedPicture::show(PixelBuffer& picture, const Palette& palette, std::stri
     // readable over light parts of the picture.
     stamp(picture, mask, left + captionScale, top + captionScale, darkestIndex(palette));
     stamp(picture, mask, left, top, lightestIndex(palette));
+    picture.pixelsWrittenDirectly();
 }
 
 void PausedPicture::hide(PixelBuffer& picture)
@@ -120,6 +121,7 @@ void PausedPicture::hide(PixelBuffer& picture)
         saved.size() == static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height))
         std::memcpy(picture.pixels, saved.data(), saved.size());
     saved.clear();
+    picture.pixelsWrittenDirectly();
 }
 
 } // namespace vk

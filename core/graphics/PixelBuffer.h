@@ -21,6 +21,11 @@ public:
     // The block was allocated by this buffer (with new[]) and is freed with it.
     bool ownsPixels = false;
 
+    // Whoever writes `pixels` other than by a blit calls it afterwards, so
+    // that a buffer that keeps track of its changes (the Screen) knows that
+    // any of them may have changed.
+    virtual void pixelsWrittenDirectly() {}
+
 protected:
     // Frees the block if this buffer owns it and forgets it.
     void releasePixels();

@@ -12,10 +12,17 @@ Screen::Screen() : storage(std::make_unique<std::uint8_t[]>(std::size_t{screenWi
     pixelCount = screenWidth * screenHeight;
     byteSize = pixelCount;
     ownsPixels = false;
+    recorder = &pictures;
 }
 
 Screen::~Screen() = default;
 
-void Screen::setPalette(const Palette* palette) { toPresent = palette != nullptr ? palette : &ownPalette; }
+void Screen::setPalette(const Palette* palette)
+{
+    const Palette* chosen = palette != nullptr ? palette : &ownPalette;
+    if (chosen != toPresent)
+        pictures.markAllChanged();
+    toPresent = chosen;
+}
 
 } // namespace vk

@@ -2,8 +2,15 @@
 // The game's 320 x 400 picture together with the palette it is to be shown
 // with. The desktop window presents a Screen; the headless runner writes one
 // to a PNG file. The game world chooses the palette when a screen begins.
+//
+// A picture drawn between beginPicture() and endPicture() is drawn again
+// only where it differs from the last one (see PictureRecorder), and the
+// Screen keeps where its pixels changed, so that a presentation can convert
+// and show only those parts.
 
+#include "graphics/ChangedRegion.h"
 #include "graphics/Palette.h"
+#include "graphics/PictureRecorder.h"
 #include "graphics/Surface.h"
 
 #include <cstdint>
@@ -20,15 +27,46 @@ public:
     ~Screen() override;
 
     // The palette to present from now on; not owned, it must outlive its use
-    // (until the next setPalette or the Screen's end).
+    // (until the next setPalette or the Screen's end). Another palette than
+    // the one before counts as a change of the whole picture.
     void setPalette(const Palette* palette);
     // What to present: the last palette set, at first the Screen's own grey ramp.
     const Palette& paletteToPresent() const { return *toPresent; }
+
+    // The blits in between make one picture, drawn when it ends. Nested
+    // pairs count as one picture.
+    void beginPicture() { pictures.begin(); }
+    void endPicture() { pictures.end(); }
+
+    // Where the pixels (or the palette) may have changed since
+    // forgetChanges(): the presentation reads it, shows those parts, then
+    // forgets them. Whole at first and after any write other than a blit.
+    const ChangedRegion& changes() const { return pictures.changes(); }
+    void forgetChanges() { pictures.forgetChanges(); }
+    // What the last picture drew again (for tests and measurements).
+    const ChangedRegion& lastRedrawn() const { return pictures.lastRedrawn(); }
+
+    // The next picture is drawn whole, and all of it counts as changed.
+    void pixelsWrittenDirectly() override { pictures.forget(); }
 
 private:
     std::unique_ptr<std::uint8_t[]> storage;
     Palette ownPalette;
     const Palette* toPresent = &ownPalette;
+    PictureRecorder pictures{*this};
+};
+
+// One picture of a Screen, from construction to the end of the scope, also
+// when drawing it throws.
+class ScreenPicture {
+public:
+    explicit ScreenPicture(Screen& screen) : drawnOn(screen) { drawnOn.beginPicture(); }
+    ~ScreenPicture() { drawnOn.endPicture(); }
+    ScreenPicture(const ScreenPicture&) = delete;
+    ScreenPicture& operator=(const ScreenPicture&) = delete;
+
+private:
+    Screen& drawnOn;
 };
 
 } // namespace vk

@@ -17,6 +17,8 @@ namespace vk {
 
 void World::render()
 {
+    // One picture: drawn again only where it differs from the last one.
+    const ScreenPicture picture(window);
     switch (phase) {
     case phaseTitle: renderTitle(); break;
     case phaseBetweenLevels: renderBetweenLevels(); break;
@@ -36,6 +38,7 @@ void World::drawFirstPicture()
     // straight, so that no blink count, bob, position or current frame moves
     // and the first ticks run exactly as when nothing was drawn before them.
     window.setPalette(&palettes.title);
+    const ScreenPicture picture(window);
     const auto place = [this](const Frame* frame, float x, float y) {
         if (frame != nullptr)
             window.blit(*frame, static_cast<std::int32_t>(x) - static_cast<std::int32_t>(frame->hotSpotX),

@@ -1,0 +1,153 @@
+#include "graphics/PictureRecorder.h"
+
+#include "graphics/Frame.h"
+#include "graphics/Surface.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace vk {
+
+namespace {
+
+// How far ahead the comparison looks for a blit that was added or left out,
+// so that one figure appearing or vanishing does not make every later blit
+// differ.
+constexpr std::size_t resyncWindow = 8;
+
+} // namespace
+
+PictureRecorder::PictureRecorder(Surface& surface) : target(surface)
+{
+    // Nothing of the pixels has been seen yet.
+    changed.addWhole();
+    redrawn.addWhole();
+}
+
+void PictureRecorder::followSize()
+{
+    // The Surface may get its pixels after the recorder is made, or other
+    // ones: then nothing about them is known.
+    if (changed.pictureBounds() == target.bounds())
+        return;
+    previousShown = false;
+    changed = ChangedRegion(target.bounds());
+    changed.addWhole();
+}
+
+void PictureRecorder::begin()
+{
+    if (depth++ > 0)
+        return;
+    current.clear();
+}
+
+void PictureRecorder::end()
+{
+    if (depth == 0 || --depth > 0)
+        return;
+    followSize();
+    redrawn = ChangedRegion(target.bounds());
+    if (previousShown)
+        findDifferences();
+    else
+        redrawn.addWhole();
+    redraw();
+    changed.add(redrawn);
+    std::swap(previous, current);
+    previousShown = true;
+}
+
+bool PictureRecorder::take(const Frame& frame, std::int32_t x, std::int32_t y)
+{
+    followSize();
+    const PixelRect area = target.areaOf(frame, x, y);
+    if (depth == 0) {
+        previousShown = false;
+        changed.add(area);
+        return false;
+    }
+    // Off the picture it draws nothing, now or then.
+    if (!area.empty())
+        current.push_back({&frame, frame.pixelsStamp, x, y, area});
+    return true;
+}
+
+void PictureRecorder::forget()
+{
+    followSize();
+    previousShown = false;
+    changed.addWhole();
+}
+
+void PictureRecorder::markAllChanged()
+{
+    followSize();
+    changed.addWhole();
+}
+
+void PictureRecorder::findDifferences()
+{
+    // Any pairing that keeps both orders is right: a pixel outside every
+    // unpaired blit meets the same paired blits in the same order in both
+    // pictures. Position by position, looking a little ahead for a blit
+    // added or left out, pairs nearly all of them when few figures change.
+    std::size_t i = 0;
+    std::size_t j = 0;
+    const std::size_t before = previous.size();
+    const std::size_t now = current.size();
+    while (i < before && j < now && !redrawn.isWhole()) {
+        if (previous[i].sameAs(current[j])) {
+            ++i;
+            ++j;
+            continue;
+        }
+        // The same frame elsewhere, or a change followed by a match, is a
+        // figure that moved or turned: not worth looking ahead for.
+        const bool inPlace = previous[i].frame == current[j].frame ||
+            (i + 1 < before && j + 1 < now && previous[i + 1].sameAs(current[j + 1]));
+        std::size_t skip = inPlace ? resyncWindow + 1 : 1;
+        for (; skip <= resyncWindow; ++skip) {
+            if (i + skip < before && previous[i + skip].sameAs(current[j])) {
+                for (std::size_t k = i; k < i + skip; ++k)
+                    redrawn.add(previous[k].area); // left out
+                i += skip;
+                break;
+            }
+            if (j + skip < now && previous[i].sameAs(current[j + skip])) {
+                for (std::size_t k = j; k < j + skip; ++k)
+                    redrawn.add(current[k].area); // added
+                j += skip;
+                break;
+            }
+        }
+        if (skip > resyncWindow) { // moved, or another frame
+            const PixelRect& from = previous[i++].area;
+            const PixelRect& to = current[j++].area;
+            if (mergesCheaply(from, to)) {
+                redrawn.add(boundingUnion(from, to)); // a step: one add, not two
+            } else {
+                redrawn.add(from);
+                redrawn.add(to);
+            }
+        }
+    }
+    for (; i < before; ++i)
+        redrawn.add(previous[i].area);
+    for (; j < now; ++j)
+        redrawn.add(current[j].area);
+}
+
+void PictureRecorder::redraw()
+{
+    // Region by region, so that the few pixels of each stay in the cache
+    // while all the blits that reach them go over them.
+    for (const PixelRect& clip : redrawn.rects()) {
+        for (const Blit& blit : current) {
+            if (intersects(blit.area, clip))
+                target.drawClipped(*blit.frame, blit.x, blit.y, clip);
+        }
+    }
+}
+
+} // namespace vk

@@ -1,0 +1,308 @@
+// Pictures drawn again only where they changed: after every picture the
+// Screen must hold exactly what drawing the same blits from scratch gives,
+// and every pixel that changed must lie in the region the Screen reports.
+
+#include "graphics/Frame.h"
+#include "graphics/Palette.h"
+#include "graphics/Screen.h"
+#include "support/CaseName.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace vk {
+namespace {
+
+constexpr std::uint8_t clear = transparentIndex;
+
+// Frames with pixels distinct enough to tell which landed where; the
+// figures have transparent corners and a hole, as the game's do.
+std::unique_ptr<Frame> makeFrame(int w, int h, int seed, bool holes)
+{
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w * h));
+    for (int r = 0; r < h; ++r) {
+        for (int c = 0; c < w; ++c) {
+            const bool corner = (r < 4 || r >= h - 4) && (c < 4 || c >= w - 4);
+            const bool hole = r > h / 3 && r < h / 2 && c > w / 3 && c < w / 2;
+            pixels[static_cast<std::size_t>(r * w + c)] =
+                holes && (corner || hole) ? clear : static_cast<std::uint8_t>(1 + (seed * 31 + r * w + c) % 235);
+        }
+    }
+    auto frame = std::make_unique<Frame>();
+    frame->assignPixels(w, h, pixels.data());
+    return frame;
+}
+
+enum FrameId { background, otherBackground, figureA, figureB, tile, frameKinds };
+
+struct Blit {
+    int frame;
+    std::int32_t x;
+    std::int32_t y;
+};
+using Picture = std::vector<Blit>;
+
+class Frames {
+public:
+    Frames()
+    {
+        all[background] = makeFrame(320, 400, 1, false);
+        all[otherBackground] = makeFrame(320, 400, 2, false);
+        all[figureA] = makeFrame(32, 32, 3, true);
+        all[figureB] = makeFrame(32, 32, 4, true);
+        all[tile] = makeFrame(20, 20, 5, false);
+    }
+    Frame& operator[](int id) { return *all[static_cast<std::size_t>(id)]; }
+
+private:
+    std::array<std::unique_ptr<Frame>, frameKinds> all;
+};
+
+// The Screen under test draws recorded pictures; the reference draws every
+// blit at once, as before recording existed.
+class Pictures {
+public:
+    Pictures()
+    {
+        std::fill(recorded.pixels, recorded.pixels + recorded.pixelCount, std::uint8_t{0});
+        std::fill(reference.pixels, reference.pixels + reference.pixelCount, std::uint8_t{0});
+        recorded.pixelsWrittenDirectly();
+    }
+
+    void draw(const Picture& picture)
+    {
+        before.assign(recorded.pixels, recorded.pixels + recorded.pixelCount);
+        recorded.forgetChanges();
+        {
+            const ScreenPicture scope(recorded);
+            for (const Blit& b : picture)
+                recorded.blit(frames[b.frame], b.x, b.y);
+        }
+        for (const Blit& b : picture)
+            reference.blit(frames[b.frame], b.x, b.y);
+    }
+
+    // The pixel where the recorded picture first differs from the
+    // reference, or the first changed pixel outside the reported region.
+    testing::AssertionResult matches() const
+    {
+        for (std::int32_t y = 0; y < recorded.height; ++y) {
+            for (std::int32_t x = 0; x < recorded.width; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y * recorded.width + x);
+                if (recorded.pixels[i] != reference.pixels[i])
+                    return testing::AssertionFailure() << "differs from a full redraw at " << x << ", " << y;
+                if (recorded.pixels[i] != before[i] && !reported(x, y))
+                    return testing::AssertionFailure() << "changed outside the reported region at " << x << ", " << y;
+            }
+        }
+        return testing::AssertionSuccess();
+    }
+
+    bool reported(std::int32_t x, std::int32_t y) const
+    {
+        for (const PixelRect& r : recorded.changes().rects())
+            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+                return true;
+        return false;
+    }
+
+    Frames frames;
+    Screen recorded;
+    Screen reference;
+    std::vector<std::uint8_t> before;
+};
+
+struct SceneCase {
+    const char* what;
+    std::vector<Picture> pictures;
+};
+
+void PrintTo(const SceneCase& c, std::ostream* out) { *out << c.what; }
+
+class RecordedScene : public testing::TestWithParam<SceneCase> {};
+
+TEST_P(RecordedScene, EveryPictureEqualsAFullRedraw)
+{
+    Pictures pictures;
+    int n = 0;
+    for (const Picture& picture : GetParam().pictures) {
+        pictures.draw(picture);
+        ASSERT_TRUE(pictures.matches()) << "picture " << n;
+        ++n;
+    }
+}
+
+Picture crowd(int leaveOut)
+{
+    Picture p{{background, 0, 0}};
+    for (int k = 0; k < 14; ++k)
+        if (k != leaveOut)
+            p.push_back({k % 2 == 0 ? figureA : figureB, 10 + 20 * k, 30 + 17 * k});
+    return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, RecordedScene,
+    testing::Values(
+        SceneCase{"a figure moves",
+                  {{{background, 0, 0}, {figureA, 50, 60}},
+                   {{background, 0, 0}, {figureA, 53, 58}},
+                   {{background, 0, 0}, {figureA, 90, 58}}}},
+        SceneCase{"a figure appears",
+                  {{{background, 0, 0}, {figureA, 50, 60}, {tile, 200, 200}},
+                   {{background, 0, 0}, {figureA, 50, 60}, {figureB, 100, 100}, {tile, 200, 200}},
+                   {{background, 0, 0}, {figureB, 10, 10}, {figureA, 50, 60}, {figureB, 100, 100}, {tile, 200, 200}}}},
+        SceneCase{"a figure disappears",
+                  {{{background, 0, 0}, {figureB, 10, 10}, {figureA, 50, 60}, {figureB, 100, 100}, {tile, 200, 200}},
+                   {{background, 0, 0}, {figureA, 50, 60}, {figureB, 100, 100}, {tile, 200, 200}},
+                   {{background, 0, 0}, {figureA, 50, 60}, {tile, 200, 200}},
+                   {{background, 0, 0}}}},
+        SceneCase{"a figure changes its frame",
+                  {{{background, 0, 0}, {figureA, 50, 60}}, {{background, 0, 0}, {figureB, 50, 60}}}},
+        SceneCase{"a figure moves under another",
+                  {{{background, 0, 0}, {figureA, 40, 40}, {figureB, 60, 60}},
+                   {{background, 0, 0}, {figureA, 50, 50}, {figureB, 60, 60}},
+                   {{background, 0, 0}, {figureA, 60, 60}, {figureB, 60, 60}},
+                   {{background, 0, 0}, {figureA, 70, 64}, {figureB, 60, 60}}}},
+        SceneCase{"two figures swap their depths",
+                  {{{background, 0, 0}, {figureA, 50, 50}, {figureB, 60, 60}},
+                   {{background, 0, 0}, {figureB, 60, 60}, {figureA, 50, 50}}}},
+        SceneCase{"a figure leaves the screen and comes back",
+                  {{{background, 0, 0}, {figureA, 300, 380}},
+                   {{background, 0, 0}, {figureA, 315, 395}},
+                   {{background, 0, 0}, {figureA, 330, 410}},
+                   {{background, 0, 0}, {figureA, -20, -20}},
+                   {{background, 0, 0}, {figureA, 0, 0}}}},
+        SceneCase{
+            "no background: older pictures show through",
+            {{{figureA, 10, 10}}, {{figureA, 20, 20}}, {}, {{figureB, 15, 15}, {tile, 30, 30}}, {{tile, 30, 31}}}},
+        SceneCase{"one of many figures goes, the rest shift in the list",
+                  {crowd(-1), crowd(0), crowd(-1), crowd(7), crowd(13)}},
+        SceneCase{"another background",
+                  {{{background, 0, 0}, {figureA, 50, 60}},
+                   {{otherBackground, 0, 0}, {figureA, 50, 60}},
+                   {{otherBackground, 0, 0}, {figureA, 50, 60}, {otherBackground, 0, 0}}}}),
+    testsupport::NameByWhat());
+
+TEST(RecordedPicture, OnlyTheMovedFigureIsDrawnAgain)
+{
+    Pictures pictures;
+    pictures.draw({{background, 0, 0}, {figureA, 50, 60}, {figureB, 200, 300}});
+    EXPECT_TRUE(pictures.recorded.lastRedrawn().isWhole()); // nothing to go by yet
+    pictures.draw({{background, 0, 0}, {figureA, 52, 61}, {figureB, 200, 300}});
+    ASSERT_TRUE(pictures.matches());
+    EXPECT_FALSE(pictures.recorded.lastRedrawn().isWhole());
+    EXPECT_EQ(pictures.recorded.lastRedrawn().boundingBox(), (PixelRect{50, 60, 84, 93}));
+    EXPECT_EQ(pictures.recorded.changes().boundingBox(), (PixelRect{50, 60, 84, 93}));
+
+    pictures.draw({{background, 0, 0}, {figureA, 52, 61}, {figureB, 200, 300}});
+    ASSERT_TRUE(pictures.matches());
+    EXPECT_TRUE(pictures.recorded.lastRedrawn().isEmpty());
+    EXPECT_TRUE(pictures.recorded.changes().isEmpty());
+}
+
+TEST(RecordedPicture, AFrameGivenNewPixelsIsDrawnAgain)
+{
+    Pictures pictures;
+    const Picture same{{background, 0, 0}, {figureA, 50, 60}};
+    pictures.draw(same);
+    Frame& figure = pictures.frames[figureA];
+    std::fill(figure.pixels, figure.pixels + figure.pixelCount, std::uint8_t{77});
+    figure.hasTransparent = false;
+    figure.computeBox();
+    pictures.draw(same);
+    EXPECT_TRUE(pictures.matches());
+    EXPECT_EQ(pictures.recorded.pixels[70 * 320 + 60], 77);
+}
+
+TEST(RecordedPicture, WritesBetweenPicturesAreRepairedAndReported)
+{
+    Pictures pictures;
+    const Picture scene{{background, 0, 0}, {figureA, 50, 60}};
+    pictures.draw(scene);
+
+    // A blit outside any picture: drawn at once, and counted as a change.
+    pictures.recorded.forgetChanges();
+    pictures.recorded.blit(pictures.frames[tile], 250, 10);
+    pictures.reference.blit(pictures.frames[tile], 250, 10);
+    EXPECT_EQ(pictures.recorded.changes().boundingBox(), (PixelRect{250, 10, 270, 30}));
+    pictures.draw(scene);
+    EXPECT_TRUE(pictures.matches());
+
+    // Pixels written straight, with notice: the next picture is drawn whole.
+    std::fill(pictures.recorded.pixels, pictures.recorded.pixels + 320 * 40, std::uint8_t{9});
+    pictures.recorded.pixelsWrittenDirectly();
+    EXPECT_TRUE(pictures.recorded.changes().isWhole());
+    pictures.draw(scene);
+    EXPECT_TRUE(pictures.matches());
+    EXPECT_TRUE(pictures.recorded.lastRedrawn().isWhole());
+}
+
+TEST(RecordedPicture, NestedPicturesAreOne)
+{
+    Pictures pictures;
+    pictures.recorded.beginPicture();
+    pictures.recorded.blit(pictures.frames[background], 0, 0);
+    {
+        const ScreenPicture inner(pictures.recorded);
+        pictures.recorded.blit(pictures.frames[figureA], 5, 5);
+    }
+    EXPECT_EQ(pictures.recorded.pixels[10 * 320 + 10], 0); // not drawn before the outer end
+    pictures.recorded.endPicture();
+    pictures.reference.blit(pictures.frames[background], 0, 0);
+    pictures.reference.blit(pictures.frames[figureA], 5, 5);
+    pictures.before.assign(pictures.recorded.pixels, pictures.recorded.pixels + pictures.recorded.pixelCount);
+    EXPECT_TRUE(pictures.matches());
+}
+
+TEST(RecordedPicture, AnotherPaletteChangesTheWholePicture)
+{
+    Screen screen;
+    Palette first;
+    screen.setPalette(&first);
+    screen.forgetChanges();
+    screen.setPalette(&first);
+    EXPECT_TRUE(screen.changes().isEmpty());
+    Palette second;
+    screen.setPalette(&second);
+    EXPECT_TRUE(screen.changes().isWhole());
+}
+
+// Figures wandering, appearing, vanishing and changing places in the list,
+// over many pictures: every one equal to a full redraw.
+TEST(RecordedPicture, RandomScenesEqualFullRedraws)
+{
+    std::mt19937 random(11);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    Pictures pictures;
+    Picture figures;
+    for (int n = 0; n < 300; ++n) {
+        const int change = pick(8);
+        if (change == 0 || figures.empty())
+            figures.insert(figures.begin() + pick(static_cast<int>(figures.size()) + 1),
+                           {figureA + pick(3), pick(380) - 30, pick(460) - 30});
+        else if (change == 1)
+            figures.erase(figures.begin() + pick(static_cast<int>(figures.size())));
+        else if (change == 2 && figures.size() > 1)
+            std::swap(figures[0], figures[static_cast<std::size_t>(pick(static_cast<int>(figures.size())))]);
+        for (Blit& b : figures)
+            if (pick(4) == 0) {
+                b.x += pick(7) - 3;
+                b.y += pick(7) - 3;
+            }
+        Picture picture;
+        if (n % 50 != 49) // now and then a picture without background
+            picture.push_back({n < 150 ? background : otherBackground, 0, 0});
+        picture.insert(picture.end(), figures.begin(), figures.end());
+        pictures.draw(picture);
+        ASSERT_TRUE(pictures.matches()) << "picture " << n;
+    }
+}
+
+} // namespace
+} // namespace vk
