@@ -17,7 +17,9 @@ namespace vk {
 // where it fits.
 QPoint dialogPosition(const QRect& owner, const QSize& dialog, const QRect& available);
 
-// Moves the dialog there; call before it is shown.
-void placeBeside(QWidget& dialog, const QWidget& owner);
+// Moves the dialog there; call before it is shown. While the dialog lives
+// it stays beside the owner when the owner is moved or resized (also when
+// the window manager places the owner only after the dialog opened).
+void placeBeside(QWidget& dialog, QWidget& owner);
 
 } // namespace vk

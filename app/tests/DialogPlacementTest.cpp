@@ -1,6 +1,14 @@
 #include "app/DialogPlacement.h"
+#include "window/testing/QtTestApp.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QWidget>
+
+#include <functional>
 
 namespace vk {
 namespace {
@@ -39,6 +47,41 @@ TEST(DialogPlacement, FollowsTheScreenOfTheWindow)
     const QRect second(1024, 0, 1280, 1024);
     EXPECT_EQ(dialogPosition({1100, 100, 326, 450}, {330, 450}, second), QPoint(1434, 100));
     EXPECT_EQ(dialogPosition({1900, 100, 326, 450}, {330, 450}, second), QPoint(1562, 100));
+}
+
+bool spinUntil(const std::function<bool()>& condition)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+TEST(DialogPlacement, AnOpenDialogStaysBesideItsOwnerWhenTheOwnerIsPlacedLater)
+{
+    testing::qtTestApp();
+    QWidget owner;
+    owner.resize(320, 420);
+    owner.move(0, 0);
+    owner.show();
+    QWidget dialog(&owner, Qt::Dialog);
+    dialog.setFixedSize(300, 400);
+    placeBeside(dialog, owner);
+    dialog.show();
+    const QRect screen = owner.screen()->availableGeometry();
+    ASSERT_GE(screen.width(), 320 + 8 + 300 + 160) << "the offscreen screen is too narrow for the cases";
+    // Where the window manager puts the owner after the dialog opened: the
+    // dialog goes beside it, on the right and then on the left.
+    for (const QPoint to : {QPoint(20, 30), QPoint(screen.right() - 330, 10)}) {
+        owner.move(to);
+        const auto beside = [&] {
+            return dialog.pos() == dialogPosition(owner.frameGeometry(), dialog.frameGeometry().size(), screen);
+        };
+        EXPECT_TRUE(spinUntil(beside)) << to.x() << "," << to.y() << ": at " << dialog.pos().x() << ","
+                                       << dialog.pos().y();
+        EXPECT_FALSE(dialog.frameGeometry().intersects(owner.frameGeometry())) << to.x() << "," << to.y();
+    }
 }
 
 } // namespace

@@ -68,14 +68,22 @@ wait_for 30 xdotool search --name '^Spelregler$' || fail "no rules dialog at the
 dialog=$(xdotool search --name '^Spelregler$' | head -1)
 window=$(xdotool search --name '^447 447  Vindelkast$' | head -1)
 [[ -n $window ]] || fail "no main window"
-sleep 1
-import -window root "$work/first-start.png"
-geometry "$dialog"; dx=$X dy=$Y dw=$WIDTH dh=$HEIGHT
-geometry "$window"; left=$X top=$Y menu=$(( HEIGHT - 400 ))
-(( dx >= left + WIDTH || dx + dw <= left )) || fail "the dialog covers the window (${dx},${dy} ${dw}x${dh})"
-convert "$work/first-start.png" -crop "320x400+$left+$((top + menu))" +repage "$work/behind-dialog.png"
-(( $(differing "$work/behind-dialog.png" "$work/title-art.png") < 32000 )) ||
-  fail "the window behind the first dialog does not show the title"
+# The window manager places and frames both windows in its own time (on a
+# busy machine well after the dialog opened), and the dialog follows the
+# window: both are judged once they have settled, within seconds.
+beside() {
+  geometry "$dialog"; dx=$X dy=$Y dw=$WIDTH dh=$HEIGHT
+  geometry "$window"; left=$X top=$Y menu=$(( HEIGHT - 400 ))
+  (( dx >= left + WIDTH || dx + dw <= left ))
+}
+shows_title() {
+  beside || return 1
+  import -window root "$work/first-start.png"
+  convert "$work/first-start.png" -crop "320x400+$left+$((top + menu))" +repage "$work/behind-dialog.png"
+  (( $(differing "$work/behind-dialog.png" "$work/title-art.png") < 32000 ))
+}
+wait_for 10 beside || fail "the dialog covers the window (${dx},${dy} ${dw}x${dh})"
+wait_for 10 shows_title || fail "the window behind the first dialog does not show the title"
 cp "$work/first-start.png" "$out/wm-first-start.png"
 xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
 sleep 0.3
