@@ -10,6 +10,7 @@
 #include <array>
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace vk::bench {
 
@@ -57,5 +58,43 @@ public:
 private:
     std::chrono::steady_clock::time_point start;
 };
+
+// The measure and its yardstick timed by turns, one straight after the
+// other in every iteration, so that both meet the same load on a busy
+// machine, where a yardstick timed once after the loop may meet another.
+// The benchmark's time is the measure's alone (register it with
+// UseManualTime); vs_<name> is the median measure over the median
+// yardstick, and <name>_us the yardstick's median in microseconds.
+template <class Measure, class Yardstick>
+void alternate(benchmark::State& state, const std::string& name, Measure&& measure, Yardstick&& yardstick)
+{
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> measures;
+    std::vector<double> yardsticks;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        measure();
+        const auto middle = Clock::now();
+        // Timed on its second call, when the first has brought its bytes
+        // back into the cache the measure used: never a cold yardstick.
+        yardstick();
+        const auto warm = Clock::now();
+        yardstick();
+        const auto end = Clock::now();
+        const double seconds = Seconds(middle - start).count();
+        state.SetIterationTime(seconds);
+        measures.push_back(seconds);
+        yardsticks.push_back(Seconds(end - warm).count());
+    }
+    const auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    if (!measures.empty()) {
+        const double y = median(yardsticks);
+        state.counters["vs_" + name] = median(measures) / y;
+        state.counters[name + "_us"] = y * 1e6;
+    }
+}
 
 } // namespace vk::bench

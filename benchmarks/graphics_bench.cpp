@@ -1,9 +1,10 @@
 // Unpacking and blit against memcpy of the same bytes, timed in the same
 // benchmark: the vs_memcpy counter is how many times a memcpy of the output
-// bytes each one takes. The goal for unpacking, of the synthetic container
-// and of the game's own, is at most 25 times the memcpy (hand-written
-// decoders of such run-length formats reach 25 to 30). The memcpy
-// benchmarks print the yardsticks' own rates.
+// bytes each one takes. Unpacking and its memcpy take turns in every
+// iteration, so that a busy machine slows both alike. The goal for
+// unpacking, of the synthetic container and of the game's own, is at most
+// 25 times the memcpy (hand-written decoders of such run-length formats
+// reach 25 to 30). The memcpy benchmarks print the yardsticks' own rates.
 
 #include "graphics/ByteReader.h"
 #include "resources/EmbeddedResources.h"
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <vector>
@@ -86,24 +88,42 @@ double memcpySeconds(std::size_t bytes)
     });
 }
 
+// One memcpy of `bytes` bytes between buffers of its own, warm as the
+// unpacker's source and output are.
+class MemcpyOf {
+public:
+    explicit MemcpyOf(std::size_t bytes) : from(bytes, 1), to(bytes) {}
+    void operator()()
+    {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::ClobberMemory();
+    }
+
+private:
+    Bytes from;
+    Bytes to;
+};
+
+void unpackContainer(const std::uint8_t* bytes, std::size_t size)
+{
+    vk::ByteReader reader;
+    reader.openBytes(bytes, static_cast<std::uint32_t>(size));
+    const std::uint16_t count = reader.readU16BE();
+    for (std::uint16_t k = 0; k < count; ++k) {
+        vk::Frame frame;
+        frame.readRecord(reader);
+        benchmark::DoNotOptimize(frame.pixels);
+    }
+}
+
 void BM_UnpackContainer(benchmark::State& state)
 {
     const Content& c = content();
-    const vk::bench::LoopTimer timer;
-    for (auto _ : state) {
-        vk::ByteReader reader;
-        reader.openBytes(c.packed.data(), static_cast<std::uint32_t>(c.packed.size()));
-        const std::uint16_t count = reader.readU16BE();
-        for (std::uint16_t k = 0; k < count; ++k) {
-            vk::Frame frame;
-            frame.readRecord(reader);
-            benchmark::DoNotOptimize(frame.pixels);
-        }
-    }
-    timer.report(state, "memcpy", memcpySeconds(c.pixelBytes));
+    vk::bench::alternate(
+        state, "memcpy", [&] { unpackContainer(c.packed.data(), c.packed.size()); }, MemcpyOf(c.pixelBytes));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.pixelBytes));
 }
-BENCHMARK(BM_UnpackContainer);
+BENCHMARK(BM_UnpackContainer)->UseManualTime();
 
 // The yardstick: one memcpy of the same number of bytes per iteration.
 void copyBytes(benchmark::State& state, std::size_t bytes)
@@ -118,59 +138,66 @@ void copyBytes(benchmark::State& state, std::size_t bytes)
 }
 
 // The game's own pictures: the play screen's container (a 320 x 400
-// background, portraits, caption) and a character's eight sprites.
+// background, portraits, caption) and a character's eight sprites; and all
+// eleven, as every new game reads them.
 struct GameContent {
     std::vector<vk::ResourceBytes> containers;
     std::size_t pixelBytes = 0;
 };
 
+GameContent gameContent(std::initializer_list<int> ids)
+{
+    GameContent made;
+    for (int id : ids) {
+        const auto bytes = vk::embeddedResourceSource().find(vk::ResourceKind::PackedImage, id);
+        if (!bytes)
+            continue;
+        made.containers.push_back(*bytes);
+        vk::ByteReader reader;
+        reader.openBytes(bytes->data(), static_cast<std::uint32_t>(bytes->size()));
+        const std::uint16_t count = reader.readU16BE();
+        for (std::uint16_t k = 0; k < count; ++k) {
+            vk::Frame frame;
+            frame.readRecord(reader);
+            made.pixelBytes += static_cast<std::size_t>(frame.pixelCount);
+        }
+    }
+    return made;
+}
+
 const GameContent& gameContent()
 {
-    static const GameContent c = [] {
-        GameContent made;
-        for (int id : {263, 257}) {
-            const auto bytes = vk::embeddedResourceSource().find(vk::ResourceKind::PackedImage, id);
-            if (!bytes)
-                continue;
-            made.containers.push_back(*bytes);
-            vk::ByteReader reader;
-            reader.openBytes(bytes->data(), static_cast<std::uint32_t>(bytes->size()));
-            const std::uint16_t count = reader.readU16BE();
-            for (std::uint16_t k = 0; k < count; ++k) {
-                vk::Frame frame;
-                frame.readRecord(reader);
-                made.pixelBytes += static_cast<std::size_t>(frame.pixelCount);
-            }
-        }
-        return made;
-    }();
+    static const GameContent c = gameContent({263, 257});
     return c;
 }
 
-void BM_UnpackGameContainers(benchmark::State& state)
+const GameContent& everyGameContainer()
 {
-    const GameContent& c = gameContent();
+    static const GameContent c = gameContent({246, 256, 257, 258, 259, 260, 261, 262, 263, 264, 265});
+    return c;
+}
+
+void unpackGameContainers(benchmark::State& state, const GameContent& c)
+{
     if (c.containers.empty()) {
         state.SkipWithError("the game's pictures are not embedded");
         return;
     }
-    const vk::bench::LoopTimer timer;
-    for (auto _ : state) {
-        for (const vk::ResourceBytes& bytes : c.containers) {
-            vk::ByteReader reader;
-            reader.openBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-            const std::uint16_t count = reader.readU16BE();
-            for (std::uint16_t k = 0; k < count; ++k) {
-                vk::Frame frame;
-                frame.readRecord(reader);
-                benchmark::DoNotOptimize(frame.pixels);
-            }
-        }
-    }
-    timer.report(state, "memcpy", memcpySeconds(c.pixelBytes));
+    vk::bench::alternate(
+        state, "memcpy",
+        [&] {
+            for (const vk::ResourceBytes& bytes : c.containers)
+                unpackContainer(bytes.data(), bytes.size());
+        },
+        MemcpyOf(c.pixelBytes));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.pixelBytes));
 }
-BENCHMARK(BM_UnpackGameContainers);
+
+void BM_UnpackGameContainers(benchmark::State& state) { unpackGameContainers(state, gameContent()); }
+BENCHMARK(BM_UnpackGameContainers)->UseManualTime();
+
+void BM_UnpackEveryGameContainer(benchmark::State& state) { unpackGameContainers(state, everyGameContainer()); }
+BENCHMARK(BM_UnpackEveryGameContainer)->UseManualTime();
 
 void BM_MemcpyGameContainerBytes(benchmark::State& state) { copyBytes(state, gameContent().pixelBytes); }
 BENCHMARK(BM_MemcpyGameContainerBytes);
