@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Exec to first picture: the game (through its --measure-latency report)
 # against a minimal Qt + SDL2_mixer window, by turns on one X server of their
-# own, each started RUNS times. Prints both medians and their ratio.
+# own, each started RUNS times. Prints both medians and their ratio. Further
+# builds of the game (another branch, an older one) take the same turns, so
+# that one run compares them against the same yardstick.
 #
-# usage: measure-start.sh VINDELKAST MINIMAL_WINDOW [RUNS]
+# usage: measure-start.sh VINDELKAST MINIMAL_WINDOW [RUNS [OTHER_VINDELKAST...]]
 set -euo pipefail
 
 program=$1 minimal=$2 runs=${3:-7}
+others=("${@:4}")
 command -v Xvfb >/dev/null || { echo "skipped: Xvfb is not installed"; exit 77; }
 
 work=$(mktemp -d)
@@ -49,10 +52,19 @@ once() {
 median() { sort -n | sed -n "$(( (runs + 1) / 2 ))p"; }
 
 : >"$work/game" ; : >"$work/minimal"
+for (( o = 0; o < ${#others[@]}; o++ )); do : >"$work/other-$o"; done
 for (( r = 0; r < runs; r++ )); do
   once "$minimal" >>"$work/minimal"
   once "$program" --measure-latency >>"$work/game"
+  for (( o = 0; o < ${#others[@]}; o++ )); do
+    once "${others[o]}" --measure-latency >>"$work/other-$o"
+  done
 done
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 game=$(median <"$work/game") minimal_ms=$(median <"$work/minimal")
 echo "game: $(tr '\n' ' ' <"$work/game")ms; minimal Qt + SDL2_mixer window: $(tr '\n' ' ' <"$work/minimal")ms"
-echo "exec to first picture, medians of $runs: game $game ms, minimal window $minimal_ms ms, ratio $(awk -v a="$game" -v b="$minimal_ms" 'BEGIN { printf "%.2f", a / b }')"
+for (( o = 0; o < ${#others[@]}; o++ )); do
+  echo "${others[o]}: $(tr '\n' ' ' <"$work/other-$o")ms, median $(median <"$work/other-$o") ms," \
+    "ratio $(ratio "$(median <"$work/other-$o")" "$minimal_ms")"
+done
+echo "exec to first picture, medians of $runs: game $game ms, minimal window $minimal_ms ms, ratio $(ratio "$game" "$minimal_ms")"
