@@ -158,6 +158,7 @@ void Frame::computeBox()
     pixelsStamp = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
     allTransparent = false;
     if (!hasTransparent) {
+        visibleArea = {0, 0, width, height};
         boxLeft = 0.0f;
         boxTop = 0.0f;
         boxRight = static_cast<float>(width - 1);
@@ -185,6 +186,7 @@ void Frame::computeBox()
     boxRight = static_cast<float>(right);
     boxBottom = static_cast<float>(bottom);
     allTransparent = right < 0;
+    visibleArea = allTransparent ? PixelRect{} : PixelRect{left, top, right + 1, bottom + 1};
 }
 
 } // namespace vk

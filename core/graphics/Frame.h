@@ -2,6 +2,7 @@
 // One 8-bit picture with its hot spot, collision box and transparency flag.
 
 #include "graphics/PixelBuffer.h"
+#include "graphics/PixelRect.h"
 
 #include <cstdint>
 
@@ -62,6 +63,10 @@ public:
     // picture that is drawn again only where it changed can tell these
     // pixels from any it drew before, even from a frame at the same address.
     std::uint64_t pixelsStamp = 0;
+    // The smallest rectangle, in the frame's own pixels, outside which all
+    // are 236: a blit needs to go over no more. Set by computeBox; empty when
+    // nothing shows. Unlike the box below, no one moves it for collisions.
+    PixelRect visibleArea;
     float hotSpotX = 0.0f;
     float hotSpotY = 0.0f;
     float boxLeft = 0.0f;

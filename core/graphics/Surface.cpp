@@ -8,6 +8,64 @@
 
 namespace vk {
 
+namespace {
+
+using Pixels16 = std::uint8_t __attribute__((vector_size(16)));
+using Pixels8 = std::uint8_t __attribute__((vector_size(8)));
+
+// A mask of the bytes that are not 236 selects between frame and surface,
+// without a branch per pixel. The vector types become the target's vector
+// registers, or plain words without.
+template <class Pixels>
+Pixels blended(const std::uint8_t* dst, const std::uint8_t* src)
+{
+    Pixels from;
+    Pixels to;
+    std::memcpy(&from, src, sizeof(Pixels));
+    std::memcpy(&to, dst, sizeof(Pixels));
+    const auto keep = reinterpret_cast<Pixels>(from != transparentIndex);
+    return (from & keep) | (to & ~keep);
+}
+
+template <class Pixels>
+void store(std::uint8_t* dst, const Pixels& pixels)
+{
+    std::memcpy(dst, &pixels, sizeof(Pixels));
+}
+
+// Sixteen pixels a step. The last step of a row that is no multiple of the
+// step overlaps the one before instead of going pixel by pixel: a pixel
+// blended twice from the same frame pixel ends up the same, and the visible
+// parts of the figures' rows are seldom a multiple of sixteen wide. That
+// last step reads the surface before the steps before it write: reading
+// bytes just written by an overlapping store would stall the processor.
+void blendRow(std::uint8_t* dst, const std::uint8_t* src, std::size_t span)
+{
+    constexpr std::size_t lane = sizeof(Pixels16);
+    if (span >= lane) {
+        const std::size_t tailAt = span - lane;
+        const Pixels16 tail = blended<Pixels16>(dst + tailAt, src + tailAt);
+        for (std::size_t c = 0; c + lane <= span; c += lane)
+            store(dst + c, blended<Pixels16>(dst + c, src + c));
+        store(dst + tailAt, tail);
+        return;
+    }
+    constexpr std::size_t half = sizeof(Pixels8);
+    if (span >= half) {
+        const Pixels8 head = blended<Pixels8>(dst, src);
+        const Pixels8 tail = blended<Pixels8>(dst + span - half, src + span - half);
+        store(dst, head);
+        store(dst + span - half, tail);
+        return;
+    }
+    for (std::size_t c = 0; c < span; ++c) {
+        if (src[c] != transparentIndex)
+            dst[c] = src[c];
+    }
+}
+
+} // namespace
+
 Surface::~Surface() = default;
 
 void Surface::blit(const Frame& frame, std::int32_t x, std::int32_t y)
@@ -22,10 +80,12 @@ void Surface::blit(const Frame& frame, std::int32_t x, std::int32_t y)
 PixelRect Surface::areaOf(const Frame& frame, std::int32_t x, std::int32_t y) const
 {
     // 64-bit edges: positions near the int32 limits must clip, not wrap.
-    const std::int64_t left = std::max<std::int64_t>(x, 0);
-    const std::int64_t top = std::max<std::int64_t>(y, 0);
-    const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + frame.width, width);
-    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + frame.height, height);
+    // Only the part of the frame that shows: the rest would draw nothing.
+    const PixelRect& shown = frame.visibleArea;
+    const std::int64_t left = std::max<std::int64_t>(std::int64_t{x} + shown.left, 0);
+    const std::int64_t top = std::max<std::int64_t>(std::int64_t{y} + shown.top, 0);
+    const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + shown.right, width);
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + shown.bottom, height);
     if (left >= right || top >= bottom)
         return {};
     return {static_cast<std::int32_t>(left), static_cast<std::int32_t>(top), static_cast<std::int32_t>(right),
@@ -51,27 +111,8 @@ void Surface::drawClipped(const Frame& frame, std::int32_t x, std::int32_t y, co
             std::memcpy(dst, src, span);
         return;
     }
-    // Sixteen pixels at a time: a mask of the bytes that are not 236 selects
-    // between frame and surface, without a branch per pixel. The vector
-    // type becomes the target's vector registers, or plain words without.
-    using Pixels16 = std::uint8_t __attribute__((vector_size(16)));
-    constexpr std::size_t lane = sizeof(Pixels16);
-    for (std::int64_t r = 0; r < rows; ++r, src += w, dst += width) {
-        std::size_t c = 0;
-        for (; c + lane <= span; c += lane) {
-            Pixels16 from;
-            Pixels16 to;
-            std::memcpy(&from, src + c, lane);
-            std::memcpy(&to, dst + c, lane);
-            const auto keep = reinterpret_cast<Pixels16>(from != transparentIndex);
-            to = (from & keep) | (to & ~keep);
-            std::memcpy(dst + c, &to, lane);
-        }
-        for (; c < span; ++c) {
-            if (src[c] != transparentIndex)
-                dst[c] = src[c];
-        }
-    }
+    for (std::int64_t r = 0; r < rows; ++r, src += w, dst += width)
+        blendRow(dst, src, span);
 }
 
 } // namespace vk

@@ -26,7 +26,8 @@ public:
 
     PixelRect bounds() const { return {0, 0, width, height}; }
 
-    // Where the frame would land, cut to the Surface; empty when nothing of it shows.
+    // Where the visible part of the frame would land, cut to the Surface;
+    // empty when nothing of it shows.
     PixelRect areaOf(const Frame& frame, std::int32_t x, std::int32_t y) const;
 
 protected:

@@ -164,6 +164,8 @@ TEST(PlainLoop, BoxIsWhatFourScansFind)
         EXPECT_EQ(frame.boxRight, static_cast<float>(right));
         EXPECT_EQ(frame.boxBottom, static_cast<float>(bottom));
         EXPECT_EQ(frame.allTransparent, right < 0);
+        const PixelRect shown = right < 0 ? PixelRect{} : PixelRect{left, top, right + 1, bottom + 1};
+        EXPECT_EQ(frame.visibleArea, shown);
     }
 }
 
@@ -192,6 +194,43 @@ TEST(PlainLoop, TransparentBlitAgreesWithThePixelRule)
         }
         ASSERT_EQ(Bytes(screen.pixels, screen.pixels + screen.pixelCount), expected)
             << "round " << round << ": " << w << " x " << h << " at " << x << ", " << y;
+    }
+}
+
+// The clipped blit that redraws parts of a picture: rows of every width,
+// at every offset from a step, with the overlapping last step.
+TEST(PlainLoop, ClippedBlitAgreesWithThePixelRule)
+{
+    std::mt19937 random(2612);
+    Screen screen;
+    Bytes expected(static_cast<std::size_t>(screen.pixelCount));
+    for (int round = 0; round < 400; ++round) {
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            expected[i] = screen.pixels[i] = static_cast<std::uint8_t>(random() % 236);
+        const int w = 1 + static_cast<int>(random() % 70);
+        const int h = 1 + static_cast<int>(random() % 40);
+        const Bytes pixels = randomPicture(random, w, h);
+        Frame frame;
+        frame.assignPixels(w, h, pixels.data());
+        const int x = static_cast<int>(random() % 400) - 60;
+        const int y = static_cast<int>(random() % 480) - 60;
+        const int left = x + static_cast<int>(random() % 80) - 10;
+        const int top = y + static_cast<int>(random() % 50) - 10;
+        const PixelRect clip{left, top, left + static_cast<int>(random() % 80), top + static_cast<int>(random() % 50)};
+        screen.drawClipped(frame, x, y, clip);
+        for (int r = 0; r < h; ++r) {
+            for (int c = 0; c < w; ++c) {
+                const std::uint8_t p = pixels[static_cast<std::size_t>(r * w + c)];
+                const int px = x + c;
+                const int py = y + r;
+                if (px >= std::max(0, clip.left) && px < std::min(screen.width, clip.right) &&
+                    py >= std::max(0, clip.top) && py < std::min(screen.height, clip.bottom) && p != transparentIndex)
+                    expected[static_cast<std::size_t>(py * screen.width + px)] = p;
+            }
+        }
+        ASSERT_EQ(Bytes(screen.pixels, screen.pixels + screen.pixelCount), expected)
+            << "round " << round << ": " << w << " x " << h << " at " << x << ", " << y << " within " << clip.left
+            << ", " << clip.top << " to " << clip.right << ", " << clip.bottom;
     }
 }
 
