@@ -16,6 +16,8 @@ packages=(
   file                 # CPack finds the .deb's run-time dependencies with it
   libpng-dev
   libsdl2-mixer-dev
+  libxcb-shm0-dev      # the picture straight to the X server, in shared memory
+  libxcb1-dev
   pkg-config
   qt6-base-dev
 )

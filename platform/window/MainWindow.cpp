@@ -88,7 +88,11 @@ void MainWindow::pump()
         resizePending = false;
         resizeToScale();
     }
-    latencyProbe.presented(pictureView->present(picture));
+    const bool changed = pictureView->present(picture);
+    latencyProbe.presented(changed);
+    // Shown straight away, not in a repaint later.
+    if (changed && pictureView->presentsDirectly())
+        latencyProbe.painted(LatencyProbe::now());
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // A hand-made event loop never reaches the point where Qt deletes the
     // objects scheduled with deleteLater; ask for it.

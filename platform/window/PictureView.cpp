@@ -2,6 +2,7 @@
 
 #include "graphics/Screen.h"
 
+#include "window/PictureSurface.h"
 #include "window/WindowScale.h"
 
 #include <QMouseEvent>
@@ -63,6 +64,45 @@ SharpFill PictureView::layout() const
     return {scale, Screen::screenWidth * scale, Screen::screenHeight * scale, false};
 }
 
+void PictureView::allowDirectOutput(bool allowed)
+{
+    directAllowed = allowed;
+    if (!allowed && surface != nullptr) {
+        surface->hide();
+        lastScale = 0;
+        update();
+    }
+}
+
+bool PictureView::directShown() const { return surface != nullptr && !surface->isHidden(); }
+
+bool PictureView::presentsDirectly() const { return directShown(); }
+
+PictureSurface* PictureView::surfaceFor(const SharpFill& shown)
+{
+    // The smooth step of the sharp fill stays with Qt's painter.
+    if (!directAllowed || shown.smoothed || !isVisible())
+        return nullptr;
+    if (!surfaceTried) {
+        surfaceTried = true;
+        surface = PictureSurface::create(this);
+    }
+    return surface;
+}
+
+void PictureView::placeSurface()
+{
+    if (surface != nullptr)
+        surface->setGeometry(pictureRect().toAlignedRect());
+}
+
+void PictureView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (directShown())
+        placeSurface();
+}
+
 bool PictureView::present(const Screen& screen)
 {
     if (screen.pixels == nullptr || screen.width <= 0 || screen.height <= 0)
@@ -70,8 +110,30 @@ bool PictureView::present(const Screen& screen)
     const auto w = static_cast<std::size_t>(screen.width);
     const auto count = w * static_cast<std::size_t>(screen.height);
     const Palette& palette = screen.paletteToPresent();
-    const int scale = layout().preScale;
+    const SharpFill shown = layout();
+    const int scale = shown.preScale;
     const bool paletteChanged = &palette != lastPalette || palette.version() != lastPaletteVersion;
+    if (PictureSurface* direct = surfaceFor(shown)) {
+        if (paletteChanged) {
+            colours = colourTable(palette);
+            lastPalette = &palette;
+            lastPaletteVersion = palette.version();
+        }
+        placeSurface();
+        if (direct->isHidden()) {
+            direct->forget();
+            direct->show();
+            // The margins around it, painted by Qt.
+            update();
+        }
+        // Qt's own conversion is stale from here on.
+        lastScale = 0;
+        return direct->present(screen.pixels, screen.width, screen.height, colours, scale);
+    }
+    if (directShown()) {
+        surface->hide();
+        update();
+    }
     const QSize size(screen.width * scale, screen.height * scale);
     const bool whole = paletteChanged || scale != lastScale || converted.size() != size || lastPixels.size() != count;
 
@@ -128,8 +190,8 @@ QRectF PictureView::pictureRect() const
     // Placed on whole device pixels: at a whole factor one picture pixel per
     // device-pixel square, when filling at the size the layout gives.
     const SharpFill shown = layout();
-    const int w = shown.smoothed ? shown.width : converted.width();
-    const int h = shown.smoothed ? shown.height : converted.height();
+    const int w = shown.width;
+    const int h = shown.height;
     const double left = std::floor((width() * ratio - w) / 2.0) / ratio;
     const double top = std::floor((height() * ratio - h) / 2.0) / ratio;
     return {left, top, w / ratio, h / ratio};
@@ -138,7 +200,8 @@ QRectF PictureView::pictureRect() const
 void PictureView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (converted.isNull()) {
+    const bool direct = directShown();
+    if (converted.isNull() && !direct) {
         painter.fillRect(rect(), Qt::black);
         return;
     }
@@ -147,7 +210,9 @@ void PictureView::paintEvent(QPaintEvent*)
         converted.setDevicePixelRatio(ratio);
     const QRectF picture = pictureRect();
     const double shownWidth = picture.width() * ratio;
-    if (std::abs(shownWidth - converted.width()) < 0.5) {
+    if (direct) {
+        // The surface shows the picture above this.
+    } else if (std::abs(shownWidth - converted.width()) < 0.5) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.drawImage(picture.topLeft(), converted);
     } else {

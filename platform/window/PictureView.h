@@ -15,6 +15,7 @@
 
 namespace vk {
 
+class PictureSurface;
 class Screen;
 
 class PictureView final : public QWidget {
@@ -30,10 +31,17 @@ public:
     QSize minimumSizeHint() const override;
 
     // Converts the picture when it, its palette or the factor changed since
-    // the last call, and schedules a repaint. An unchanged picture is still
-    // on screen: Qt repaints exposed areas from the last conversion.
-    // Returns whether anything changed.
+    // the last call, and shows it: on X at a whole factor straight away from
+    // buffers of our own, else by a repaint that Qt schedules. An unchanged
+    // picture is still on screen: exposed areas are shown again from the
+    // last conversion. Returns whether anything changed.
     bool present(const Screen& screen);
+    // Whether the last present() showed the picture itself, not only
+    // scheduled a repaint.
+    bool presentsDirectly() const;
+    // Whether the picture may be shown from our own buffers where the
+    // platform allows it (on by default); off, Qt paints it everywhere.
+    void allowDirectOutput(bool allowed);
 
     enum class Fill { WholeFactor, Sharp };
     void setFill(Fill mode);
@@ -43,6 +51,7 @@ public:
     int currentScale() const;
     // Where the picture is shown, in the view's coordinates.
     QRectF shownRect() const { return pictureRect(); }
+    // The picture as Qt paints it; not kept up while it is shown directly.
     const QImage& image() const { return converted; }
 
     // A double-click on the picture (the full-screen arrangement has no
@@ -52,8 +61,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The direct surface for this layout, made on first use; null when the
+    // picture is painted by Qt.
+    PictureSurface* surfaceFor(const SharpFill& shown);
+    void placeSurface();
+    bool directShown() const;
+
     // Where the converted picture lies in the view, in its coordinates.
     QRectF pictureRect() const;
 
@@ -69,6 +85,9 @@ private:
     std::uint32_t lastPaletteVersion = 0;
     int lastScale = 0;
     ColourTable colours{};
+    PictureSurface* surface = nullptr; // a child widget, owned by the view
+    bool directAllowed = true;
+    bool surfaceTried = false;
 };
 
 } // namespace vk

@@ -23,10 +23,16 @@ ColourTable colourTable(const Palette& palette)
 void expandPicture(const std::uint8_t* src, int width, int height, const ColourTable& colours, std::uint32_t* dst,
                    std::size_t dstStride, int scale)
 {
+    expandPicture(src, static_cast<std::size_t>(width), width, height, colours, dst, dstStride, scale);
+}
+
+void expandPicture(const std::uint8_t* src, std::size_t srcStride, int width, int height, const ColourTable& colours,
+                   std::uint32_t* dst, std::size_t dstStride, int scale)
+{
     const auto w = static_cast<std::size_t>(width);
     const auto s = static_cast<std::size_t>(scale);
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* in = src + static_cast<std::size_t>(y) * w;
+        const std::uint8_t* in = src + static_cast<std::size_t>(y) * srcStride;
         std::uint32_t* first = dst + static_cast<std::size_t>(y) * s * dstStride;
         if (s == 1) {
             for (std::size_t x = 0; x < w; ++x)
@@ -43,6 +49,77 @@ void expandPicture(const std::uint8_t* src, int width, int height, const ColourT
         for (std::size_t k = 1; k < s; ++k)
             std::memcpy(first + k * dstStride, first, w * s * sizeof(std::uint32_t));
     }
+}
+
+namespace {
+
+// The first column from `from` on where two rows differ, or `to`.
+std::size_t firstDifference(const std::uint8_t* a, const std::uint8_t* b, std::size_t from, std::size_t to)
+{
+    std::size_t x = from;
+    // Eight pixels a step while both words are the same.
+    for (; x + 8 <= to; x += 8) {
+        std::uint64_t wa = 0;
+        std::uint64_t wb = 0;
+        std::memcpy(&wa, a + x, 8);
+        std::memcpy(&wb, b + x, 8);
+        if (wa != wb)
+            break;
+    }
+    while (x < to && a[x] == b[x])
+        ++x;
+    return x;
+}
+
+// One past the last column before `to` where two rows differ, or `from`.
+std::size_t lastDifference(const std::uint8_t* a, const std::uint8_t* b, std::size_t from, std::size_t to)
+{
+    std::size_t x = to;
+    for (; x >= from + 8; x -= 8) {
+        std::uint64_t wa = 0;
+        std::uint64_t wb = 0;
+        std::memcpy(&wa, a + x - 8, 8);
+        std::memcpy(&wb, b + x - 8, 8);
+        if (wa != wb)
+            break;
+    }
+    while (x > from && a[x - 1] == b[x - 1])
+        --x;
+    return x;
+}
+
+} // namespace
+
+PictureBox changedBox(const std::uint8_t* a, const std::uint8_t* b, int width, int height)
+{
+    const auto w = static_cast<std::size_t>(width);
+    const auto rowDiffers = [&](int y) {
+        const std::size_t at = static_cast<std::size_t>(y) * w;
+        return std::memcmp(a + at, b + at, w) != 0;
+    };
+    int top = 0;
+    while (top < height && !rowDiffers(top))
+        ++top;
+    if (top == height)
+        return {};
+    int bottom = height;
+    while (!rowDiffers(bottom - 1))
+        --bottom;
+    // Each row of the band only needs looking at outside the columns that
+    // are already known to hold a change.
+    std::size_t left = w;
+    std::size_t right = 0;
+    for (int y = top; y < bottom; ++y) {
+        const std::uint8_t* ra = a + static_cast<std::size_t>(y) * w;
+        const std::uint8_t* rb = b + static_cast<std::size_t>(y) * w;
+        if (left > 0)
+            left = std::min(left, firstDifference(ra, rb, 0, left));
+        if (right < w)
+            right = std::max(right, lastDifference(ra, rb, right, w));
+        if (left == 0 && right == w)
+            break;
+    }
+    return {static_cast<int>(left), top, static_cast<int>(right), bottom};
 }
 
 int wholeScale(double areaWidth, double areaHeight, int pictureWidth, int pictureHeight)

@@ -41,6 +41,57 @@ TEST(Presentation, ExpandsEachPixelIntoASquare)
     }
 }
 
+TEST(Presentation, ExpandsAPartOfAPictureWithLongerRows)
+{
+    ColourTable colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        colours[i] = 0xFF000000u | static_cast<std::uint32_t>(i);
+    // Columns 1 and 2 of rows 1 and 2 of a 4 x 3 picture, at scale 2.
+    const std::uint8_t picture[] = {0, 1, 2,  3, //
+                                    4, 5, 6,  7, //
+                                    8, 9, 10, 11};
+    const std::size_t stride = 5;
+    std::vector<std::uint32_t> dst(stride * 4, 0xDEADBEEFu);
+    expandPicture(picture + 4 + 1, 4, 2, 2, colours, dst.data(), stride, 2);
+    const std::uint32_t x = 0xDEADBEEFu;
+    const std::vector<std::uint32_t> expected = {
+        colours[5], colours[5], colours[6],  colours[6],  x, //
+        colours[5], colours[5], colours[6],  colours[6],  x, //
+        colours[9], colours[9], colours[10], colours[10], x, //
+        colours[9], colours[9], colours[10], colours[10], x,
+    };
+    EXPECT_EQ(dst, expected);
+}
+
+TEST(Presentation, ChangedBoxHoldsExactlyTheDifferingPixels)
+{
+    constexpr int width = 37; // not a multiple of the eight-pixel steps
+    constexpr int height = 9;
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, int>> changed;
+        PictureBox expected;
+    } cases[] = {
+        {"nothing", {}, {}},
+        {"one pixel", {{20, 4}}, {20, 4, 21, 5}},
+        {"the first and the last pixel", {{0, 0}, {36, 8}}, {0, 0, 37, 9}},
+        {"the left edge of a row and the right edge of another", {{0, 3}, {36, 5}}, {0, 3, 37, 6}},
+        {"columns within a word", {{9, 2}, {11, 6}}, {9, 2, 12, 7}},
+        {"a narrow column at the right in a later row", {{3, 1}, {30, 7}, {4, 2}}, {3, 1, 31, 8}},
+        {"a wide first row, a narrow later one", {{2, 2}, {33, 2}, {10, 6}}, {2, 2, 34, 7}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> a(width * height);
+        for (std::size_t i = 0; i < a.size(); ++i)
+            a[i] = static_cast<std::uint8_t>(i * 13);
+        std::vector<std::uint8_t> b = a;
+        for (const auto& [x, y] : c.changed)
+            b[static_cast<std::size_t>(y * width + x)] ^= 0x40;
+        EXPECT_EQ(changedBox(a.data(), b.data(), width, height), c.expected) << c.what;
+        EXPECT_EQ(changedBox(b.data(), a.data(), width, height), c.expected) << c.what;
+    }
+}
+
 TEST(Presentation, WholeScaleIsTheLargestFactorThatFits)
 {
     const struct {

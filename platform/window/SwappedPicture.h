@@ -1,0 +1,66 @@
+#pragma once
+// A picture shown from two buffers by turns: while the window system may
+// still be reading the buffer shown last, the next picture goes into the
+// other one, so presenting never waits for it. Each buffer remembers the
+// palette indices it holds; only what differs from them is converted again,
+// and only what differs from the picture on the screen is shown.
+
+#include "window/Presentation.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vk {
+
+// Two buffers of true-colour pixels that a window shows from.
+class PictureSink {
+public:
+    virtual ~PictureSink() = default;
+    // Both buffers at this size in pixels, their contents undefined; false
+    // when that is not possible.
+    virtual bool resize(int width, int height) = 0;
+    // The pixels of a buffer (0 or 1), once the window system no longer reads
+    // from it: this may wait for it.
+    virtual std::uint32_t* writable(int buffer) = 0;
+    // The row length of both buffers, in pixels.
+    virtual std::size_t stride() const = 0;
+    // Shows the box of the buffer at the same place in the window.
+    virtual void show(int buffer, PictureBox box) = 0;
+};
+
+class SwappedPicture {
+public:
+    explicit SwappedPicture(PictureSink& output) : sink(output) {}
+
+    // Shows a picture of width x height palette indices, each a square of
+    // scale x scale pixels. Returns whether anything on the screen changed:
+    // false for the same picture again, and when the buffers cannot be had.
+    bool present(const std::uint8_t* pixels, int width, int height, const ColourTable& colours, int scale);
+    // Shows the last picture again, all of it, as after the window was
+    // covered.
+    void showAgain();
+    // The next picture is converted and shown whole.
+    void forget();
+
+private:
+    struct Held {
+        std::vector<std::uint8_t> indices;
+        ColourTable colours{};
+        int scale = 0;
+        bool valid = false;
+    };
+
+    bool holds(const Held& buffer, const ColourTable& colours) const;
+    PictureBox scaled(PictureBox box) const;
+
+    PictureSink& sink;
+    std::array<Held, 2> held;
+    int shown = -1; // the buffer on the screen, -1 before the first
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    int pictureScale = 0;
+};
+
+} // namespace vk

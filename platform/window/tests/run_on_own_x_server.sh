@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs a test program on an X server of its own.
+#
+# usage: run_on_own_x_server.sh PROGRAM [ARGS...]
+# Exit 77 (skipped) when Xvfb is missing.
+set -euo pipefail
+source "$(dirname "$0")/../../../tests/support/own_x_server.sh"
+command -v Xvfb >/dev/null || { echo "skipped: Xvfb is not installed"; exit 77; }
+
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+start_own_x_server "$work" || { echo "Xvfb did not start"; exit 1; }
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+"$@"
