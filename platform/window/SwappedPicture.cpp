@@ -1,13 +1,23 @@
 #include "window/SwappedPicture.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vk {
 
-bool SwappedPicture::holds(const Held& buffer, const ColourTable& colours) const
+namespace {
+
+PictureBox unite(const PictureBox& a, const PictureBox& b)
 {
-    return buffer.valid && buffer.scale == pictureScale && buffer.colours == colours;
+    if (a.empty())
+        return b;
+    if (b.empty())
+        return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
 }
+
+} // namespace
 
 PictureBox SwappedPicture::scaled(PictureBox box) const
 {
@@ -22,7 +32,7 @@ bool SwappedPicture::present(const std::uint8_t* pixels, int width, int height, 
         return false;
     if (width != pictureWidth || height != pictureHeight || scale != pictureScale) {
         forget();
-        shown = -1;
+        shown = -1; // the buffers are new
         pictureWidth = pictureHeight = pictureScale = 0;
         if (!sink.resize(width * scale, height * scale))
             return false;
@@ -34,41 +44,42 @@ bool SwappedPicture::present(const std::uint8_t* pixels, int width, int height, 
     const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
 
     // What differs from the picture on the screen is what is shown.
-    PictureBox onScreen = whole;
-    if (shown >= 0 && holds(held[static_cast<std::size_t>(shown)], colours)) {
-        onScreen = changedBox(held[static_cast<std::size_t>(shown)].indices.data(), pixels, width, height);
-        if (onScreen.empty())
+    const bool newColours = colours != onScreenColours;
+    PictureBox changed = whole;
+    if (shown >= 0 && !newColours && !showWhole) {
+        changed = changedBox(onScreen.data(), pixels, width, height);
+        if (changed.empty())
             return false;
     }
+    for (Held& buffer : held) {
+        buffer.missed = unite(buffer.missed, changed);
+        if (buffer.colours != colours)
+            buffer.whole = true;
+    }
 
-    // The other buffer holds the picture before that one: what differs from
-    // it is converted again.
     const int next = shown == 0 ? 1 : 0;
     Held& target = held[static_cast<std::size_t>(next)];
-    PictureBox stale = whole;
-    if (holds(target, colours))
-        stale = changedBox(target.indices.data(), pixels, width, height);
     std::uint32_t* out = sink.writable(next);
     if (out == nullptr)
         return false;
-    if (!stale.empty()) {
-        const std::size_t stride = sink.stride();
-        const auto w = static_cast<std::size_t>(width);
-        const auto s = static_cast<std::size_t>(scale);
-        const std::size_t from = static_cast<std::size_t>(stale.top) * w + static_cast<std::size_t>(stale.left);
-        expandPicture(pixels + from, w, stale.width(), stale.height(), colours,
-                      out + static_cast<std::size_t>(stale.top) * s * stride + static_cast<std::size_t>(stale.left) * s,
-                      stride, scale);
-        // Whole rows: outside the box they are the same already.
-        target.indices.resize(count);
-        const std::size_t firstRow = static_cast<std::size_t>(stale.top) * w;
-        std::memcpy(target.indices.data() + firstRow, pixels + firstRow, static_cast<std::size_t>(stale.height()) * w);
-    }
-    target.colours = colours;
-    target.scale = scale;
-    target.valid = true;
+    const PictureBox stale = target.whole ? whole : target.missed;
+    const std::size_t stride = sink.stride();
+    const auto w = static_cast<std::size_t>(width);
+    const auto s = static_cast<std::size_t>(scale);
+    const std::size_t from = static_cast<std::size_t>(stale.top) * w + static_cast<std::size_t>(stale.left);
+    expandPicture(pixels + from, w, stale.width(), stale.height(), colours,
+                  out + static_cast<std::size_t>(stale.top) * s * stride + static_cast<std::size_t>(stale.left) * s,
+                  stride, scale);
+    target = Held{{}, false, colours};
 
-    sink.show(next, scaled(onScreen));
+    // Whole rows: outside the box they are the same already.
+    onScreen.resize(count);
+    const std::size_t firstRow = static_cast<std::size_t>(changed.top) * w;
+    std::memcpy(onScreen.data() + firstRow, pixels + firstRow, static_cast<std::size_t>(changed.height()) * w);
+    onScreenColours = colours;
+    showWhole = false;
+
+    sink.show(next, scaled(changed));
     shown = next;
     return true;
 }
@@ -82,7 +93,8 @@ void SwappedPicture::showAgain()
 void SwappedPicture::forget()
 {
     for (Held& buffer : held)
-        buffer.valid = false;
+        buffer.whole = true;
+    showWhole = true;
 }
 
 } // namespace vk

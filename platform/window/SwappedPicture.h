@@ -1,9 +1,9 @@
 #pragma once
 // A picture shown from two buffers by turns: while the window system may
 // still be reading the buffer shown last, the next picture goes into the
-// other one, so presenting never waits for it. Each buffer remembers the
-// palette indices it holds; only what differs from them is converted again,
-// and only what differs from the picture on the screen is shown.
+// other one, so presenting never waits for it. Only what differs from the
+// picture on the screen is shown; each buffer keeps the box of what it has
+// missed since it was last written, and only that is converted into it.
 
 #include "window/Presentation.h"
 
@@ -46,17 +46,18 @@ public:
 
 private:
     struct Held {
-        std::vector<std::uint8_t> indices;
+        PictureBox missed; // changes since it was last written
+        bool whole = true; // all of it is to be written
         ColourTable colours{};
-        int scale = 0;
-        bool valid = false;
     };
 
-    bool holds(const Held& buffer, const ColourTable& colours) const;
     PictureBox scaled(PictureBox box) const;
 
     PictureSink& sink;
     std::array<Held, 2> held;
+    std::vector<std::uint8_t> onScreen; // the indices of the picture shown
+    ColourTable onScreenColours{};
+    bool showWhole = true;
     int shown = -1; // the buffer on the screen, -1 before the first
     int pictureWidth = 0;
     int pictureHeight = 0;

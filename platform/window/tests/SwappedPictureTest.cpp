@@ -104,7 +104,10 @@ TEST(SwappedPicture, TheWindowAlwaysShowsTheLatestPictureAndOnlyChangesAreSent)
             } else {
                 EXPECT_TRUE(sink.shownBoxes.empty());
             }
-            ASSERT_EQ(sink.window, expanded(picture, width, height, table, scale)) << "step " << step;
+            const auto expected = expanded(picture, width, height, table, scale);
+            ASSERT_EQ(sink.window, expected) << "step " << step;
+            // All of the buffer on the screen, as an exposure shows it.
+            ASSERT_EQ(sink.buffers[sink.onScreen], expected) << "step " << step;
             before = picture;
             first = false;
         }
