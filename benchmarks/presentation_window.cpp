@@ -30,6 +30,7 @@ void windowPass(benchmark::State& state)
     for (auto _ : state) {
         // A new picture every pass, as during play.
         window.screen().pixels[0] = value++;
+        window.screen().pixelsWrittenDirectly();
         window.pump();
     }
 }
@@ -57,6 +58,7 @@ void windowPassEveryPixel(benchmark::State& state)
     std::size_t turn = 0;
     for (auto _ : state) {
         std::memcpy(screen.pixels, pictures[turn].data(), count);
+        screen.pixelsWrittenDirectly();
         turn = (turn + 1) % kinds;
         window.pump();
     }

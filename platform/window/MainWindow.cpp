@@ -89,6 +89,7 @@ void MainWindow::pump()
         resizeToScale();
     }
     const bool changed = pictureView->present(picture);
+    picture.forgetChanges();
     latencyProbe.presented(changed);
     // Shown straight away, not in a repaint later.
     if (changed && pictureView->presentsDirectly())

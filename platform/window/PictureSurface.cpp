@@ -38,9 +38,10 @@ PictureSurface* PictureSurface::create(QWidget* parent)
     return surface;
 }
 
-bool PictureSurface::present(const std::uint8_t* pixels, int width, int height, const ColourTable& colours, int scale)
+bool PictureSurface::present(const std::uint8_t* pixels, int width, int height, const ColourTable& colours, int scale,
+                             std::span<const PixelRect> mayHaveChanged)
 {
-    return picture->present(pixels, width, height, colours, scale);
+    return picture->present(pixels, width, height, colours, scale, mayHaveChanged);
 }
 
 void PictureSurface::forget() { picture->forget(); }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace vk {
 
@@ -24,7 +25,8 @@ public:
     ~PictureSurface() override;
 
     // Whether anything on the screen changed (see SwappedPicture).
-    bool present(const std::uint8_t* pixels, int width, int height, const ColourTable& colours, int scale);
+    bool present(const std::uint8_t* pixels, int width, int height, const ColourTable& colours, int scale,
+                 std::span<const PixelRect> mayHaveChanged);
     // The next picture is shown whole.
     void forget();
 

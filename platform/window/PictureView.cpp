@@ -128,7 +128,7 @@ bool PictureView::present(const Screen& screen)
         }
         // Qt's own conversion is stale from here on.
         lastScale = 0;
-        return direct->present(screen.pixels, screen.width, screen.height, colours, scale);
+        return direct->present(screen.pixels, screen.width, screen.height, colours, scale, screen.changes().rects());
     }
     if (directShown()) {
         surface->hide();

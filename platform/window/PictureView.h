@@ -34,7 +34,9 @@ public:
     // the last call, and shows it: on X at a whole factor straight away from
     // buffers of our own, else by a repaint that Qt schedules. An unchanged
     // picture is still on screen: exposed areas are shown again from the
-    // last conversion. Returns whether anything changed.
+    // last conversion. Returns whether anything changed. Looks for changes
+    // only where the Screen says there may be some (the caller forgets them
+    // afterwards).
     bool present(const Screen& screen);
     // Whether the last present() showed the picture itself, not only
     // scheduled a repaint.

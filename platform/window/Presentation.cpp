@@ -90,33 +90,42 @@ std::size_t lastDifference(const std::uint8_t* a, const std::uint8_t* b, std::si
 
 } // namespace
 
-PictureBox changedBox(const std::uint8_t* a, const std::uint8_t* b, int width, int height)
+PixelRect changedBox(const std::uint8_t* a, const std::uint8_t* b, int width, int height)
 {
-    const auto w = static_cast<std::size_t>(width);
-    const auto rowDiffers = [&](int y) {
-        const std::size_t at = static_cast<std::size_t>(y) * w;
-        return std::memcmp(a + at, b + at, w) != 0;
-    };
-    int top = 0;
-    while (top < height && !rowDiffers(top))
-        ++top;
-    if (top == height)
+    return changedBox(a, b, width, PixelRect{0, 0, width, height});
+}
+
+PixelRect changedBox(const std::uint8_t* a, const std::uint8_t* b, int width, PixelRect area)
+{
+    if (area.empty())
         return {};
-    int bottom = height;
+    const auto w = static_cast<std::size_t>(width);
+    const auto from = static_cast<std::size_t>(area.left);
+    const auto to = static_cast<std::size_t>(area.right);
+    const auto rowDiffers = [&](int y) {
+        const std::size_t at = static_cast<std::size_t>(y) * w + from;
+        return std::memcmp(a + at, b + at, to - from) != 0;
+    };
+    int top = area.top;
+    while (top < area.bottom && !rowDiffers(top))
+        ++top;
+    if (top == area.bottom)
+        return {};
+    int bottom = area.bottom;
     while (!rowDiffers(bottom - 1))
         --bottom;
     // Each row of the band only needs looking at outside the columns that
     // are already known to hold a change.
-    std::size_t left = w;
-    std::size_t right = 0;
+    std::size_t left = to;
+    std::size_t right = from;
     for (int y = top; y < bottom; ++y) {
         const std::uint8_t* ra = a + static_cast<std::size_t>(y) * w;
         const std::uint8_t* rb = b + static_cast<std::size_t>(y) * w;
-        if (left > 0)
-            left = std::min(left, firstDifference(ra, rb, 0, left));
-        if (right < w)
-            right = std::max(right, lastDifference(ra, rb, right, w));
-        if (left == 0 && right == w)
+        if (left > from)
+            left = std::min(left, firstDifference(ra, rb, from, left));
+        if (right < to)
+            right = std::max(right, lastDifference(ra, rb, right, to));
+        if (left == from && right == to)
             break;
     }
     return {static_cast<int>(left), top, static_cast<int>(right), bottom};

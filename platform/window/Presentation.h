@@ -3,6 +3,7 @@
 // palette's colour table, each picture pixel a whole square of screen pixels.
 
 #include "graphics/Palette.h"
+#include "graphics/PixelRect.h"
 
 #include <array>
 #include <cstddef>
@@ -24,22 +25,12 @@ void expandPicture(const std::uint8_t* src, int width, int height, const ColourT
 void expandPicture(const std::uint8_t* src, std::size_t srcStride, int width, int height, const ColourTable& colours,
                    std::uint32_t* dst, std::size_t dstStride, int scale);
 
-// A rectangle of pixels; right and bottom are one past the last.
-struct PictureBox {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    bool empty() const { return right <= left || bottom <= top; }
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-    bool operator==(const PictureBox&) const = default;
-};
-
-// The smallest box holding every pixel where two pictures of width x height
-// differ; empty when they are the same.
-PictureBox changedBox(const std::uint8_t* a, const std::uint8_t* b, int width, int height);
+// The smallest rectangle holding every pixel where two pictures differ,
+// within `area` of them; empty when they are the same there. Rows are
+// `width` pixels long.
+PixelRect changedBox(const std::uint8_t* a, const std::uint8_t* b, int width, PixelRect area);
+// The same over the whole of two width x height pictures.
+PixelRect changedBox(const std::uint8_t* a, const std::uint8_t* b, int width, int height);
 
 // The largest whole factor at which a picture fits into the area, at least 1
 // (a smaller area shows the picture cut, never blurred).

@@ -1,35 +1,30 @@
 #include "window/SwappedPicture.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace vk {
 
-namespace {
-
-PictureBox unite(const PictureBox& a, const PictureBox& b)
-{
-    if (a.empty())
-        return b;
-    if (b.empty())
-        return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
-} // namespace
-
-PictureBox SwappedPicture::scaled(PictureBox box) const
+void SwappedPicture::showScaled(int buffer, std::span<const PixelRect> rects)
 {
     const int s = pictureScale;
-    return {box.left * s, box.top * s, box.right * s, box.bottom * s};
+    scaledRects.clear();
+    for (const PixelRect& r : rects)
+        scaledRects.push_back({r.left * s, r.top * s, r.right * s, r.bottom * s});
+    sink.show(buffer, scaledRects);
 }
 
-bool SwappedPicture::present(const std::uint8_t* pixels, int width, int height, const ColourTable& colours,
-                             int scale)
+bool SwappedPicture::present(const std::uint8_t* pixels, int width, int height, const ColourTable& colours, int scale)
+{
+    const PixelRect all{0, 0, width, height};
+    return present(pixels, width, height, colours, scale, {&all, 1});
+}
+
+bool SwappedPicture::present(const std::uint8_t* pixels, int width, int height, const ColourTable& colours, int scale,
+                             std::span<const PixelRect> mayHaveChanged)
 {
     if (pixels == nullptr || width <= 0 || height <= 0 || scale <= 0)
         return false;
+    const PixelRect whole{0, 0, width, height};
     if (width != pictureWidth || height != pictureHeight || scale != pictureScale) {
         forget();
         shown = -1; // the buffers are new
@@ -39,20 +34,25 @@ bool SwappedPicture::present(const std::uint8_t* pixels, int width, int height, 
         pictureWidth = width;
         pictureHeight = height;
         pictureScale = scale;
+        for (Held& buffer : held)
+            buffer.missed = ChangedRegion(whole);
+        onScreen.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     }
-    const PictureBox whole{0, 0, width, height};
-    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
 
     // What differs from the picture on the screen is what is shown.
-    const bool newColours = colours != onScreenColours;
-    PictureBox changed = whole;
-    if (shown >= 0 && !newColours && !showWhole) {
-        changed = changedBox(onScreen.data(), pixels, width, height);
-        if (changed.empty())
+    ChangedRegion changed(whole);
+    if (shown < 0 || showWhole || colours != onScreenColours) {
+        changed.addWhole();
+    } else {
+        for (const PixelRect& area : mayHaveChanged)
+            if (const PixelRect box = changedBox(onScreen.data(), pixels, width, intersection(area, whole));
+                !box.empty())
+                changed.add(box);
+        if (changed.isEmpty())
             return false;
     }
     for (Held& buffer : held) {
-        buffer.missed = unite(buffer.missed, changed);
+        buffer.missed.add(changed);
         if (buffer.colours != colours)
             buffer.whole = true;
     }
@@ -62,32 +62,44 @@ bool SwappedPicture::present(const std::uint8_t* pixels, int width, int height, 
     std::uint32_t* out = sink.writable(next);
     if (out == nullptr)
         return false;
-    const PictureBox stale = target.whole ? whole : target.missed;
     const std::size_t stride = sink.stride();
     const auto w = static_cast<std::size_t>(width);
     const auto s = static_cast<std::size_t>(scale);
-    const std::size_t from = static_cast<std::size_t>(stale.top) * w + static_cast<std::size_t>(stale.left);
-    expandPicture(pixels + from, w, stale.width(), stale.height(), colours,
-                  out + static_cast<std::size_t>(stale.top) * s * stride + static_cast<std::size_t>(stale.left) * s,
-                  stride, scale);
-    target = Held{{}, false, colours};
+    const auto convert = [&](const PixelRect& r) {
+        const std::size_t from = static_cast<std::size_t>(r.top) * w + static_cast<std::size_t>(r.left);
+        expandPicture(pixels + from, w, r.right - r.left, r.bottom - r.top, colours,
+                      out + static_cast<std::size_t>(r.top) * s * stride + static_cast<std::size_t>(r.left) * s, stride,
+                      scale);
+    };
+    if (target.whole) {
+        convert(whole);
+    } else {
+        for (const PixelRect& r : target.missed.rects())
+            convert(r);
+    }
+    target.missed.clear();
+    target.whole = false;
+    target.colours = colours;
 
-    // Whole rows: outside the box they are the same already.
-    onScreen.resize(count);
-    const std::size_t firstRow = static_cast<std::size_t>(changed.top) * w;
-    std::memcpy(onScreen.data() + firstRow, pixels + firstRow, static_cast<std::size_t>(changed.height()) * w);
+    for (const PixelRect& r : changed.rects())
+        for (int y = r.top; y < r.bottom; ++y) {
+            const std::size_t at = static_cast<std::size_t>(y) * w + static_cast<std::size_t>(r.left);
+            std::memcpy(onScreen.data() + at, pixels + at, static_cast<std::size_t>(r.right - r.left));
+        }
     onScreenColours = colours;
     showWhole = false;
 
-    sink.show(next, scaled(changed));
+    showScaled(next, changed.rects());
     shown = next;
     return true;
 }
 
 void SwappedPicture::showAgain()
 {
-    if (shown >= 0)
-        sink.show(shown, scaled({0, 0, pictureWidth, pictureHeight}));
+    if (shown < 0)
+        return;
+    const PixelRect all{0, 0, pictureWidth, pictureHeight};
+    showScaled(shown, {&all, 1});
 }
 
 void SwappedPicture::forget()

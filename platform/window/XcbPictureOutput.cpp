@@ -21,7 +21,8 @@ constexpr std::uint8_t pixelBits = 32;
 // A PutImage request's fixed part, in bytes.
 constexpr std::size_t putImageHeader = 24;
 
-template <typename Reply> struct Freed {
+template <typename Reply>
+struct Freed {
     Reply* reply;
     ~Freed() { std::free(reply); }
     Reply* operator->() const { return reply; }
@@ -32,8 +33,7 @@ const xcb_visualtype_t* findVisual(const xcb_setup_t* setup, xcb_visualid_t id)
 {
     for (auto screens = xcb_setup_roots_iterator(setup); screens.rem > 0; xcb_screen_next(&screens))
         for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem > 0; xcb_depth_next(&depths))
-            for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0;
-                 xcb_visualtype_next(&visuals))
+            for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0; xcb_visualtype_next(&visuals))
                 if (visuals.data->visual_id == id)
                     return visuals.data;
     return nullptr;
@@ -66,8 +66,8 @@ std::unique_ptr<XcbPictureOutput> XcbPictureOutput::open(std::uintptr_t window)
     // must read them as such.
     const xcb_setup_t* setup = xcb_get_setup(connection);
     const xcb_visualtype_t* visual = findVisual(setup, attributes->visual);
-    const bool serverOrderIsOurs = (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) ==
-                                   (std::endian::native == std::endian::little);
+    const bool serverOrderIsOurs =
+        (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) == (std::endian::native == std::endian::little);
     if (visual == nullptr || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR || visual->red_mask != redMask ||
         visual->green_mask != greenMask || visual->blue_mask != blueMask ||
         (geometry->depth != 24 && geometry->depth != 32) || !thirtyTwoBitPixels(setup, geometry->depth) ||
@@ -184,48 +184,55 @@ std::uint32_t* XcbPictureOutput::writable(int index)
     return buffer.pixels;
 }
 
-void XcbPictureOutput::show(int index, PictureBox box)
+void XcbPictureOutput::show(int index, std::span<const PixelRect> rects)
 {
-    const Buffer& buffer = buffers.at(static_cast<std::size_t>(index));
-    box.left = std::max(box.left, 0);
-    box.top = std::max(box.top, 0);
-    box.right = std::min(box.right, bufferWidth);
-    box.bottom = std::min(box.bottom, bufferHeight);
-    if (box.empty() || buffer.pixels == nullptr)
+    Buffer& buffer = buffers.at(static_cast<std::size_t>(index));
+    if (buffer.pixels == nullptr)
         return;
-    if (shared) {
-        const auto x = static_cast<std::int16_t>(box.left);
-        const auto y = static_cast<std::int16_t>(box.top);
+    const PixelRect bounds{0, 0, bufferWidth, bufferHeight};
+    const std::size_t count = rects.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const PixelRect box = intersection(rects[i], bounds);
+        if (box.empty())
+            continue;
+        if (!shared) {
+            putThroughConnection(buffer, box);
+            continue;
+        }
+        // Requests are handled in order: the report on the last one says
+        // the server is done with the whole buffer.
+        const std::uint8_t report = i + 1 == count ? 1 : 0;
+        const auto x = static_cast<std::uint16_t>(box.left);
+        const auto y = static_cast<std::uint16_t>(box.top);
         const xcb_void_cookie_t cookie = xcb_shm_put_image(
             connection, window, context, static_cast<std::uint16_t>(bufferWidth),
-            static_cast<std::uint16_t>(bufferHeight), static_cast<std::uint16_t>(box.left),
-            static_cast<std::uint16_t>(box.top), static_cast<std::uint16_t>(box.width()),
-            static_cast<std::uint16_t>(box.height()), x, y, depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 1, buffer.segment, 0);
-        Buffer& sent = buffers.at(static_cast<std::size_t>(index));
-        sent.beingRead = true;
-        sent.request = static_cast<std::uint16_t>(cookie.sequence);
-    } else {
-        putThroughConnection(buffer, box);
+            static_cast<std::uint16_t>(bufferHeight), x, y, static_cast<std::uint16_t>(box.right - box.left),
+            static_cast<std::uint16_t>(box.bottom - box.top), static_cast<std::int16_t>(x),
+            static_cast<std::int16_t>(y), depth, XCB_IMAGE_FORMAT_Z_PIXMAP, report, buffer.segment, 0);
+        buffer.beingRead = true;
+        if (report != 0)
+            buffer.request = static_cast<std::uint16_t>(cookie.sequence);
     }
     xcb_flush(connection);
 }
 
-void XcbPictureOutput::putThroughConnection(const Buffer& buffer, PictureBox box)
+void XcbPictureOutput::putThroughConnection(const Buffer& buffer, PixelRect box)
 {
     // Cut into strips that fit into one request each.
-    const std::size_t rowBytes = static_cast<std::size_t>(box.width()) * sizeof(std::uint32_t);
+    const int width = box.right - box.left;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
     const std::size_t limit = static_cast<std::size_t>(xcb_get_maximum_request_length(connection)) * 4;
     const int rowsPerStrip = static_cast<int>(std::max<std::size_t>(1, (limit - putImageHeader) / rowBytes));
     std::vector<std::uint32_t> strip;
     for (int top = box.top; top < box.bottom; top += rowsPerStrip) {
         const int rows = std::min(rowsPerStrip, box.bottom - top);
-        strip.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(box.width()));
+        strip.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(width));
         for (int r = 0; r < rows; ++r)
-            std::memcpy(strip.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(box.width()),
+            std::memcpy(strip.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(width),
                         buffer.pixels + static_cast<std::size_t>(top + r) * stride() +
                             static_cast<std::size_t>(box.left),
                         rowBytes);
-        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, context, static_cast<std::uint16_t>(box.width()),
+        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, context, static_cast<std::uint16_t>(width),
                       static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(box.left),
                       static_cast<std::int16_t>(top), 0, depth, static_cast<std::uint32_t>(strip.size() * 4),
                       reinterpret_cast<const std::uint8_t*>(strip.data()));

@@ -32,7 +32,7 @@ public:
     bool resize(int width, int height) override;
     std::uint32_t* writable(int buffer) override;
     std::size_t stride() const override { return static_cast<std::size_t>(bufferWidth); }
-    void show(int buffer, PictureBox box) override;
+    void show(int buffer, std::span<const PixelRect> rects) override;
 
     bool sharesMemory() const { return shared; }
 
@@ -53,7 +53,7 @@ private:
     bool attach(Buffer& buffer, std::size_t bytes);
     // Waits until the server has handled every request sent so far.
     void waitForServer();
-    void putThroughConnection(const Buffer& buffer, PictureBox box);
+    void putThroughConnection(const Buffer& buffer, PixelRect box);
 
     xcb_connection_t* connection;
     xcb_window_t window;

@@ -42,16 +42,16 @@ Shot onScreen(PictureView& view)
     const QPoint inWindow = view.mapTo(view.window(), QPoint(0, 0));
     const auto top = static_cast<xcb_window_t>(view.window()->winId());
     std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> place(
-        xcb_translate_coordinates_reply(
-            xcb,
-            xcb_translate_coordinates(xcb, top, root, static_cast<std::int16_t>(inWindow.x()),
-                                      static_cast<std::int16_t>(inWindow.y())),
-            nullptr),
+        xcb_translate_coordinates_reply(xcb,
+                                        xcb_translate_coordinates(xcb, top, root,
+                                                                  static_cast<std::int16_t>(inWindow.x()),
+                                                                  static_cast<std::int16_t>(inWindow.y())),
+                                        nullptr),
         &std::free);
     if (!place)
         return {};
-    const QRect onRoot =
-        QRect(place->dst_x, place->dst_y, view.width(), view.height()) & QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels);
+    const QRect onRoot = QRect(place->dst_x, place->dst_y, view.width(), view.height()) &
+        QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels);
     if (onRoot.isEmpty())
         return {};
     std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
@@ -91,6 +91,7 @@ protected:
         for (int y = 0; y < screen.height; ++y)
             for (int x = 0; x < screen.width; ++x)
                 screen.pixels[y * screen.width + x] = static_cast<std::uint8_t>((x / 3 + y * 7 + seed) % 236);
+        screen.pixelsWrittenDirectly();
     }
 
     // Every picture pixel on the screen has its palette colour, as a square
@@ -115,7 +116,7 @@ protected:
                 const std::uint32_t got = shot.image.pixel(at) & 0xFFFFFFu;
                 if (want != got && wrong++ == 0)
                     first = "first at " + std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(got) +
-                            " instead of " + std::to_string(want);
+                        " instead of " + std::to_string(want);
             }
         }
         return wrong == 0 ? std::string() : std::to_string(wrong) + " pixels wrong, " + first;
@@ -139,6 +140,7 @@ TEST_F(DirectOutput, ThePictureAndEachChangeReachTheScreen)
         for (int y = 100; y < 120; ++y)
             for (int x = 50; x < 61; ++x)
                 screen.pixels[y * screen.width + x] = 200;
+        screen.pixelsWrittenDirectly();
         settle(window, 3);
         EXPECT_EQ(differences(window, scale), "") << "scale " << scale;
         draw(screen, 77);

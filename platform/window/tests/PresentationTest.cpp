@@ -70,7 +70,7 @@ TEST(Presentation, ChangedBoxHoldsExactlyTheDifferingPixels)
     const struct {
         const char* what;
         std::vector<std::pair<int, int>> changed;
-        PictureBox expected;
+        PixelRect expected;
     } cases[] = {
         {"nothing", {}, {}},
         {"one pixel", {{20, 4}}, {20, 4, 21, 5}},
@@ -89,6 +89,14 @@ TEST(Presentation, ChangedBoxHoldsExactlyTheDifferingPixels)
             b[static_cast<std::size_t>(y * width + x)] ^= 0x40;
         EXPECT_EQ(changedBox(a.data(), b.data(), width, height), c.expected) << c.what;
         EXPECT_EQ(changedBox(b.data(), a.data(), width, height), c.expected) << c.what;
+        // Within a part of the pictures: the same box cut to it.
+        const PixelRect part{5, 2, 34, 8};
+        const PixelRect within = changedBox(a.data(), b.data(), width, part);
+        PixelRect cut{};
+        for (const auto& [x, y] : c.changed)
+            if (x >= part.left && x < part.right && y >= part.top && y < part.bottom)
+                cut = boundingUnion(cut, PixelRect{x, y, x + 1, y + 1});
+        EXPECT_EQ(within, cut) << c.what;
     }
 }
 

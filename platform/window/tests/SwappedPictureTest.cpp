@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <vector>
 
 namespace vk {
@@ -32,14 +33,15 @@ public:
         return buffers[static_cast<std::size_t>(buffer)].data();
     }
     std::size_t stride() const override { return static_cast<std::size_t>(width); }
-    void show(int buffer, PictureBox box) override
+    void show(int buffer, std::span<const PixelRect> rects) override
     {
         onScreen = buffer;
-        shownBoxes.push_back(box);
-        for (int y = box.top; y < box.bottom; ++y)
-            for (int x = box.left; x < box.right; ++x)
-                window[static_cast<std::size_t>(y * width + x)] =
-                    buffers[static_cast<std::size_t>(buffer)][static_cast<std::size_t>(y * width + x)];
+        shown.emplace_back(rects.begin(), rects.end());
+        for (const PixelRect& box : rects)
+            for (int y = box.top; y < box.bottom; ++y)
+                for (int x = box.left; x < box.right; ++x)
+                    window[static_cast<std::size_t>(y * width + x)] =
+                        buffers[static_cast<std::size_t>(buffer)][static_cast<std::size_t>(y * width + x)];
     }
 
     int width = 0;
@@ -49,7 +51,7 @@ public:
     bool refuse = false;
     std::vector<std::uint32_t> buffers[2];
     std::vector<std::uint32_t> window;
-    std::vector<PictureBox> shownBoxes;
+    std::vector<std::vector<PixelRect>> shown; // by each show()
 };
 
 ColourTable colours(std::uint32_t shift)
@@ -89,20 +91,24 @@ TEST(SwappedPicture, TheWindowAlwaysShowsTheLatestPictureAndOnlyChangesAreSent)
             const bool newColours = random() % 17 == 0;
             if (newColours)
                 table = colours(static_cast<std::uint32_t>(step));
-            sink.shownBoxes.clear();
+            sink.shown.clear();
             const bool changed = swapped.present(picture.data(), width, height, table, scale);
 
-            const PictureBox box = changedBox(before.data(), picture.data(), width, height);
+            const PixelRect box = changedBox(before.data(), picture.data(), width, height);
             const bool expectChange = first || newColours || !box.empty();
             ASSERT_EQ(changed, expectChange) << "step " << step;
             if (changed) {
-                ASSERT_EQ(sink.shownBoxes.size(), 1u);
-                const PictureBox expectedBox = first || newColours ? PictureBox{0, 0, width, height} : box;
-                EXPECT_EQ(sink.shownBoxes[0], (PictureBox{expectedBox.left * scale, expectedBox.top * scale,
-                                                          expectedBox.right * scale, expectedBox.bottom * scale}))
+                ASSERT_EQ(sink.shown.size(), 1u);
+                // The changed box alone; the whole picture for new colours,
+                // and where the box is more than half of it.
+                const bool whole = first || newColours || 2 * box.area() > width * height;
+                const PixelRect expectedBox = whole ? PixelRect{0, 0, width, height} : box;
+                EXPECT_EQ(sink.shown[0],
+                          (std::vector<PixelRect>{{expectedBox.left * scale, expectedBox.top * scale,
+                                                   expectedBox.right * scale, expectedBox.bottom * scale}}))
                     << "step " << step;
             } else {
-                EXPECT_TRUE(sink.shownBoxes.empty());
+                EXPECT_TRUE(sink.shown.empty());
             }
             const auto expected = expanded(picture, width, height, table, scale);
             ASSERT_EQ(sink.window, expected) << "step " << step;
@@ -125,19 +131,52 @@ TEST(SwappedPicture, ANewScaleOrForgettingShowsTheWholePictureAgain)
 
     ASSERT_TRUE(swapped.present(picture.data(), width, height, table, 2));
     EXPECT_EQ(sink.resizes, 2);
-    EXPECT_EQ(sink.shownBoxes.back(), (PictureBox{0, 0, width * 2, height * 2}));
+    EXPECT_EQ(sink.shown.back(), (std::vector<PixelRect>{{0, 0, width * 2, height * 2}}));
     EXPECT_EQ(sink.window, expanded(picture, width, height, table, 2));
 
     EXPECT_FALSE(swapped.present(picture.data(), width, height, table, 2));
     swapped.forget();
     ASSERT_TRUE(swapped.present(picture.data(), width, height, table, 2));
-    EXPECT_EQ(sink.shownBoxes.back(), (PictureBox{0, 0, width * 2, height * 2}));
+    EXPECT_EQ(sink.shown.back(), (std::vector<PixelRect>{{0, 0, width * 2, height * 2}}));
 
     // Covered and exposed: the window's contents are gone, the last
     // picture comes back whole.
     std::fill(sink.window.begin(), sink.window.end(), 0u);
     swapped.showAgain();
     EXPECT_EQ(sink.window, expanded(picture, width, height, table, 2));
+}
+
+TEST(SwappedPicture, ChangesAreLookedForWhereTheyMayBeAndShownApart)
+{
+    constexpr int w = 40;
+    constexpr int h = 30;
+    FakeSink sink;
+    SwappedPicture swapped(sink);
+    std::vector<std::uint8_t> picture(w * h, 5);
+    const ColourTable table = colours(0);
+    ASSERT_TRUE(swapped.present(picture.data(), w, h, table, 2));
+
+    // Two figures far apart moved; the hints are where they were drawn.
+    picture[2 * w + 3] = 9;
+    picture[25 * w + 36] = 9;
+    picture[25 * w + 38] = 9;
+    const std::vector<PixelRect> hints = {{0, 0, 8, 8}, {30, 20, 40, 30}, {10, 10, 20, 20}};
+    sink.shown.clear();
+    ASSERT_TRUE(swapped.present(picture.data(), w, h, table, 2, hints));
+    EXPECT_EQ(sink.shown.back(), (std::vector<PixelRect>{{6, 4, 8, 6}, {72, 50, 78, 52}}));
+    EXPECT_EQ(sink.window, expanded(picture, w, h, table, 2));
+
+    // A hint where nothing differs shows nothing.
+    const std::vector<PixelRect> unchanged = {{10, 10, 20, 20}};
+    EXPECT_FALSE(swapped.present(picture.data(), w, h, table, 2, unchanged));
+
+    // The other buffer still lacks the first change: it is brought up to
+    // date with the next one, wherever that is.
+    picture[15 * w + 15] = 1;
+    const std::vector<PixelRect> middle = {{15, 15, 16, 16}};
+    ASSERT_TRUE(swapped.present(picture.data(), w, h, table, 2, middle));
+    EXPECT_EQ(sink.shown.back(), (std::vector<PixelRect>{{30, 30, 32, 32}}));
+    EXPECT_EQ(sink.buffers[sink.onScreen], expanded(picture, w, h, table, 2));
 }
 
 TEST(SwappedPicture, NothingIsShownWhenTheBuffersCannotBeHad)
@@ -148,7 +187,7 @@ TEST(SwappedPicture, NothingIsShownWhenTheBuffersCannotBeHad)
     std::vector<std::uint8_t> picture(width * height, 5);
     EXPECT_FALSE(swapped.present(picture.data(), width, height, colours(0), 1));
     swapped.showAgain();
-    EXPECT_TRUE(sink.shownBoxes.empty());
+    EXPECT_TRUE(sink.shown.empty());
     // Possible again later: tried again, shown whole.
     sink.refuse = false;
     EXPECT_TRUE(swapped.present(picture.data(), width, height, colours(0), 1));
