@@ -92,8 +92,12 @@ PictureSurface* PictureView::surfaceFor(const SharpFill& shown)
 
 void PictureView::placeSurface()
 {
-    if (surface != nullptr)
-        surface->setGeometry(pictureRect().toAlignedRect());
+    if (surface == nullptr)
+        return;
+    // Asked on every picture: only a new place reaches the window system.
+    const QRect place = pictureRect().toAlignedRect();
+    if (place != surface->geometry())
+        surface->setGeometry(place);
 }
 
 void PictureView::resizeEvent(QResizeEvent* event)

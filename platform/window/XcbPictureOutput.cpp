@@ -20,6 +20,12 @@ constexpr std::uint32_t blueMask = 0x0000FFu;
 constexpr std::uint8_t pixelBits = 32;
 // A PutImage request's fixed part, in bytes.
 constexpr std::size_t putImageHeader = 24;
+// Rectangles up to this size go through the connection even where memory
+// is shared: the server copies them from the request at once, so nothing
+// needs to report back when it is done, and the program is not woken for
+// that report between two pictures. A moving figure is well below it; a
+// new screen well above.
+constexpr std::size_t largestCopiedPut = 64 * 1024;
 
 template <typename Reply>
 struct Freed {
@@ -190,18 +196,24 @@ void XcbPictureOutput::show(int index, std::span<const PixelRect> rects)
     if (buffer.pixels == nullptr)
         return;
     const PixelRect bounds{0, 0, bufferWidth, bufferHeight};
-    const std::size_t count = rects.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    const auto copied = [&](const PixelRect& box) {
+        return !shared || static_cast<std::size_t>(box.area()) * sizeof(std::uint32_t) <= largestCopiedPut;
+    };
+    // Requests are handled in order: a report on the last one read from
+    // shared memory says the server is done with the whole buffer.
+    std::size_t lastShared = rects.size();
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        if (const PixelRect box = intersection(rects[i], bounds); !box.empty() && !copied(box))
+            lastShared = i;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
         const PixelRect box = intersection(rects[i], bounds);
         if (box.empty())
             continue;
-        if (!shared) {
+        if (copied(box)) {
             putThroughConnection(buffer, box);
             continue;
         }
-        // Requests are handled in order: the report on the last one says
-        // the server is done with the whole buffer.
-        const std::uint8_t report = i + 1 == count ? 1 : 0;
+        const std::uint8_t report = i == lastShared ? 1 : 0;
         const auto x = static_cast<std::uint16_t>(box.left);
         const auto y = static_cast<std::uint16_t>(box.top);
         const xcb_void_cookie_t cookie = xcb_shm_put_image(
@@ -223,7 +235,6 @@ void XcbPictureOutput::putThroughConnection(const Buffer& buffer, PixelRect box)
     const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
     const std::size_t limit = static_cast<std::size_t>(xcb_get_maximum_request_length(connection)) * 4;
     const int rowsPerStrip = static_cast<int>(std::max<std::size_t>(1, (limit - putImageHeader) / rowBytes));
-    std::vector<std::uint32_t> strip;
     for (int top = box.top; top < box.bottom; top += rowsPerStrip) {
         const int rows = std::min(rowsPerStrip, box.bottom - top);
         strip.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(width));

@@ -62,6 +62,7 @@ private:
     bool shared = false;
     std::uint8_t completionEvent = 0;
     std::array<Buffer, 2> buffers;
+    std::vector<std::uint32_t> strip; // a box's rows one after the other
     int bufferWidth = 0;
     int bufferHeight = 0;
 };
