@@ -1,8 +1,9 @@
 // One drawn tick of play (the rules' pass and the whole picture) with the
 // game's own pictures, at level 1 and at level 30 (one more ghost and box
 // per level, up to 40 boxes), beside a memcpy of the 320 x 400 screen timed
-// in the same benchmark. The goal: vs_memcpy at most 3. The picture is drawn
-// again only where it changed; `redrawn` is the share of it that was.
+// by turns with each tick, so that both meet the same load. The goal:
+// vs_memcpy at most 3. The picture is drawn again only where it changed;
+// `redrawn` is the share of it that was.
 
 #include "Yardstick.h"
 
@@ -65,16 +66,6 @@ private:
     std::unique_ptr<Game> game;
 };
 
-double screenMemcpySeconds()
-{
-    const std::vector<std::uint8_t> from(320 * 400, 1);
-    std::vector<std::uint8_t> to(320 * 400);
-    return bench::secondsPerCall([&] {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::ClobberMemory();
-    });
-}
-
 void BM_DrawnPlayTick(benchmark::State& state)
 {
     PlayAtLevel play(static_cast<std::int32_t>(state.range(0)));
@@ -82,22 +73,32 @@ void BM_DrawnPlayTick(benchmark::State& state)
         state.SkipWithError("the game did not reach play");
         return;
     }
-    const bench::LoopTimer timer;
+    const std::vector<std::uint8_t> from(std::size_t{Screen::screenWidth} * Screen::screenHeight, 1);
+    std::vector<std::uint8_t> to(from.size());
+    bench::alternate(
+        state, "memcpy",
+        [&play] {
+            play.tick();
+            benchmark::DoNotOptimize(play.screen.pixels);
+            benchmark::ClobberMemory();
+        },
+        [&] {
+            std::memcpy(to.data(), from.data(), from.size());
+            benchmark::ClobberMemory();
+        });
+    state.counters["objects"] = static_cast<double>(play.world().objects.count());
+    // The share of the screen drawn again, on average over further ticks
+    // (outside the timing): the rest stayed as it was.
+    constexpr int sampledTicks = 200;
     double redrawnPixels = 0.0;
-    for (auto _ : state) {
+    for (int k = 0; k < sampledTicks; ++k) {
         play.tick();
         for (const PixelRect& r : play.screen.lastRedrawn().rects())
             redrawnPixels += static_cast<double>(r.area());
-        benchmark::DoNotOptimize(play.screen.pixels);
-        benchmark::ClobberMemory();
     }
-    timer.report(state, "memcpy", screenMemcpySeconds());
-    state.counters["objects"] = static_cast<double>(play.world().objects.count());
-    // The share of the screen drawn again, on average: the rest stayed.
-    state.counters["redrawn"] = benchmark::Counter(redrawnPixels / (Screen::screenWidth * Screen::screenHeight),
-                                                   benchmark::Counter::kAvgIterations);
+    state.counters["redrawn"] = redrawnPixels / (sampledTicks * Screen::screenWidth * Screen::screenHeight);
 }
-BENCHMARK(BM_DrawnPlayTick)->Arg(1)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawnPlayTick)->Arg(1)->Arg(30)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_MemcpyScreen(benchmark::State& state)
 {
