@@ -14,26 +14,6 @@ ObjectList::ObjectList() : head(&headLink), tail(&tailLink)
 
 ObjectList::~ObjectList() { clear(); }
 
-void ObjectList::rewind() { cursor = linkCount > 0 ? head->next : nullptr; }
-
-bool ObjectList::advance()
-{
-    if (cursor == nullptr || cursor->next == tail) {
-        cursor = nullptr;
-        return false;
-    }
-    cursor = cursor->next;
-    return true;
-}
-
-SceneObject* ObjectList::current() const { return cursor != nullptr ? cursor->object : nullptr; }
-
-SceneObject* ObjectList::next()
-{
-    advance();
-    return current();
-}
-
 void ObjectList::linkBetween(ListLink* before, ListLink* after, SceneObject* object)
 {
     // The list owns its links; removeCurrent and nothing else frees them.

@@ -25,14 +25,29 @@ public:
     ObjectList(const ObjectList&) = delete;
     ObjectList& operator=(const ObjectList&) = delete;
 
+    // The walks below run over every list several times a tick: defined
+    // here, so that the passes' loops need no call per step.
+
     // Cursor to the first link, or none when empty.
-    void rewind();
+    void rewind() { cursor = linkCount > 0 ? head->next : nullptr; }
     // Moves the cursor on; false (and no cursor) past the last link.
-    bool advance();
+    bool advance()
+    {
+        if (cursor == nullptr || cursor->next == tail) {
+            cursor = nullptr;
+            return false;
+        }
+        cursor = cursor->next;
+        return true;
+    }
     // The cursor's object, or null.
-    SceneObject* current() const;
+    SceneObject* current() const { return cursor != nullptr ? cursor->object : nullptr; }
     // advance, then current.
-    SceneObject* next();
+    SceneObject* next()
+    {
+        advance();
+        return current();
+    }
 
     // The insertions take a counted reference to the object: pass one that a
     // list already holds, or one released from its unique_ptr, which the

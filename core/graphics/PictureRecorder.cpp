@@ -102,9 +102,9 @@ void PictureRecorder::findDifferences()
             ++j;
             continue;
         }
-        // The same frame elsewhere, or a change followed by a match, is a
-        // figure that moved or turned: not worth looking ahead for.
-        const bool inPlace = previous[i].frame == current[j].frame ||
+        // The same frame elsewhere, one close by, or a change followed by a
+        // match, is a figure that moved or turned: not worth looking ahead for.
+        const bool inPlace = previous[i].frame == current[j].frame || touches(previous[i].area, current[j].area) ||
             (i + 1 < before && j + 1 < now && previous[i + 1].sameAs(current[j + 1]));
         std::size_t skip = inPlace ? resyncWindow + 1 : 1;
         for (; skip <= resyncWindow; ++skip) {
