@@ -6,18 +6,46 @@
 // on an X display: at most 1.5 ms at scale 3, 0.4 ms at scale 1. The second
 // argument: 1 shows the picture straight from our own buffers where the
 // platform allows it (as the game does), 0 always through Qt's painting.
+// The every-pixel pass is timed by turns with its yardstick, a copy of as
+// many true-colour bytes as the pass shows (vs_memcpy). With the X server's
+// process id in VK_X_SERVER_PID, server_us is the server's own CPU time per
+// pass (scripts/measure-window-pass.sh runs it so, on a screen large enough
+// for scale 3).
 
 #include "window/MainWindow.h"
 #include "window/PictureView.h"
+
+#include "Yardstick.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
+
+// The X server's CPU time so far, when its process is known; else 0.
+double serverSeconds()
+{
+    const QByteArray pid = qgetenv("VK_X_SERVER_PID");
+    if (pid.isEmpty())
+        return 0.0;
+    std::ifstream stat("/proc/" + pid.toStdString() + "/schedstat");
+    double nanoseconds = 0.0;
+    stat >> nanoseconds;
+    return nanoseconds / 1e9;
+}
+
+// Puts server_us, the server's CPU time per iteration since `from`.
+void reportServer(benchmark::State& state, double from)
+{
+    if (!qEnvironmentVariableIsEmpty("VK_X_SERVER_PID") && state.iterations() > 0)
+        state.counters["server_us"] = (serverSeconds() - from) * 1e6 / static_cast<double>(state.iterations());
+}
 
 void windowPass(benchmark::State& state)
 {
@@ -27,12 +55,14 @@ void windowPass(benchmark::State& state)
     window.create();
     window.pump();
     std::uint8_t value = 0;
+    const double server = serverSeconds();
     for (auto _ : state) {
         // A new picture every pass, as during play.
         window.screen().pixels[0] = value++;
         window.screen().pixelsWrittenDirectly();
         window.pump();
     }
+    reportServer(state, server);
 }
 BENCHMARK(windowPass)->ArgsProduct({{1, 3}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
@@ -55,15 +85,29 @@ void windowPassEveryPixel(benchmark::State& state)
         for (std::size_t i = 0; i < count; ++i)
             pictures[k][i] = static_cast<std::uint8_t>((i + k) % 200);
     }
+    const std::size_t shownBytes = count * sizeof(std::uint32_t) *
+        static_cast<std::size_t>(window.view().currentScale()) * static_cast<std::size_t>(window.view().currentScale());
+    std::vector<std::uint8_t> from(shownBytes, 1);
+    std::vector<std::uint8_t> to(shownBytes);
     std::size_t turn = 0;
-    for (auto _ : state) {
-        std::memcpy(screen.pixels, pictures[turn].data(), count);
-        screen.pixelsWrittenDirectly();
-        turn = (turn + 1) % kinds;
-        window.pump();
-    }
+    const double server = serverSeconds();
+    vk::bench::alternate(
+        state, "memcpy",
+        [&] {
+            std::memcpy(screen.pixels, pictures[turn].data(), count);
+            screen.pixelsWrittenDirectly();
+            turn = (turn + 1) % kinds;
+            window.pump();
+        },
+        [&] {
+            std::memcpy(to.data(), from.data(), shownBytes);
+            benchmark::DoNotOptimize(to.data());
+            benchmark::ClobberMemory();
+        });
+    reportServer(state, server);
+    state.counters["scale"] = window.view().currentScale();
 }
-BENCHMARK(windowPassEveryPixel)->ArgsProduct({{1, 3}, {1, 0}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(windowPassEveryPixel)->ArgsProduct({{1, 3}, {1, 0}})->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void unchangedWindowPass(benchmark::State& state)
 {
