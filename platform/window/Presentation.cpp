@@ -1,6 +1,7 @@
 #include "window/Presentation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -26,6 +27,29 @@ void expandPicture(const std::uint8_t* src, int width, int height, const ColourT
     expandPicture(src, static_cast<std::size_t>(width), width, height, colours, dst, dstStride, scale);
 }
 
+namespace {
+
+// Eight indices a load: a store to the output may alias the input (bytes
+// alias everything), so one index at a time would be read again after every
+// store.
+template <class Put>
+void eachColour(const std::uint8_t* in, std::size_t width, const ColourTable& colours, Put&& put)
+{
+    std::size_t x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; x + 8 <= width; x += 8) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, in + x, sizeof eight);
+            for (std::size_t k = 0; k < 8; ++k)
+                put(x + k, colours[(eight >> (8 * k)) & 0xFFu]);
+        }
+    }
+    for (; x < width; ++x)
+        put(x, colours[in[x]]);
+}
+
+} // namespace
+
 void expandPicture(const std::uint8_t* src, std::size_t srcStride, int width, int height, const ColourTable& colours,
                    std::uint32_t* dst, std::size_t dstStride, int scale)
 {
@@ -35,16 +59,24 @@ void expandPicture(const std::uint8_t* src, std::size_t srcStride, int width, in
         const std::uint8_t* in = src + static_cast<std::size_t>(y) * srcStride;
         std::uint32_t* first = dst + static_cast<std::size_t>(y) * s * dstStride;
         if (s == 1) {
-            for (std::size_t x = 0; x < w; ++x)
-                first[x] = colours[in[x]];
+            eachColour(in, w, colours, [first](std::size_t x, std::uint32_t c) { first[x] = c; });
             continue;
         }
-        std::uint32_t* out = first;
-        for (std::size_t x = 0; x < w; ++x) {
-            const std::uint32_t c = colours[in[x]];
-            for (std::size_t k = 0; k < s; ++k)
-                *out++ = c;
+        if (s == 3) {
+            // The window's usual size: all three rows of a square at once,
+            // rather than reading the first back to copy it.
+            std::uint32_t* second = first + dstStride;
+            std::uint32_t* third = second + dstStride;
+            eachColour(in, w, colours, [first, second, third](std::size_t x, std::uint32_t c) {
+                for (std::uint32_t* row : {first, second, third})
+                    row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = c;
+            });
+            continue;
         }
+        eachColour(in, w, colours, [first, s](std::size_t x, std::uint32_t c) {
+            for (std::size_t k = 0; k < s; ++k)
+                first[x * s + k] = c;
+        });
         // The other rows of the square are copies of the first.
         for (std::size_t k = 1; k < s; ++k)
             std::memcpy(first + k * dstStride, first, w * s * sizeof(std::uint32_t));

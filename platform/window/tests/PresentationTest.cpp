@@ -41,6 +41,31 @@ TEST(Presentation, ExpandsEachPixelIntoASquare)
     }
 }
 
+TEST(Presentation, ExpandsRowsOfAnyLengthAtEachScale)
+{
+    // Rows taken eight indices at a time, with a remainder.
+    ColourTable colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        colours[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x010305u);
+    constexpr int width = 19;
+    constexpr int height = 3;
+    std::vector<std::uint8_t> src(width * height);
+    for (std::size_t i = 0; i < src.size(); ++i)
+        src[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    for (int scale : {1, 2, 3, 4}) {
+        const std::size_t stride = static_cast<std::size_t>(width * scale) + 1;
+        std::vector<std::uint32_t> dst(stride * height * static_cast<std::size_t>(scale), 0xDEADBEEFu);
+        expandPicture(src.data(), width, height, colours, dst.data(), stride, scale);
+        for (std::size_t y = 0; y < static_cast<std::size_t>(height * scale); ++y)
+            for (std::size_t x = 0; x <= static_cast<std::size_t>(width * scale); ++x) {
+                const std::uint32_t expected = x == static_cast<std::size_t>(width * scale)
+                    ? 0xDEADBEEFu
+                    : colours[src[(y / scale) * width + x / scale]];
+                ASSERT_EQ(dst[y * stride + x], expected) << "scale " << scale << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(Presentation, ExpandsAPartOfAPictureWithLongerRows)
 {
     ColourTable colours{};
