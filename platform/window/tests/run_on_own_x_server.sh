@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Runs a test program on an X server of its own.
+# Runs a test program on an X server of its own; with --without-shared-memory
+# on one that lacks the shared-memory extension, as a remote server does.
 #
-# usage: run_on_own_x_server.sh PROGRAM [ARGS...]
+# usage: run_on_own_x_server.sh [--without-shared-memory] PROGRAM [ARGS...]
 # Exit 77 (skipped) when Xvfb is missing.
 set -euo pipefail
 source "$(dirname "$0")/../../../tests/support/own_x_server.sh"
 command -v Xvfb >/dev/null || { echo "skipped: Xvfb is not installed"; exit 77; }
+unshared=false
+if [[ ${1:-} == --without-shared-memory ]]; then unshared=true; shift; fi
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -14,7 +17,15 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-start_own_x_server "$work" || { echo "Xvfb did not start"; exit 1; }
+if $unshared; then
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -extension MIT-SHM 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  wait_for 10 test -s "$work/display" || { echo "Xvfb did not start"; exit 1; }
+  export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+  unset WAYLAND_DISPLAY
+else
+  start_own_x_server "$work" || { echo "Xvfb did not start"; exit 1; }
+fi
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 "$@"
