@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QScreen>
 #include <QWidget>
 
-#include <functional>
-
 namespace vk {
 namespace {
+
+using testing::spinUntil;
 
 TEST(DialogPlacement, BesideTheWindowWhereThereIsRoomElseCentredOverIt)
 {
@@ -47,15 +46,6 @@ TEST(DialogPlacement, FollowsTheScreenOfTheWindow)
     const QRect second(1024, 0, 1280, 1024);
     EXPECT_EQ(dialogPosition({1100, 100, 326, 450}, {330, 450}, second), QPoint(1434, 100));
     EXPECT_EQ(dialogPosition({1900, 100, 326, 450}, {330, 450}, second), QPoint(1562, 100));
-}
-
-bool spinUntil(const std::function<bool()>& condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
 }
 
 TEST(DialogPlacement, AnOpenDialogStaysBesideItsOwnerWhenTheOwnerIsPlacedLater)

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <csignal>
@@ -13,14 +12,7 @@
 namespace vk {
 namespace {
 
-bool spinUntil(const std::function<bool()>& condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
-}
+using testing::spinUntil;
 
 TEST(EndSignals, EachSignalToEndReachesTheEventLoop)
 {

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +16,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <thread>
 #include <vector>
 
@@ -25,19 +23,7 @@ namespace vk {
 namespace {
 
 using testing::LoopbackPeer;
-
-// Runs the event loop until the condition holds or the time is up.
-bool waitUntil(const std::function<bool()>& condition, int milliseconds = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using testing::spinUntil;
 
 TEST(RegisterPrompt, AsksInBothLanguagesWithYesAsTheDefault)
 {
@@ -52,7 +38,7 @@ TEST(RegisterPrompt, AsksInBothLanguagesWithYesAsTheDefault)
     EXPECT_TRUE(prompt.yesButton().isDefault());
 
     prompt.show();
-    ASSERT_TRUE(waitUntil([&] { return prompt.isVisible(); }));
+    ASSERT_TRUE(spinUntil([&] { return prompt.isVisible(); }));
     EXPECT_EQ(prompt.focusWidget(), &prompt.yesButton());
     prompt.yesButton().click();
     EXPECT_EQ(prompt.result(), QDialog::Accepted);
@@ -65,7 +51,7 @@ TEST(RegisterPrompt, AsksInBothLanguagesWithYesAsTheDefault)
     // The prompt has a system menu; its close box answers No.
     RegisterPrompt closed(nullptr);
     closed.show();
-    ASSERT_TRUE(waitUntil([&] { return closed.isVisible(); }));
+    ASSERT_TRUE(spinUntil([&] { return closed.isVisible(); }));
     closed.close();
     EXPECT_FALSE(closed.isVisible());
     EXPECT_EQ(closed.result(), QDialog::Rejected);
@@ -160,7 +146,7 @@ TEST_F(LoginDialogTest, TheFocusGoesToTheFirstEmptyField)
         }
         LoginDialog dialog(session(), nullptr);
         dialog.show();
-        ASSERT_TRUE(waitUntil([&] { return dialog.isVisible(); }));
+        ASSERT_TRUE(spinUntil([&] { return dialog.isVisible(); }));
         QWidget* expected[] = {&dialog.userNameField(), &dialog.passwordField(), &dialog.okButton()};
         EXPECT_EQ(dialog.focusWidget(), expected[c.expected]) << c.user << "/" << c.pass;
         EXPECT_EQ(dialog.userNameField().text().toStdString(), c.user);
@@ -202,11 +188,11 @@ TEST_F(LoginDialogTest, ARegistrationSendsTheFormAndClosesWithRegOk)
     bool timerRan = false;
     QTimer::singleShot(50, &owner, [&] { timerRan = true; });
     dialog.reject(); // Escape while sending
-    EXPECT_TRUE(waitUntil([&] { return timerRan; }, 1000));
+    EXPECT_TRUE(spinUntil([&] { return timerRan; }, 1000));
     EXPECT_TRUE(dialog.isSending());
     EXPECT_TRUE(dialog.isVisible());
 
-    ASSERT_TRUE(waitUntil([&] { return !dialog.isVisible(); }));
+    ASSERT_TRUE(spinUntil([&] { return !dialog.isVisible(); }));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(registrations, 1);
     EXPECT_EQ(messageBoxes, std::vector<QString>{"Reg OK|Din poäng har registrerats/Your score has been registred"});
@@ -265,7 +251,7 @@ TEST_F(LoginDialogTest, WhatTheDialogDoesWithEachAnswer)
         dialog.show();
         fill(dialog, "eva+1@example.se", "pw");
         dialog.okButton().click();
-        ASSERT_TRUE(waitUntil([&] { return !dialog.isSending(); })) << c.name;
+        ASSERT_TRUE(spinUntil([&] { return !dialog.isSending(); })) << c.name;
         EXPECT_EQ(opened, c.pages) << c.name;
         EXPECT_EQ(!dialog.isVisible(), c.closes) << c.name;
         EXPECT_EQ(registrations, 0) << c.name;
@@ -289,14 +275,14 @@ TEST_F(LoginDialogTest, AServerThatNeverAnswersEndsInTryAgain)
     dialog.show();
     fill(dialog, "eva@example.se", "pw");
     dialog.okButton().click();
-    ASSERT_TRUE(waitUntil([&] { return !dialog.isSending(); }));
+    ASSERT_TRUE(spinUntil([&] { return !dialog.isSending(); }));
     EXPECT_EQ(dialog.okButton().text(), "Försök igen/Try again");
     EXPECT_TRUE(dialog.noticeLine().text().contains("did not answer in time"));
     // Pressed again, it sends again.
     peer.setBehaviour(LoopbackPeer::Behaviour::answer);
     peer.setAnswer("3");
     dialog.okButton().click();
-    ASSERT_TRUE(waitUntil([&] { return !dialog.isSending(); }));
+    ASSERT_TRUE(spinUntil([&] { return !dialog.isSending(); }));
     EXPECT_EQ(peer.requests().size(), 2);
     EXPECT_EQ(opened, std::vector<PortalPage>{portalPage::forgottenPassword("eva@example.se")});
 }

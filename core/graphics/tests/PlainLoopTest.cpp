@@ -5,6 +5,7 @@
 #include "graphics/Frame.h"
 #include "graphics/RleUnpacker.h"
 #include "graphics/Screen.h"
+#include "graphics/testing/PlainRleDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,45 +18,6 @@ namespace vk {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-struct Decoded {
-    Bytes pixels;
-    std::int32_t consumed = RleUnpacker::truncated;
-    bool runCut = false;
-};
-
-// The token rules one byte at a time.
-Decoded plainUnpack(const Bytes& source, std::int32_t count)
-{
-    Decoded d;
-    d.pixels.assign(static_cast<std::size_t>(count), 0);
-    if (source.empty())
-        return d;
-    if (count == 0) {
-        d.consumed = 1;
-        return d;
-    }
-    const std::uint8_t escape = source[0];
-    std::size_t j = 1;
-    std::int32_t i = 0;
-    while (i < count) {
-        if (j >= source.size())
-            return d;
-        if (source[j] != escape) {
-            d.pixels[static_cast<std::size_t>(i++)] = source[j++];
-            continue;
-        }
-        if (source.size() - j < 3)
-            return d;
-        const std::int32_t n = source[j + 2];
-        d.runCut = n > count - i;
-        for (std::int32_t k = 0; k < n && i < count; ++k)
-            d.pixels[static_cast<std::size_t>(i++)] = source[j + 1];
-        j += 3;
-    }
-    d.consumed = static_cast<std::int32_t>(j);
-    return d;
-}
 
 // Random tokens: literals, runs of every length class, zero-length runs.
 Bytes randomTokens(std::mt19937& random, std::size_t tokens, std::uint8_t escape)
@@ -93,7 +55,7 @@ TEST(PlainLoop, UnpackIntoAgreesWithTheTokenRules)
         auto target = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(std::max(count, 1)));
         std::fill_n(target.get(), std::max(count, 1), std::uint8_t{0xAA});
 
-        const Decoded expected = plainUnpack(source, count);
+        const testing::PlainRleResult expected = testing::plainRleDecode(source.data(), source.size(), count);
         const RleUnpacker::Result got = RleUnpacker::unpackInto(kept > 0 ? heap.get() : nullptr,
                                                                 static_cast<std::uint32_t>(kept), target.get(), count);
         ASSERT_EQ(got.consumed, expected.consumed) << "round " << round;
@@ -158,7 +120,7 @@ TEST(PlainLoop, BoxIsWhatFourScansFind)
 
         Frame frame;
         frame.assignPixels(w, h, pixels.data());
-        SCOPED_TRACE(testing::Message() << "round " << round << ", " << w << " x " << h);
+        SCOPED_TRACE(::testing::Message() << "round " << round << ", " << w << " x " << h);
         EXPECT_EQ(frame.boxLeft, static_cast<float>(left));
         EXPECT_EQ(frame.boxTop, static_cast<float>(top));
         EXPECT_EQ(frame.boxRight, static_cast<float>(right));

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 
+#include <functional>
 #include <memory>
 
 namespace vk::testing {
@@ -38,5 +40,16 @@ inline QApplication& qtTestApp()
 struct WithQtApp {
     WithQtApp() { qtTestApp(); }
 };
+
+// Runs the event loop until the condition holds or the time is up; whether
+// it holds. For what Qt delivers later: queued signals, window-system replies.
+inline bool spinUntil(const std::function<bool()>& condition, int milliseconds = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
 
 } // namespace vk::testing
