@@ -60,9 +60,9 @@ void PictureRecorder::end()
 
 bool PictureRecorder::take(const Frame& frame, std::int32_t x, std::int32_t y)
 {
-    followSize();
     const PixelRect area = target.areaOf(frame, x, y);
     if (depth == 0) {
+        followSize();
         previousShown = false;
         changed.add(area);
         return false;

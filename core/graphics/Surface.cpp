@@ -77,21 +77,6 @@ void Surface::blit(const Frame& frame, std::int32_t x, std::int32_t y)
     drawClipped(frame, x, y, bounds());
 }
 
-PixelRect Surface::areaOf(const Frame& frame, std::int32_t x, std::int32_t y) const
-{
-    // 64-bit edges: positions near the int32 limits must clip, not wrap.
-    // Only the part of the frame that shows: the rest would draw nothing.
-    const PixelRect& shown = frame.visibleArea;
-    const std::int64_t left = std::max<std::int64_t>(std::int64_t{x} + shown.left, 0);
-    const std::int64_t top = std::max<std::int64_t>(std::int64_t{y} + shown.top, 0);
-    const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + shown.right, width);
-    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + shown.bottom, height);
-    if (left >= right || top >= bottom)
-        return {};
-    return {static_cast<std::int32_t>(left), static_cast<std::int32_t>(top), static_cast<std::int32_t>(right),
-            static_cast<std::int32_t>(bottom)};
-}
-
 void Surface::drawClipped(const Frame& frame, std::int32_t x, std::int32_t y, const PixelRect& clip)
 {
     if (pixels == nullptr || frame.pixels == nullptr || frame.allTransparent)
