@@ -55,12 +55,13 @@ void PictureView::setFill(Fill mode)
     update();
 }
 
-SharpFill PictureView::layout() const
+SharpFill PictureView::layout() const { return layoutAt(devicePixelRatioF()); }
+
+SharpFill PictureView::layoutAt(double ratio) const
 {
-    const double ratio = devicePixelRatioF();
     if (fillMode == Fill::Sharp)
         return sharpFill(width() * ratio, height() * ratio, Screen::screenWidth, Screen::screenHeight);
-    const int scale = currentScale();
+    const int scale = wholeScale(width() * ratio, height() * ratio, Screen::screenWidth, Screen::screenHeight);
     return {scale, Screen::screenWidth * scale, Screen::screenHeight * scale, false};
 }
 
@@ -92,10 +93,16 @@ PictureSurface* PictureView::surfaceFor(const SharpFill& shown)
 
 void PictureView::placeSurface()
 {
+    const double ratio = devicePixelRatioF();
+    placeSurface(layoutAt(ratio), ratio);
+}
+
+void PictureView::placeSurface(const SharpFill& shown, double ratio)
+{
     if (surface == nullptr)
         return;
     // Asked on every picture: only a new place reaches the window system.
-    const QRect place = pictureRect().toAlignedRect();
+    const QRect place = pictureRectAt(shown, ratio).toAlignedRect();
     if (place != surface->geometry())
         surface->setGeometry(place);
 }
@@ -114,7 +121,9 @@ bool PictureView::present(const Screen& screen)
     const auto w = static_cast<std::size_t>(screen.width);
     const auto count = w * static_cast<std::size_t>(screen.height);
     const Palette& palette = screen.paletteToPresent();
-    const SharpFill shown = layout();
+    // Looked up once: the ratio asks the window for its screen.
+    const double ratio = devicePixelRatioF();
+    const SharpFill shown = layoutAt(ratio);
     const int scale = shown.preScale;
     const bool paletteChanged = &palette != lastPalette || palette.version() != lastPaletteVersion;
     if (PictureSurface* direct = surfaceFor(shown)) {
@@ -123,7 +132,7 @@ bool PictureView::present(const Screen& screen)
             lastPalette = &palette;
             lastPaletteVersion = palette.version();
         }
-        placeSurface();
+        placeSurface(shown, ratio);
         if (direct->isHidden()) {
             direct->forget();
             direct->show();
@@ -191,9 +200,13 @@ bool PictureView::present(const Screen& screen)
 QRectF PictureView::pictureRect() const
 {
     const double ratio = devicePixelRatioF();
+    return pictureRectAt(layoutAt(ratio), ratio);
+}
+
+QRectF PictureView::pictureRectAt(const SharpFill& shown, double ratio) const
+{
     // Placed on whole device pixels: at a whole factor one picture pixel per
     // device-pixel square, when filling at the size the layout gives.
-    const SharpFill shown = layout();
     const int w = shown.width;
     const int h = shown.height;
     const double left = std::floor((width() * ratio - w) / 2.0) / ratio;

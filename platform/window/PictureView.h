@@ -70,14 +70,17 @@ private:
     // picture is painted by Qt.
     PictureSurface* surfaceFor(const SharpFill& shown);
     void placeSurface();
+    void placeSurface(const SharpFill& shown, double ratio);
     bool directShown() const;
 
     // Where the converted picture lies in the view, in its coordinates.
     QRectF pictureRect() const;
+    QRectF pictureRectAt(const SharpFill& shown, double ratio) const;
 
     // The factor the picture is converted at, and the size it is shown at
     // in device pixels.
     SharpFill layout() const;
+    SharpFill layoutAt(double ratio) const;
 
     int preferredScale = 1;
     Fill fillMode = Fill::WholeFactor;
