@@ -16,8 +16,10 @@ struct Gamepads::Pad {
     }
 };
 
-Gamepads::Gamepads()
+Gamepads::Gamepads(Milliseconds milliseconds) : clock(std::move(milliseconds))
 {
+    if (!clock)
+        clock = [] { return static_cast<std::uint64_t>(SDL_GetTicks64()); };
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Controllers keep working while another window has the focus only if
     // asked; the game is paused then anyway.
@@ -33,10 +35,30 @@ Gamepads::~Gamepads()
 
 void Gamepads::poll()
 {
+    pressed = false;
     if (!started)
         return;
+    if (pads.empty()) {
+        const std::uint64_t now = clock();
+        if (lookedForPads && now - lastLook < attachCheckPeriod)
+            return;
+        lookedForPads = true;
+        lastLook = now;
+    }
+    // Finds the controllers plugged in or pulled out since the last look,
+    // before their events are taken, so that a new one is used at once.
+    SDL_PumpEvents();
+    takeDeviceEvents();
+    readState();
+}
+
+void Gamepads::takeDeviceEvents()
+{
+    // Every joystick and controller event is taken, the ones acted on and
+    // the rest: left in SDL's queue they would fill it while a controller is
+    // used, and a controller pulled out then would go unnoticed.
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_CONTROLLERDEVICEADDED, SDL_CONTROLLERDEVICEREMAPPED) > 0) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_JOYAXISMOTION, SDL_CONTROLLERSENSORUPDATE) > 0) {
         if (event.type == SDL_CONTROLLERDEVICEADDED) {
             if (SDL_GameController* c = SDL_GameControllerOpen(event.cdevice.which)) {
                 auto pad = std::make_unique<Pad>();
@@ -53,9 +75,13 @@ void Gamepads::poll()
                        pads.end());
         }
     }
-    SDL_PumpEvents();
-    SDL_GameControllerUpdate();
+}
+
+void Gamepads::readState()
+{
     PadState now;
+    if (!pads.empty())
+        SDL_GameControllerUpdate();
     for (const auto& p : pads) {
         SDL_GameController* c = p->controller;
         const auto button = [c](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(c, b) != 0; };

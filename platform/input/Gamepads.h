@@ -2,10 +2,14 @@
 // Game controllers through SDL2's game controller support, as one more
 // source of key state beside the keyboard. Controllers may come and go while
 // the game runs; the state is that of every open controller together.
+// While none is open, a controller being plugged in is looked for only once
+// in a while: looking costs system calls, and most players have none.
 
 #include "input/PadMapping.h"
 #include "seams/KeySource.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,7 +17,12 @@ namespace vk {
 
 class Gamepads final : public KeySource {
 public:
-    Gamepads();
+    // A monotonic count of milliseconds; SDL's own when not given.
+    using Milliseconds = std::function<std::uint64_t()>;
+    // A controller plugged in while none is open is in use within this.
+    static constexpr std::uint64_t attachCheckPeriod = 1000; // milliseconds
+
+    explicit Gamepads(Milliseconds clock = {});
     ~Gamepads() override;
     Gamepads(const Gamepads&) = delete;
     Gamepads& operator=(const Gamepads&) = delete;
@@ -21,7 +30,8 @@ public:
     // Whether SDL's controller support could be started.
     bool available() const { return started; }
     // Takes the controllers' events (plugging in, pulling out) and their
-    // state; once per pass of the main loop.
+    // state; once per pass of the main loop. With no controller open, it
+    // looks for one at most once an attachCheckPeriod.
     void poll();
     // A button or direction went down at the last poll (to end a pause).
     bool anyPressed() const { return pressed; }
@@ -33,7 +43,13 @@ public:
 
 private:
     struct Pad;
+    void takeDeviceEvents();
+    void readState();
+
+    Milliseconds clock;
     bool started = false;
+    bool lookedForPads = false;
+    std::uint64_t lastLook = 0;
     std::vector<std::unique_ptr<Pad>> pads;
     PadState combined;
     bool pressed = false;
