@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -30,19 +31,27 @@ public:
             return;
         }
         const auto deadline = since() + std::chrono::milliseconds(milliseconds);
-        // The timer only wakes the wait; it is started again for what is
-        // left whenever an event ends the wait before the deadline.
-        QTimer wake;
-        wake.setSingleShot(true);
-        wake.setTimerType(Qt::PreciseTimer);
+        // One timer for every sleep, started once a sleep: it only wakes the
+        // wait, and an event that ends the wait before the deadline leaves it
+        // running for the next one. Rounded up, it never wakes the wait early.
+        if (!wake) {
+            wake = std::make_unique<QTimer>();
+            wake->setSingleShot(true);
+            wake->setTimerType(Qt::PreciseTimer);
+        }
         for (auto left = deadline - since(); left > std::chrono::nanoseconds::zero(); left = deadline - since()) {
-            wake.start(std::chrono::ceil<std::chrono::milliseconds>(left));
+            if (!wake->isActive())
+                wake->start(std::chrono::ceil<std::chrono::milliseconds>(left));
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
+        // Events handled past the deadline: the timer would only wake a
+        // later wait for nothing.
+        wake->stop();
     }
 
 private:
     static std::chrono::steady_clock::duration since() { return std::chrono::steady_clock::now().time_since_epoch(); }
+    std::unique_ptr<QTimer> wake;
 };
 
 // The system clock, moved so that the reading after startAt is the one
