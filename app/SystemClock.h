@@ -6,6 +6,7 @@
 // queue until the pass after it; the loop still never spins while it waits.
 
 #include "seams/Clock.h"
+#include "window/EventLoopPasses.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -42,7 +43,7 @@ public:
         for (auto left = deadline - since(); left > std::chrono::nanoseconds::zero(); left = deadline - since()) {
             if (!wake->isActive())
                 wake->start(std::chrono::ceil<std::chrono::milliseconds>(left));
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            EventLoopPasses::run(QEventLoop::WaitForMoreEvents);
         }
         // Events handled past the deadline: the timer would only wake a
         // later wait for nothing.

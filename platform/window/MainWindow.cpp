@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 
+#include "window/EventLoopPasses.h"
 #include "window/PictureView.h"
 
 #include <QApplication>
@@ -94,7 +95,13 @@ void MainWindow::pump()
     // Shown straight away, not in a repaint later.
     if (changed && pictureView->presentsDirectly())
         latencyProbe.painted(LatencyProbe::now());
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // The events are taken here only when no pass of the event loop has run
+    // since the last pump (see EventLoopPasses); else the wait for the next
+    // tick, which comes straight after, takes them before anything reads
+    // them, and a picture that Qt paints is painted there.
+    if (!passesAtLastPump || *passesAtLastPump == EventLoopPasses::count())
+        EventLoopPasses::run(QEventLoop::AllEvents);
+    passesAtLastPump = EventLoopPasses::count();
     // A hand-made event loop never reaches the point where Qt deletes the
     // objects scheduled with deleteLater; ask for it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <optional>
 
 namespace vk {
 
@@ -41,7 +42,8 @@ public:
     void create();
 
     // One pass: carries out the full-screen wish, presents the Screen, and
-    // handles the window events that are waiting, without blocking.
+    // handles the window events that are waiting, without blocking, unless
+    // a pass of the event loop (the clock's wait) has run since the last.
     void pump();
 
     // The menu command chosen since the last call, 0 when none. One slot, not
@@ -79,6 +81,8 @@ private:
     FullScreenState fullScreenState;
     PictureView* pictureView; // owned by the window as its central widget
     std::uint16_t pendingCommand = 0;
+    // EventLoopPasses::count() after the last pump; none before the first.
+    std::optional<std::uint64_t> passesAtLastPump;
     bool quitRequested = false;
     // A scale chosen in full screen takes effect once the window is back.
     bool resizePending = false;

@@ -1,4 +1,5 @@
 #include "graphics/Screen.h"
+#include "window/EventLoopPasses.h"
 #include "window/MainWindow.h"
 #include "window/PictureView.h"
 #include "window/testing/QtTestApp.h"
@@ -119,6 +120,27 @@ TEST_F(MainWindowTest, ClosingRequestsQuitAndKeepsTheWindow)
     window.pump();
     EXPECT_TRUE(window.isQuitRequested());
     EXPECT_TRUE(window.isVisible());
+}
+
+// The clock's wait runs a pass of the event loop every tick; a pump right
+// after it leaves the events to the next wait, and runs a pass only when no
+// wait came between two pumps (a late game that does not wait).
+TEST_F(MainWindowTest, PumpTakesEventsOnlyWhenNoPassRanSinceTheLast)
+{
+    int handled = 0;
+    const auto post = [&handled] {
+        QMetaObject::invokeMethod(
+            &testing::qtTestApp(), [&handled] { ++handled; }, Qt::QueuedConnection);
+    };
+    EventLoopPasses::run(QEventLoop::AllEvents); // as the clock's wait does
+    post();
+    window.pump();
+    EXPECT_EQ(handled, 0) << "a pass ran since the last pump";
+    window.pump();
+    EXPECT_EQ(handled, 1) << "no pass ran since the last pump";
+    post();
+    window.pump();
+    EXPECT_EQ(handled, 2);
 }
 
 TEST_F(MainWindowTest, RequestQuitEndsTheLoop)
