@@ -126,8 +126,13 @@ void Ghost::update()
     for (int move = 0; move < moves; ++move) {
         if (atCellCentre(*this))
             chooseWay();
-        if (moving)
-            moveBy(substepX, substepY);
+        // A ghost that cannot move stays where it is, and choosing again
+        // from there ends the same way (the way found last is tried first),
+        // so the rest of its moves would change nothing. A crowd hemmed in
+        // round the player spends most of its moves like this.
+        if (!moving)
+            break;
+        moveBy(substepX, substepY);
     }
     decisionTimer -= 1;
     if (decisionTimer <= 0) {
