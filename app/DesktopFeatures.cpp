@@ -128,9 +128,10 @@ void DesktopFeatures::keyPressed(int qtKey)
 
 bool DesktopFeatures::eventFilter(QObject* watched, QEvent* event)
 {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    const bool inWindow = widget != nullptr && widget->window() == &parts.window;
-    if (event->type() == QEvent::KeyPress && inWindow) {
+    // Every event of the program comes through here, the clock's wake-up
+    // every tick among them: the type is looked at before anything else.
+    auto* widget = event->type() == QEvent::KeyPress ? qobject_cast<QWidget*>(watched) : nullptr;
+    if (widget != nullptr && widget->window() == &parts.window) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // Each key press reaches the filter once per widget on its way up;
         // only the first delivery counts.

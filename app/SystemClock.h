@@ -10,7 +10,9 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QTimer>
+#include <QBasicTimer>
+#include <QEvent>
+#include <QObject>
 
 #include <chrono>
 #include <memory>
@@ -35,24 +37,35 @@ public:
         // One timer for every sleep, started once a sleep: it only wakes the
         // wait, and an event that ends the wait before the deadline leaves it
         // running for the next one. Rounded up, it never wakes the wait early.
-        if (!wake) {
-            wake = std::make_unique<QTimer>();
-            wake->setSingleShot(true);
-            wake->setTimerType(Qt::PreciseTimer);
-        }
+        if (!wake)
+            wake = std::make_unique<WakeUp>();
         for (auto left = deadline - since(); left > std::chrono::nanoseconds::zero(); left = deadline - since()) {
-            if (!wake->isActive())
-                wake->start(std::chrono::ceil<std::chrono::milliseconds>(left));
+            if (!wake->timer.isActive())
+                wake->timer.start(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()),
+                                  Qt::PreciseTimer, wake.get());
             EventLoopPasses::run(QEventLoop::WaitForMoreEvents);
         }
         // Events handled past the deadline: the timer would only wake a
         // later wait for nothing.
-        wake->stop();
+        wake->timer.stop();
     }
 
 private:
     static std::chrono::steady_clock::duration since() { return std::chrono::steady_clock::now().time_since_epoch(); }
-    std::unique_ptr<QTimer> wake;
+
+    // The wait's wake-up: a bare timer event, taken without a signal.
+    class WakeUp final : public QObject {
+    public:
+        bool event(QEvent* event) override
+        {
+            if (event->type() != QEvent::Timer)
+                return QObject::event(event);
+            timer.stop();
+            return true;
+        }
+        QBasicTimer timer;
+    };
+    std::unique_ptr<WakeUp> wake;
 };
 
 // The system clock, moved so that the reading after startAt is the one
