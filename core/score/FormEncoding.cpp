@@ -6,6 +6,10 @@ namespace {
 
 constexpr char upperHexDigits[] = "0123456789ABCDEF";
 
+std::uint8_t keyAt(std::size_t position) { return formScrambleKey[position % formScrambleKey.size()]; }
+
+} // namespace
+
 int hexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -16,10 +20,6 @@ int hexDigitValue(char c)
         return c - 'a' + 10;
     return -1;
 }
-
-std::uint8_t keyAt(std::size_t position) { return formScrambleKey[position % formScrambleKey.size()]; }
-
-} // namespace
 
 std::string encodeValue(std::string_view value)
 {

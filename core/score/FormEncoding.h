@@ -71,6 +71,10 @@ constexpr bool isScrambled(FormField field) { return field != FormField::gameNum
 // was exclusive-ored with the key entry for its position.
 std::string encodeValue(std::string_view value);
 
+// The value of one hexadecimal digit of either case; -1 for any other
+// character. Scrambled values and the form's percent escapes both use it.
+int hexDigitValue(char c);
+
 // The value that encodeValue made of this text; nothing for an odd length or
 // a character that is not a hexadecimal digit (either case is read).
 std::optional<std::string> decodeValue(std::string_view encoded);

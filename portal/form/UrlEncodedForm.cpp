@@ -1,19 +1,10 @@
 #include "portal/form/UrlEncodedForm.h"
 
+#include "score/FormEncoding.h"
+
 namespace vk::portal {
 
 namespace {
-
-int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 // Undoes "+" and "%XX"; nothing when an escape is cut short or not hexadecimal.
 std::optional<std::string> unescape(std::string_view text)
