@@ -5,6 +5,7 @@
 #
 # usage: measure-window-pass.sh VK_BENCH_PRESENTATION [BENCHMARK ARGS...]
 set -euo pipefail
+source "$(dirname "$0")/../tests/support/own_x_server.sh"
 bench=$1; shift
 command -v Xvfb >/dev/null || { echo "skipped: Xvfb is not installed"; exit 77; }
 
@@ -16,10 +17,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for (( i = 0; i < 50; i++ )); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "Xvfb did not start"; exit 1; }
+start_own_x_server "$work" 2048x1536x24 || { echo "Xvfb did not start"; exit 1; }
 mkdir -m 700 "$work/runtime"
-DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" VK_X_SERVER_PID=$xvfb_pid \
+XDG_RUNTIME_DIR="$work/runtime" VK_X_SERVER_PID=$xvfb_pid \
   "$bench" --benchmark_filter="${VK_FILTER:-ndow}" "$@"

@@ -12,14 +12,17 @@ wait_for() {
   return 1
 }
 
-# start_own_x_server WORK_DIR: a 1024 x 768 Xvfb whose free display number
-# -displayfd picks, so that runs beside each other never meet. Sets
+# start_own_x_server WORK_DIR [SCREEN [XVFB_OPTION...]]: an Xvfb (a
+# 1024x768x24 screen unless SCREEN says otherwise, with any further options
+# given) whose free display number -displayfd picks, so that runs beside each
+# other never meet. Sets
 # xvfb_pid (the caller's clean-up ends it) and DISPLAY, and makes the program
 # show there whatever the caller's session is (offscreen for the unit tests,
 # Wayland on a Wayland desktop). Fails when the server does not come up.
 start_own_x_server() {
-  local work=$1
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  local work=$1 screen=${2:-1024x768x24}
+  shift $(( $# > 1 ? 2 : 1 ))
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   wait_for 10 test -s "$work/display" || return 1
   export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb

@@ -17,15 +17,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-if $unshared; then
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -extension MIT-SHM 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  wait_for 10 test -s "$work/display" || { echo "Xvfb did not start"; exit 1; }
-  export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
-  unset WAYLAND_DISPLAY
-else
-  start_own_x_server "$work" || { echo "Xvfb did not start"; exit 1; }
-fi
+without=()
+$unshared && without=(-extension MIT-SHM)
+start_own_x_server "$work" 1024x768x24 "${without[@]}" || { echo "Xvfb did not start"; exit 1; }
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 "$@"
