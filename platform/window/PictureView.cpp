@@ -126,12 +126,12 @@ bool PictureView::present(const Screen& screen)
     const SharpFill shown = layoutAt(ratio);
     const int scale = shown.preScale;
     const bool paletteChanged = &palette != lastPalette || palette.version() != lastPaletteVersion;
+    if (paletteChanged) {
+        colours = colourTable(palette);
+        lastPalette = &palette;
+        lastPaletteVersion = palette.version();
+    }
     if (PictureSurface* direct = surfaceFor(shown)) {
-        if (paletteChanged) {
-            colours = colourTable(palette);
-            lastPalette = &palette;
-            lastPaletteVersion = palette.version();
-        }
         placeSurface(shown, ratio);
         if (direct->isHidden()) {
             direct->forget();
@@ -167,11 +167,6 @@ bool PictureView::present(const Screen& screen)
             --last;
     }
 
-    if (paletteChanged) {
-        colours = colourTable(palette);
-        lastPalette = &palette;
-        lastPaletteVersion = palette.version();
-    }
     if (converted.size() != size)
         converted = QImage(size, QImage::Format_RGB32);
     const std::size_t stride = static_cast<std::size_t>(converted.bytesPerLine()) / sizeof(std::uint32_t);
