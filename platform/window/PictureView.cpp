@@ -75,9 +75,7 @@ void PictureView::allowDirectOutput(bool allowed)
     }
 }
 
-bool PictureView::directShown() const { return surface != nullptr && !surface->isHidden(); }
-
-bool PictureView::presentsDirectly() const { return directShown(); }
+bool PictureView::presentsDirectly() const { return surface != nullptr && !surface->isHidden(); }
 
 PictureSurface* PictureView::surfaceFor(const SharpFill& shown)
 {
@@ -110,7 +108,7 @@ void PictureView::placeSurface(const SharpFill& shown, double ratio)
 void PictureView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (directShown())
+    if (presentsDirectly())
         placeSurface();
 }
 
@@ -143,7 +141,7 @@ bool PictureView::present(const Screen& screen)
         lastScale = 0;
         return direct->present(screen.pixels, screen.width, screen.height, colours, scale, screen.changes().rects());
     }
-    if (directShown()) {
+    if (presentsDirectly()) {
         surface->hide();
         update();
     }
@@ -212,7 +210,7 @@ QRectF PictureView::pictureRectAt(const SharpFill& shown, double ratio) const
 void PictureView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const bool direct = directShown();
+    const bool direct = presentsDirectly();
     if (converted.isNull() && !direct) {
         painter.fillRect(rect(), Qt::black);
         return;

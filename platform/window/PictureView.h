@@ -71,7 +71,6 @@ private:
     PictureSurface* surfaceFor(const SharpFill& shown);
     void placeSurface();
     void placeSurface(const SharpFill& shown, double ratio);
-    bool directShown() const;
 
     // Where the converted picture lies in the view, in its coordinates.
     QRectF pictureRect() const;
