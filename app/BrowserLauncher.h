@@ -6,11 +6,10 @@
 
 #include "app/WebPages.h"
 
-#include <sys/types.h>
-
 #include <deque>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace vk {

@@ -4,9 +4,10 @@
 // and the holds that the program puts on the world from outside (a dialog's)
 // are what a replay must put on it too. The rules never know.
 
-#include "engine/Game.h"
-#include "sim/DemoRecorder.h"
-#include "sim/InputScript.h"
+#include "core/engine/Game.h"
+
+#include "tools/sim/DemoRecorder.h"
+#include "tools/sim/InputScript.h"
 
 #include <memory>
 

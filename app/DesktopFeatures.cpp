@@ -1,13 +1,15 @@
 #include "app/DesktopFeatures.h"
 
+#include "core/engine/Game.h"
+
+#include "platform/qt/MainWindow.h"
+#include "platform/sdl/Gamepads.h"
+
 #include "app/LocalScores.h"
 #include "app/PictureFill.h"
 #include "app/SettingsStore.h"
 #include "app/StoredValues.h"
 #include "app/ViewMenu.h"
-#include "engine/Game.h"
-#include "input/Gamepads.h"
-#include "window/MainWindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 // up until it has been let go, so that the key which ended a pause neither
 // fires nor starts anything.
 
-#include "seams/KeySource.h"
+#include "core/seams/KeySource.h"
 
 #include <array>
 #include <cstddef>

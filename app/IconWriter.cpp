@@ -1,8 +1,9 @@
 // Build step: writes the desktop icons, drawn from the embedded art, as
 // <folder>/<size>x<size>/apps/vindelkast.png.
 
-#include "resources/EmbeddedResources.h"
 #include "app/ProgramIcon.h"
+
+#include "resources/EmbeddedResources.h"
 
 #include <QDir>
 

@@ -1,9 +1,10 @@
 #include "app/LocalScores.h"
 
+#include "core/engine/Game.h"
+
 #include "app/DataFolder.h"
 #include "app/SettingsStore.h"
 #include "app/StoredValues.h"
-#include "engine/Game.h"
 
 namespace vk {
 

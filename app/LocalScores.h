@@ -3,7 +3,7 @@
 // data folder, offered a game once it is over, shown from the menu. Works
 // without any network; the online registration goes on as before.
 
-#include "scoretable/ScoreTableFile.h"
+#include "core/scoretable/ScoreTableFile.h"
 
 #include <cstddef>
 #include <filesystem>

@@ -3,9 +3,10 @@
 // decisions, where to post, how to measure the machine, and what to do with
 // the pages and a registered score.
 
-#include "net/FormExchange.h"
-#include "score/FormBody.h"
-#include "score/ScoreSubmission.h"
+#include "core/score/FormBody.h"
+#include "core/score/ScoreSubmission.h"
+
+#include "platform/qt/FormExchange.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,9 @@
 #include "app/MainLoop.h"
 
-#include "engine/Game.h"
-#include "window/MainWindow.h"
+#include "core/engine/Game.h"
+
+#include "platform/qt/MainWindow.h"
+
 #include "app/MenuBar.h"
 #include "app/SettingsStore.h"
 

@@ -3,9 +3,10 @@
 // the chosen menu command, the dialogs that were asked for, and F1.
 // A modal dialog runs inside a pass, so no tick happens while it is open.
 
+#include "core/score/ScoreSubmission.h"
+
 #include "app/LoginSession.h"
 #include "app/WebPages.h"
-#include "score/ScoreSubmission.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "app/MenuBar.h"
 
-#include "window/MainWindow.h"
+#include "platform/qt/MainWindow.h"
 
 #include <QAction>
 #include <QMenu>

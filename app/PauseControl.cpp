@@ -1,9 +1,10 @@
 #include "app/PauseControl.h"
 
+#include "core/engine/Game.h"
+#include "core/graphics/Screen.h"
+#include "core/seams/Clock.h"
+
 #include "app/GameInput.h"
-#include "engine/Game.h"
-#include "graphics/Screen.h"
-#include "seams/Clock.h"
 
 namespace vk {
 

@@ -6,7 +6,7 @@
 // events take effect at the start of the next pass of the main loop, when
 // the keys pressed with them have reached the key state.
 
-#include "graphics/PausedPicture.h"
+#include "core/graphics/PausedPicture.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,9 @@
 #include "app/PictureFill.h"
 
+#include "platform/qt/MainWindow.h"
+
 #include "app/SettingsStore.h"
 #include "app/StoredValues.h"
-#include "window/MainWindow.h"
 
 namespace vk {
 

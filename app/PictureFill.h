@@ -3,7 +3,7 @@
 // default) or with the sharp fill. The choice is kept in the settings and
 // switched from the menu.
 
-#include "window/PictureView.h"
+#include "platform/qt/PictureView.h"
 
 namespace vk {
 

@@ -1,29 +1,32 @@
 #include "app/Program.h"
 
+#include "core/sound/SoundDevice.h"
+
+#include "platform/qt/LatencyProbe.h"
+#include "platform/qt/MainWindow.h"
+#include "platform/sdl/Gamepads.h"
+#include "platform/sdl/SdlMixerBackend.h"
+
 #include "app/AddressDialog.h"
 #include "app/BrowserLauncher.h"
 #include "app/CommandLine.h"
 #include "app/DemoWorlds.h"
 #include "app/DesktopFeatures.h"
 #include "app/DialogPlacement.h"
+#include "app/EndSignals.h"
 #include "app/GameInput.h"
 #include "app/LocalScores.h"
-#include "app/ScoreTableWindow.h"
-#include "app/WindowMemory.h"
-#include "input/Gamepads.h"
 #include "app/MainLoop.h"
-#include "window/LatencyProbe.h"
-#include "window/MainWindow.h"
 #include "app/MenuBar.h"
 #include "app/PictureFill.h"
 #include "app/ProgramIcon.h"
-#include "audio/SdlMixerBackend.h"
-#include "app/SettingsStore.h"
-#include "sound/SoundDevice.h"
-#include "app/SystemClock.h"
-#include "app/EndSignals.h"
 #include "app/RegistrationDialogs.h"
+#include "app/ScoreTableWindow.h"
+#include "app/SettingsStore.h"
+#include "app/SystemClock.h"
 #include "app/TextDialog.h"
+#include "app/WindowMemory.h"
+
 #include "resources/EmbeddedResources.h"
 
 #include <QApplication>
@@ -32,9 +35,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <cstdlib>
 #include <string>
 #include <vector>
 

@@ -3,7 +3,7 @@
 // game world needs of the program comes in as seams, so that the program
 // does not care which world it runs.
 
-#include "engine/Game.h"
+#include "core/engine/Game.h"
 
 #include <cstdint>
 #include <functional>

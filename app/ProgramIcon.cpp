@@ -1,9 +1,9 @@
 #include "app/ProgramIcon.h"
 
-#include "graphics/Frame.h"
-#include "graphics/ImageSet.h"
-#include "graphics/Palette.h"
-#include "seams/ResourceIds.h"
+#include "core/graphics/Frame.h"
+#include "core/graphics/ImageSet.h"
+#include "core/graphics/Palette.h"
+#include "core/seams/ResourceIds.h"
 
 namespace vk {
 

@@ -1,6 +1,6 @@
 #include "app/RegistrationDialogs.h"
 
-#include "score/RegistrationTexts.h"
+#include "core/score/RegistrationTexts.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>

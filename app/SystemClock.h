@@ -5,13 +5,14 @@
 // is then in the key state when that tick polls, rather than in the event
 // queue until the pass after it; the loop still never spins while it waits.
 
-#include "seams/Clock.h"
-#include "window/EventLoopPasses.h"
+#include "core/seams/Clock.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
+#include "platform/qt/EventLoopPasses.h"
+
 #include <QBasicTimer>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QObject>
 
 #include <chrono>

@@ -3,10 +3,10 @@
 #include "app/Texts.h"
 
 #include <QCloseEvent>
-#include <QTimer>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vk {

@@ -1,8 +1,9 @@
 #include "app/ViewMenu.h"
 
+#include "platform/qt/MainWindow.h"
+#include "platform/qt/PictureView.h"
+
 #include "app/SoundControl.h"
-#include "window/MainWindow.h"
-#include "window/PictureView.h"
 
 #include <QAction>
 #include <QActionGroup>

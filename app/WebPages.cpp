@@ -1,7 +1,8 @@
 #include "app/WebPages.h"
 
+#include "core/score/FormEncoding.h"
+
 #include "app/SettingsStore.h"
-#include "score/FormEncoding.h"
 
 #include <QUrl>
 

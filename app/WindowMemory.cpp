@@ -1,10 +1,11 @@
 #include "app/WindowMemory.h"
 
+#include "platform/qt/MainWindow.h"
+
 #include "app/SettingsStore.h"
 #include "app/StoredValues.h"
 #include "app/ViewMenu.h"
 #include "app/WindowPlace.h"
-#include "window/MainWindow.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,10 +1,12 @@
 // The one place that names the game world: the program around it runs any
 // world through the Game.
 
+#include "core/world/ProgramObjects.h"
+#include "core/world/World.h"
+
 #include "app/Program.h"
+
 #include "resources/EmbeddedResources.h"
-#include "world/ProgramObjects.h"
-#include "world/World.h"
 
 int main(int argc, char** argv)
 {

@@ -3,13 +3,13 @@
 // ghosts, sliding boxes, the six digits, cherries and box remnants, with the
 // score and tries displays. Engine classes stand in for the game's objects.
 
-#include "engine/Actor.h"
-#include "graphics/Frame.h"
-#include "graphics/ImageSet.h"
-#include "engine/NumberDisplay.h"
-#include "engine/Scene.h"
-#include "graphics/Screen.h"
-#include "engine/TileMap.h"
+#include "core/engine/Actor.h"
+#include "core/engine/NumberDisplay.h"
+#include "core/engine/Scene.h"
+#include "core/engine/TileMap.h"
+#include "core/graphics/Frame.h"
+#include "core/graphics/ImageSet.h"
+#include "core/graphics/Screen.h"
 
 #include <benchmark/benchmark.h>
 

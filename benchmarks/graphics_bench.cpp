@@ -6,13 +6,13 @@
 // 25 times the memcpy (hand-written decoders of such run-length formats
 // reach 25 to 30). The memcpy benchmarks print the yardsticks' own rates.
 
-#include "graphics/ByteReader.h"
-#include "resources/EmbeddedResources.h"
-#include "graphics/ImageSet.h"
-#include "graphics/PackedImageWriter.h"
-#include "graphics/Screen.h"
+#include "core/graphics/ByteReader.h"
+#include "core/graphics/ImageSet.h"
+#include "core/graphics/PackedImageWriter.h"
+#include "core/graphics/Screen.h"
 
-#include "Yardstick.h"
+#include "benchmarks/Yardstick.h"
+#include "resources/EmbeddedResources.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,13 +4,12 @@
 // wall-clock time of that first picture as the game's --measure-latency does,
 // and ends.
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <QApplication>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <chrono>
 #include <cstdio>

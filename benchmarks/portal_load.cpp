@@ -5,16 +5,15 @@
 // server, the cheapest request it answers, as the yardstick. A run is good
 // only if the number of scores stored equals the number answered 0.
 
-#include "support/PostgresServer.h"
+#include "core/score/FormBody.h"
 
 #include "portal/auth/PasswordHash.h"
 #include "portal/store/Store.h"
-#include "score/FormBody.h"
+#include "portal/tests/support/PostgresServer.h"
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // colours at a whole scale (goal: under 1.5 ms at scale 3), and a memcpy of
 // the same output bytes as the floor it is measured against.
 
-#include "window/Presentation.h"
+#include "platform/qt/Presentation.h"
 
 #include <benchmark/benchmark.h>
 

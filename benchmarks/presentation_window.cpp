@@ -12,14 +12,13 @@
 // pass (scripts/measure-window-pass.sh runs it so, on a screen large enough
 // for scale 3).
 
-#include "window/MainWindow.h"
-#include "window/PictureView.h"
+#include "platform/qt/MainWindow.h"
+#include "platform/qt/PictureView.h"
 
-#include "Yardstick.h"
-
-#include <benchmark/benchmark.h>
+#include "benchmarks/Yardstick.h"
 
 #include <QApplication>
+#include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <fstream>

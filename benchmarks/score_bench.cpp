@@ -4,7 +4,7 @@
 // done to the bytes, shows what the file costs by itself. Compare the
 // bytes_per_second columns.
 
-#include "score/MachineFacts.h"
+#include "core/score/MachineFacts.h"
 
 #include <benchmark/benchmark.h>
 

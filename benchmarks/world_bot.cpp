@@ -3,7 +3,7 @@
 // first (the goal is 20 000 ticks per second on one core) and with no
 // picture at all, which times the rules alone.
 
-#include "sim/Simulation.h"
+#include "tools/sim/Simulation.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,16 +5,17 @@
 // vs_memcpy at most 3. The picture is drawn again only where it changed;
 // `redrawn` is the share of it that was.
 
-#include "Yardstick.h"
+#include "core/engine/Game.h"
+#include "core/engine/NumberDisplay.h"
+#include "core/graphics/Screen.h"
+#include "core/seams/Clock.h"
+#include "core/world/ProgramObjects.h"
+#include "core/world/World.h"
 
-#include "engine/Game.h"
-#include "engine/NumberDisplay.h"
-#include "graphics/Screen.h"
+#include "tools/sim/HeldKeys.h"
+
+#include "benchmarks/Yardstick.h"
 #include "resources/EmbeddedResources.h"
-#include "seams/Clock.h"
-#include "sim/HeldKeys.h"
-#include "world/ProgramObjects.h"
-#include "world/World.h"
 
 #include <benchmark/benchmark.h>
 

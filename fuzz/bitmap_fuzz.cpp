@@ -1,9 +1,9 @@
 // The colour table of a BMP, read by the tools' reader and by the palette;
 // a table that was read is written into a new BMP and must read back the same.
 
-#include "graphics/BitmapColourTable.h"
-#include "graphics/Palette.h"
-#include "graphics/testing/MemoryResourceSource.h"
+#include "core/graphics/BitmapColourTable.h"
+#include "core/graphics/Palette.h"
+#include "core/graphics/testing/MemoryResourceSource.h"
 
 #include <cstdint>
 #include <cstdlib>

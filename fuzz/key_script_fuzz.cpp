@@ -2,8 +2,9 @@
 // of the program: the input is split into arguments at line ends.
 
 #include "app/CommandLine.h"
-#include "sim/InputScript.h"
-#include "sim/SimOptions.h"
+
+#include "tools/sim/InputScript.h"
+#include "tools/sim/SimOptions.h"
 
 #include <cstdint>
 #include <cstdlib>

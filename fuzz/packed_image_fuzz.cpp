@@ -3,11 +3,11 @@
 // strict inspector, and a container repacked from what the inspector read,
 // which must read back to the same frames.
 
-#include "graphics/ImageSet.h"
-#include "graphics/PackedImageInspector.h"
-#include "graphics/PackedImageWriter.h"
-#include "graphics/Screen.h"
-#include "graphics/testing/MemoryResourceSource.h"
+#include "core/graphics/ImageSet.h"
+#include "core/graphics/PackedImageInspector.h"
+#include "core/graphics/PackedImageWriter.h"
+#include "core/graphics/Screen.h"
+#include "core/graphics/testing/MemoryResourceSource.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,9 +4,9 @@
 // decoders must agree with the plain token rules on every input, cut short,
 // overfilled or well formed.
 
-#include "graphics/RleUnpacker.h"
-#include "graphics/RleWindowDecoder.h"
-#include "graphics/testing/PlainRleDecoder.h"
+#include "core/graphics/RleUnpacker.h"
+#include "core/graphics/RleWindowDecoder.h"
+#include "core/graphics/testing/PlainRleDecoder.h"
 
 #include <algorithm>
 #include <cstdint>

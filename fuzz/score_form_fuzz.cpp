@@ -3,10 +3,10 @@
 // is built again from what was read and must read back the same; every
 // value decodes back to what was encoded.
 
-#include "score/FormBody.h"
-#include "score/FormEncoding.h"
-#include "score/ReceivedForm.h"
-#include "score/Reply.h"
+#include "core/score/FormBody.h"
+#include "core/score/FormEncoding.h"
+#include "core/score/ReceivedForm.h"
+#include "core/score/Reply.h"
 
 #include <cstdint>
 #include <cstdlib>

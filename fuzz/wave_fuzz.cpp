@@ -2,11 +2,12 @@
 // to the mixer's format by the SDL output on its dummy driver, as the game
 // does at start-up.
 
-#include "audio/SdlMixerBackend.h"
-#include "graphics/testing/MemoryResourceSource.h"
-#include "sound/SoundDevice.h"
-#include "sound/SoundEffect.h"
-#include "sound/Wave.h"
+#include "core/graphics/testing/MemoryResourceSource.h"
+#include "core/sound/SoundDevice.h"
+#include "core/sound/SoundEffect.h"
+#include "core/sound/Wave.h"
+
+#include "platform/sdl/SdlMixerBackend.h"
 
 #include <cstdint>
 #include <cstdlib>

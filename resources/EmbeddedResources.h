@@ -2,7 +2,7 @@
 // The assets built into the executable (generated from the files under
 // resources/ at build time) and the resource source that serves them.
 
-#include "seams/ResourceSource.h"
+#include "core/seams/ResourceSource.h"
 
 #include <cstdint>
 

@@ -1,13 +1,14 @@
-#include "app/AddressDialog.h"
 #include "app/BrowserLauncher.h"
-#include "window/testing/QtTestApp.h"
 
-#include <gtest/gtest.h>
+#include "platform/qt/testing/QtTestApp.h"
+
+#include "app/AddressDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>

@@ -2,6 +2,13 @@
 // and the window's state, with a world that only counts its ticks.
 
 #include "app/DesktopFeatures.h"
+
+#include "core/engine/Game.h"
+
+#include "platform/qt/MainWindow.h"
+#include "platform/qt/PictureView.h"
+#include "platform/qt/testing/QtTestApp.h"
+
 #include "app/GameInput.h"
 #include "app/LocalScores.h"
 #include "app/MenuBar.h"
@@ -9,12 +16,6 @@
 #include "app/StoredValues.h"
 #include "app/ViewMenu.h"
 #include "app/WindowMemory.h"
-#include "engine/Game.h"
-#include "window/MainWindow.h"
-#include "window/PictureView.h"
-#include "window/testing/QtTestApp.h"
-
-#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -23,6 +24,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace vk {
 namespace {

@@ -1,11 +1,11 @@
 #include "app/DialogPlacement.h"
-#include "window/testing/QtTestApp.h"
 
-#include <gtest/gtest.h>
+#include "platform/qt/testing/QtTestApp.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 namespace vk {
 namespace {

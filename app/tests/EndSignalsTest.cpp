@@ -1,11 +1,12 @@
 #include "app/EndSignals.h"
-#include "app/TextDialog.h"
-#include "window/testing/QtTestApp.h"
 
-#include <gtest/gtest.h>
+#include "platform/qt/testing/QtTestApp.h"
+
+#include "app/TextDialog.h"
 
 #include <QApplication>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <csignal>
 

@@ -1,11 +1,12 @@
 #include "app/LocalScores.h"
-#include "app/SettingsStore.h"
-#include "engine/Game.h"
 
-#include <gtest/gtest.h>
+#include "core/engine/Game.h"
+
+#include "app/SettingsStore.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>

@@ -1,13 +1,14 @@
-#include "engine/Game.h"
 #include "app/MainLoop.h"
-#include "window/MainWindow.h"
-#include "window/PictureView.h"
+
+#include "core/engine/Game.h"
+#include "core/score/Reply.h"
+
+#include "platform/qt/MainWindow.h"
+#include "platform/qt/PictureView.h"
+#include "platform/qt/testing/QtTestApp.h"
+
 #include "app/MenuBar.h"
 #include "app/SettingsStore.h"
-#include "score/Reply.h"
-#include "window/testing/QtTestApp.h"
-
-#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <vector>
 

@@ -1,12 +1,12 @@
-#include "window/MainWindow.h"
 #include "app/MenuBar.h"
-#include "window/testing/QtTestApp.h"
 
-#include <gtest/gtest.h>
+#include "platform/qt/MainWindow.h"
+#include "platform/qt/testing/QtTestApp.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <gtest/gtest.h>
 
 namespace vk {
 namespace {

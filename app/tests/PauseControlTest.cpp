@@ -1,10 +1,12 @@
 // Pausing stops the ticks like an open dialog, shows the dimmed picture,
 // holds the sounds, and on going on drops the ticks that fell due.
 
-#include "app/GameInput.h"
 #include "app/PauseControl.h"
-#include "engine/Game.h"
-#include "graphics/Screen.h"
+
+#include "core/engine/Game.h"
+#include "core/graphics/Screen.h"
+
+#include "app/GameInput.h"
 
 #include <gtest/gtest.h>
 

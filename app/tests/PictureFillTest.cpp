@@ -1,13 +1,14 @@
 #include "app/PictureFill.h"
+
+#include "platform/qt/MainWindow.h"
+#include "platform/qt/testing/QtTestApp.h"
+
 #include "app/SettingsStore.h"
 #include "app/StoredValues.h"
-#include "window/MainWindow.h"
-#include "window/testing/QtTestApp.h"
-
-#include <gtest/gtest.h>
 
 #include <QSettings>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace vk {
 namespace {

@@ -1,10 +1,9 @@
 #include "app/RegistrationDialogs.h"
-#include "net/testing/LoopbackPeer.h"
-#include "window/testing/QtTestApp.h"
 
-#include "score/ReceivedForm.h"
+#include "core/score/ReceivedForm.h"
 
-#include <gtest/gtest.h>
+#include "platform/qt/testing/LoopbackPeer.h"
+#include "platform/qt/testing/QtTestApp.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -13,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>

@@ -5,9 +5,9 @@
 //
 // usage: vk_score_peer PORT_FILE STORE_FILE
 
-#include "net/testing/LoopbackPeer.h"
+#include "core/score/ReceivedForm.h"
 
-#include "score/ReceivedForm.h"
+#include "platform/qt/testing/LoopbackPeer.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,12 +1,12 @@
 #include "app/SettingsStore.h"
-#include "window/testing/QtTestApp.h"
 
-#include <gtest/gtest.h>
+#include "platform/qt/testing/QtTestApp.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <limits>
 

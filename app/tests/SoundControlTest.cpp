@@ -1,11 +1,11 @@
-#include "app/SettingsStore.h"
 #include "app/SoundControl.h"
-#include "app/StoredValues.h"
 
-#include <gtest/gtest.h>
+#include "app/SettingsStore.h"
+#include "app/StoredValues.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 #include <vector>
 

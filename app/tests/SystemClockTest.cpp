@@ -3,11 +3,10 @@
 
 #include "app/SystemClock.h"
 
-#include "window/testing/QtTestApp.h"
-
-#include <gtest/gtest.h>
+#include "platform/qt/testing/QtTestApp.h"
 
 #include <QTimer>
+#include <gtest/gtest.h>
 
 #include <chrono>
 

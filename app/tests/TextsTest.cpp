@@ -1,13 +1,14 @@
-#include "app/TextDialog.h"
 #include "app/Texts.h"
-#include "window/testing/QtTestApp.h"
 
-#include <gtest/gtest.h>
+#include "platform/qt/testing/QtTestApp.h"
+
+#include "app/TextDialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <gtest/gtest.h>
 
 #include <string>
 

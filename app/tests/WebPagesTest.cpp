@@ -1,11 +1,12 @@
-#include "app/SettingsStore.h"
 #include "app/WebPages.h"
-#include "window/testing/QtTestApp.h"
 
-#include <gtest/gtest.h>
+#include "platform/qt/testing/QtTestApp.h"
+
+#include "app/SettingsStore.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace vk {
 namespace {

@@ -1,6 +1,6 @@
-#include "engine/Actor.h"
+#include "core/engine/Actor.h"
 
-#include "graphics/ImageSet.h"
+#include "core/graphics/ImageSet.h"
 
 namespace vk {
 

@@ -3,7 +3,7 @@
 // a set pace and can blink. Animation and blinking count draws, not ticks,
 // so they stand still on ticks whose picture is skipped.
 
-#include "engine/Sprite.h"
+#include "core/engine/Sprite.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "engine/Controller.h"
+#include "core/engine/Controller.h"
 
 namespace vk {
 

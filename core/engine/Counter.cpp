@@ -1,4 +1,4 @@
-#include "engine/Counter.h"
+#include "core/engine/Counter.h"
 
 namespace vk {
 

@@ -4,7 +4,7 @@
 // one away). The game's own code goes through the shown amounts, which keep
 // the bias in here.
 
-#include "engine/SceneObject.h"
+#include "core/engine/SceneObject.h"
 
 #include <cstdint>
 

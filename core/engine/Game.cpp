@@ -1,4 +1,4 @@
-#include "engine/Game.h"
+#include "core/engine/Game.h"
 
 #include <utility>
 

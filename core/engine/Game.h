@@ -2,7 +2,7 @@
 // The Game owns the current world and advances it at a fixed 25 ticks per
 // second, drawing only the ticks that had to wait for their due time.
 
-#include "seams/Clock.h"
+#include "core/seams/Clock.h"
 
 #include <cstdint>
 #include <functional>

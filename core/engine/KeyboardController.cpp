@@ -1,6 +1,6 @@
-#include "engine/KeyboardController.h"
+#include "core/engine/KeyboardController.h"
 
-#include "seams/KeySource.h"
+#include "core/seams/KeySource.h"
 
 #include <cstddef>
 

@@ -3,8 +3,8 @@
 // are resolved by recency: the most recently pressed one still held gives
 // the walking direction.
 
-#include "engine/Controller.h"
-#include "engine/Direction.h"
+#include "core/engine/Controller.h"
+#include "core/engine/Direction.h"
 
 #include <array>
 #include <cstdint>

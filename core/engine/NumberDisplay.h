@@ -2,7 +2,7 @@
 // A Counter that draws the number it stands for (value - 1, never below 0)
 // as a row of digit frames.
 
-#include "engine/Counter.h"
+#include "core/engine/Counter.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "engine/ObjectList.h"
+#include "core/engine/ObjectList.h"
 
-#include "engine/SceneObject.h"
+#include "core/engine/SceneObject.h"
 
 namespace vk {
 

@@ -1,6 +1,6 @@
-#include "engine/Scene.h"
+#include "core/engine/Scene.h"
 
-#include "engine/Actor.h"
+#include "core/engine/Actor.h"
 
 #include <cstddef>
 #include <utility>

@@ -3,8 +3,8 @@
 // updated, stepped and drawn, and sixteen group lists over which the
 // collision pass runs for the enabled pairs of groups.
 
-#include "engine/SceneList.h"
-#include "engine/SceneObject.h"
+#include "core/engine/SceneList.h"
+#include "core/engine/SceneObject.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "engine/SceneList.h"
+#include "core/engine/SceneList.h"
 
-#include "engine/Actor.h"
-#include "engine/SceneObject.h"
+#include "core/engine/Actor.h"
+#include "core/engine/SceneObject.h"
 
 namespace vk {
 

@@ -3,7 +3,7 @@
 // order, insertion by depth and the collision test of one group against an
 // object.
 
-#include "engine/ObjectList.h"
+#include "core/engine/ObjectList.h"
 
 namespace vk {
 

@@ -1,4 +1,4 @@
-#include "engine/SceneObject.h"
+#include "core/engine/SceneObject.h"
 
 namespace vk {
 

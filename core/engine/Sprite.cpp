@@ -1,9 +1,9 @@
-#include "engine/Sprite.h"
+#include "core/engine/Sprite.h"
 
-#include "graphics/Frame.h"
-#include "graphics/ImageSet.h"
-#include "graphics/Surface.h"
-#include "engine/TileMap.h"
+#include "core/engine/TileMap.h"
+#include "core/graphics/Frame.h"
+#include "core/graphics/ImageSet.h"
+#include "core/graphics/Surface.h"
 
 namespace vk {
 

@@ -2,7 +2,7 @@
 // A scene object that shows one frame anchored at the frame's hot spot and
 // has an inclusive collision box. It never owns its frame or image set.
 
-#include "engine/SceneObject.h"
+#include "core/engine/SceneObject.h"
 
 #include <cstdint>
 

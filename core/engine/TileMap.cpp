@@ -1,8 +1,8 @@
-#include "engine/TileMap.h"
+#include "core/engine/TileMap.h"
 
-#include "graphics/Frame.h"
-#include "graphics/ImageSet.h"
-#include "graphics/Surface.h"
+#include "core/graphics/Frame.h"
+#include "core/graphics/ImageSet.h"
+#include "core/graphics/Surface.h"
 
 #include <cstddef>
 

@@ -3,7 +3,7 @@
 // cell's value. Its position is the scroll position: the map pixel shown at
 // the view's top-left corner.
 
-#include "engine/SceneObject.h"
+#include "core/engine/SceneObject.h"
 
 #include <cstdint>
 #include <vector>

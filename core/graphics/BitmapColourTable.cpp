@@ -1,4 +1,4 @@
-#include "graphics/BitmapColourTable.h"
+#include "core/graphics/BitmapColourTable.h"
 
 namespace vk {
 

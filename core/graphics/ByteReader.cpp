@@ -1,6 +1,6 @@
-#include "graphics/ByteReader.h"
+#include "core/graphics/ByteReader.h"
 
-#include "seams/ResourceSource.h"
+#include "core/seams/ResourceSource.h"
 
 #include <cstring>
 #include <fstream>

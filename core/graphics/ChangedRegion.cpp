@@ -1,4 +1,4 @@
-#include "graphics/ChangedRegion.h"
+#include "core/graphics/ChangedRegion.h"
 
 #include <limits>
 

@@ -6,7 +6,7 @@
 // draw (or present) in one go than piece by piece. Every changed pixel lies
 // inside the region; some unchanged ones may too.
 
-#include "graphics/PixelRect.h"
+#include "core/graphics/PixelRect.h"
 
 #include <array>
 #include <cstddef>

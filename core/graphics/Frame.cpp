@@ -1,7 +1,7 @@
-#include "graphics/Frame.h"
+#include "core/graphics/Frame.h"
 
-#include "graphics/ByteReader.h"
-#include "graphics/RleUnpacker.h"
+#include "core/graphics/ByteReader.h"
+#include "core/graphics/RleUnpacker.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,8 +1,8 @@
 #pragma once
 // One 8-bit picture with its hot spot, collision box and transparency flag.
 
-#include "graphics/PixelBuffer.h"
-#include "graphics/PixelRect.h"
+#include "core/graphics/PixelBuffer.h"
+#include "core/graphics/PixelRect.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "graphics/ImageSet.h"
+#include "core/graphics/ImageSet.h"
 
-#include "graphics/ByteReader.h"
-#include "graphics/Surface.h"
+#include "core/graphics/ByteReader.h"
+#include "core/graphics/Surface.h"
 
 namespace vk {
 

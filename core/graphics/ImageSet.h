@@ -1,7 +1,7 @@
 #pragma once
 // The frames of one packed image container, with one of them current.
 
-#include "graphics/Frame.h"
+#include "core/graphics/Frame.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "graphics/PackedImageInspector.h"
+#include "core/graphics/PackedImageInspector.h"
 
-#include "graphics/ByteReader.h"
-#include "graphics/RleUnpacker.h"
+#include "core/graphics/ByteReader.h"
+#include "core/graphics/RleUnpacker.h"
 
 #include <limits>
 

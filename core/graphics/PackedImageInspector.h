@@ -3,7 +3,7 @@
 // ImageSet::load pads a damaged container with default frames and says
 // nothing, this says which frame is damaged, at which byte, and how.
 
-#include "graphics/Frame.h"
+#include "core/graphics/Frame.h"
 
 #include <cstdint>
 #include <memory>

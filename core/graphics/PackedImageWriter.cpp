@@ -1,6 +1,6 @@
-#include "graphics/PackedImageWriter.h"
+#include "core/graphics/PackedImageWriter.h"
 
-#include "graphics/Frame.h"
+#include "core/graphics/Frame.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "graphics/Palette.h"
+#include "core/graphics/Palette.h"
 
-#include "graphics/BitmapColourTable.h"
-#include "seams/ResourceSource.h"
+#include "core/graphics/BitmapColourTable.h"
+#include "core/seams/ResourceSource.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "graphics/PausedPicture.h"
+#include "core/graphics/PausedPicture.h"
 
-#include "graphics/Lettering.h"
-#include "graphics/Palette.h"
-#include "graphics/PixelBuffer.h"
+#include "core/graphics/Lettering.h"
+#include "core/graphics/Palette.h"
+#include "core/graphics/PixelBuffer.h"
 
 #include <algorithm>
 #include <cstring>

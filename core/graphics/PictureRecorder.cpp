@@ -1,7 +1,7 @@
-#include "graphics/PictureRecorder.h"
+#include "core/graphics/PictureRecorder.h"
 
-#include "graphics/Frame.h"
-#include "graphics/Surface.h"
+#include "core/graphics/Frame.h"
+#include "core/graphics/Surface.h"
 
 #include <algorithm>
 #include <cstddef>

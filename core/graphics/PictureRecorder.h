@@ -11,7 +11,7 @@
 // them any other way (a blit outside a recorded picture, a dimmed pause
 // picture) makes the recorder forget, and the next picture is drawn whole.
 
-#include "graphics/ChangedRegion.h"
+#include "core/graphics/ChangedRegion.h"
 
 #include <cstdint>
 #include <vector>

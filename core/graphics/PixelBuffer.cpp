@@ -1,4 +1,4 @@
-#include "graphics/PixelBuffer.h"
+#include "core/graphics/PixelBuffer.h"
 
 namespace vk {
 

@@ -1,6 +1,6 @@
-#include "graphics/RleUnpacker.h"
+#include "core/graphics/RleUnpacker.h"
 
-#include "graphics/RleWindowDecoder.h"
+#include "core/graphics/RleWindowDecoder.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "graphics/RleWindowDecoder.h"
+#include "core/graphics/RleWindowDecoder.h"
 
 #include <bit>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "graphics/Screen.h"
+#include "core/graphics/Screen.h"
 
 namespace vk {
 

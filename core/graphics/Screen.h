@@ -8,10 +8,10 @@
 // Screen keeps where its pixels changed, so that a presentation can convert
 // and show only those parts.
 
-#include "graphics/ChangedRegion.h"
-#include "graphics/Palette.h"
-#include "graphics/PictureRecorder.h"
-#include "graphics/Surface.h"
+#include "core/graphics/ChangedRegion.h"
+#include "core/graphics/Palette.h"
+#include "core/graphics/PictureRecorder.h"
+#include "core/graphics/Surface.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 // The 8-bit picture that all drawing goes to, and its one drawing operation.
 
-#include "graphics/Frame.h"
-#include "graphics/PixelBuffer.h"
-#include "graphics/PixelRect.h"
+#include "core/graphics/Frame.h"
+#include "core/graphics/PixelBuffer.h"
+#include "core/graphics/PixelRect.h"
 
 #include <algorithm>
 #include <cstdint>

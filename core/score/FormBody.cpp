@@ -1,4 +1,4 @@
-#include "score/FormBody.h"
+#include "core/score/FormBody.h"
 
 namespace vk {
 

@@ -2,8 +2,8 @@
 // The url-encoded body of a registration: the form's fields in their order,
 // every value but the game number scrambled.
 
-#include "score/MachineFacts.h"
-#include "score/ScoreForm.h"
+#include "core/score/MachineFacts.h"
+#include "core/score/ScoreForm.h"
 
 #include <cstdint>
 #include <string>

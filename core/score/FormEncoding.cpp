@@ -1,4 +1,4 @@
-#include "score/FormEncoding.h"
+#include "core/score/FormEncoding.h"
 
 namespace vk {
 

@@ -1,4 +1,4 @@
-#include "score/ReceivedForm.h"
+#include "core/score/ReceivedForm.h"
 
 #include <algorithm>
 #include <array>

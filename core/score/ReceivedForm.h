@@ -4,7 +4,7 @@
 // that repeat others agreeing with them. Kept beside the encoding so that the
 // game's tests can read back what the game sends, the way the server does.
 
-#include "score/FormEncoding.h"
+#include "core/score/FormEncoding.h"
 
 #include <cstdint>
 #include <string>

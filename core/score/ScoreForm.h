@@ -3,7 +3,7 @@
 // portal and brings the portal's answer back. One lives for the whole run;
 // its password stays in memory only.
 
-#include "score/FormEncoding.h"
+#include "core/score/FormEncoding.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "score/ScoreSubmission.h"
+#include "core/score/ScoreSubmission.h"
 
-#include "score/RegistrationTexts.h"
+#include "core/score/RegistrationTexts.h"
 
 namespace vk {
 

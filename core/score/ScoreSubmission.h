@@ -4,8 +4,8 @@
 // what a send carries, and what the dialog does with the portal's answer.
 // The program's dialogs show what this decides.
 
-#include "score/Reply.h"
-#include "score/ScoreForm.h"
+#include "core/score/Reply.h"
+#include "core/score/ScoreForm.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "scoretable/ScoreTable.h"
+#include "core/scoretable/ScoreTable.h"
 
 #include <algorithm>
 

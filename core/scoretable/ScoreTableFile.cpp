@@ -1,15 +1,14 @@
-#include "scoretable/ScoreTableFile.h"
+#include "core/scoretable/ScoreTableFile.h"
 
 #include <atomic>
 #include <charconv>
+#include <fcntl.h>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <system_error>
-#include <vector>
-
-#include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace vk {
 

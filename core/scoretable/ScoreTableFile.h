@@ -17,7 +17,7 @@
 // aside under a new name, never overwritten; one written by a newer version
 // is left alone and not written to.
 
-#include "scoretable/ScoreTable.h"
+#include "core/scoretable/ScoreTable.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "sound/SoundDevice.h"
+#include "core/sound/SoundDevice.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 // The one audio device of the program, reopened by every new game.
 
-#include "seams/AudioBackend.h"
+#include "core/seams/AudioBackend.h"
 
 #include <functional>
 #include <string>

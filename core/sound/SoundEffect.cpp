@@ -1,7 +1,7 @@
-#include "sound/SoundEffect.h"
+#include "core/sound/SoundEffect.h"
 
-#include "seams/ResourceSource.h"
-#include "sound/SoundDevice.h"
+#include "core/seams/ResourceSource.h"
+#include "core/sound/SoundDevice.h"
 
 namespace vk {
 

@@ -3,8 +3,8 @@
 // duplicates that take the plays in turn, so that a sound can overlap itself
 // once.
 
-#include "seams/AudioBackend.h"
-#include "sound/Wave.h"
+#include "core/seams/AudioBackend.h"
+#include "core/sound/Wave.h"
 
 #include <cstdint>
 #include <memory>

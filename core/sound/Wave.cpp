@@ -1,6 +1,6 @@
-#include "sound/Wave.h"
+#include "core/sound/Wave.h"
 
-#include "seams/ResourceSource.h"
+#include "core/seams/ResourceSource.h"
 
 namespace vk {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Finding the format and samples inside a RIFF WAVE file, in place.
 
-#include "seams/AudioBackend.h"
+#include "core/seams/AudioBackend.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "world/BoxRemnant.h"
+#include "core/world/BoxRemnant.h"
 
-#include "world/Cells.h"
-#include "engine/TileMap.h"
+#include "core/engine/TileMap.h"
+#include "core/world/Cells.h"
 
 namespace vk {
 

@@ -2,7 +2,7 @@
 // The picture of an opened box, left on its cell for 100 ticks or until a
 // sliding box comes to rest there.
 
-#include "engine/Actor.h"
+#include "core/engine/Actor.h"
 
 namespace vk {
 

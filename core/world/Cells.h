@@ -4,8 +4,8 @@
 // values are stored as plain integers in the grids and the objects, as the
 // game always kept them, so the names convert to std::int32_t.
 
-#include "engine/Direction.h"
-#include "engine/SceneObject.h"
+#include "core/engine/Direction.h"
+#include "core/engine/SceneObject.h"
 
 #include <cstdint>
 

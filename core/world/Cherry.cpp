@@ -1,7 +1,7 @@
-#include "world/Cherry.h"
+#include "core/world/Cherry.h"
 
-#include "engine/Counter.h"
-#include "sound/SoundEffect.h"
+#include "core/engine/Counter.h"
+#include "core/sound/SoundEffect.h"
 
 namespace vk {
 

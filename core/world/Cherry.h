@@ -1,8 +1,8 @@
 #pragma once
 // The bonus item: 50 points when touched within 100 ticks of its release.
 
-#include "engine/Actor.h"
-#include "world/CollisionGroups.h"
+#include "core/engine/Actor.h"
+#include "core/world/CollisionGroups.h"
 
 namespace vk {
 

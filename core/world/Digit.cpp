@@ -1,6 +1,6 @@
-#include "world/Digit.h"
+#include "core/world/Digit.h"
 
-#include "world/DigitPanel.h"
+#include "core/world/DigitPanel.h"
 
 namespace vk {
 

@@ -2,8 +2,8 @@
 // One digit of the number, released by an opened box. It waits, spinning,
 // until the player touches it, and then lights the next place of the panel.
 
-#include "engine/Actor.h"
-#include "world/CollisionGroups.h"
+#include "core/engine/Actor.h"
+#include "core/world/CollisionGroups.h"
 
 namespace vk {
 

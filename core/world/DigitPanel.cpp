@@ -1,7 +1,7 @@
-#include "world/DigitPanel.h"
+#include "core/world/DigitPanel.h"
 
-#include "engine/Counter.h"
-#include "sound/SoundEffect.h"
+#include "core/engine/Counter.h"
+#include "core/sound/SoundEffect.h"
 
 namespace vk {
 

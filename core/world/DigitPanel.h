@@ -2,7 +2,7 @@
 // The six places of the number below the board, lit one by one as the
 // player takes digits. Held and drawn by the World, in no list.
 
-#include "engine/Actor.h"
+#include "core/engine/Actor.h"
 
 #include <cstdint>
 

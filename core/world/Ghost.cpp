@@ -1,15 +1,14 @@
-#include "world/Ghost.h"
+#include "core/world/Ghost.h"
 
-#include "seams/ResourceIds.h"
-
-#include "world/Cells.h"
-#include "engine/Counter.h"
-#include "world/GameContext.h"
-#include "world/Player.h"
-#include "world/ProgramObjects.h"
-#include "world/Random.h"
-#include "sound/SoundEffect.h"
-#include "engine/TileMap.h"
+#include "core/engine/Counter.h"
+#include "core/engine/TileMap.h"
+#include "core/seams/ResourceIds.h"
+#include "core/sound/SoundEffect.h"
+#include "core/world/Cells.h"
+#include "core/world/GameContext.h"
+#include "core/world/Player.h"
+#include "core/world/ProgramObjects.h"
+#include "core/world/Random.h"
 
 #include <cmath>
 

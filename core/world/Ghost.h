@@ -5,9 +5,9 @@
 // player when it shares the player's row or column. A sliding box knocks it
 // out, and it starts appearing again elsewhere.
 
-#include "engine/Actor.h"
-#include "world/Cells.h"
-#include "world/CollisionGroups.h"
+#include "core/engine/Actor.h"
+#include "core/world/Cells.h"
+#include "core/world/CollisionGroups.h"
 
 #include <cstdint>
 

@@ -2,17 +2,16 @@
 // a level's difficulty is decided: one more box (up to 40) and one more
 // ghost for every level.
 
-#include "world/World.h"
-#include "seams/ResourceIds.h"
-
-#include "world/Cells.h"
-#include "world/Depths.h"
-#include "world/DigitPanel.h"
-#include "world/Ghost.h"
-#include "engine/NumberDisplay.h"
-#include "world/Player.h"
-#include "world/ProgramObjects.h"
-#include "engine/TileMap.h"
+#include "core/engine/NumberDisplay.h"
+#include "core/engine/TileMap.h"
+#include "core/seams/ResourceIds.h"
+#include "core/world/Cells.h"
+#include "core/world/Depths.h"
+#include "core/world/DigitPanel.h"
+#include "core/world/Ghost.h"
+#include "core/world/Player.h"
+#include "core/world/ProgramObjects.h"
+#include "core/world/World.h"
 
 #include <algorithm>
 

@@ -1,19 +1,18 @@
-#include "world/Player.h"
+#include "core/world/Player.h"
 
-#include "seams/ResourceIds.h"
-
-#include "world/BoxRemnant.h"
-#include "world/Cells.h"
-#include "world/Cherry.h"
-#include "world/Depths.h"
-#include "world/Digit.h"
-#include "world/GameContext.h"
-#include "world/Ghost.h"
-#include "engine/KeyboardController.h"
-#include "world/ProgramObjects.h"
-#include "world/SlidingBox.h"
-#include "sound/SoundEffect.h"
-#include "engine/TileMap.h"
+#include "core/engine/KeyboardController.h"
+#include "core/engine/TileMap.h"
+#include "core/seams/ResourceIds.h"
+#include "core/sound/SoundEffect.h"
+#include "core/world/BoxRemnant.h"
+#include "core/world/Cells.h"
+#include "core/world/Cherry.h"
+#include "core/world/Depths.h"
+#include "core/world/Digit.h"
+#include "core/world/GameContext.h"
+#include "core/world/Ghost.h"
+#include "core/world/ProgramObjects.h"
+#include "core/world/SlidingBox.h"
 
 #include <cmath>
 #include <utility>

@@ -5,9 +5,9 @@
 // opens. What an act creates waits in the spawn slots until the World takes
 // it after the tick's passes, since no list may grow while it is walked.
 
-#include "engine/Actor.h"
-#include "world/Cells.h"
-#include "world/CollisionGroups.h"
+#include "core/engine/Actor.h"
+#include "core/world/Cells.h"
+#include "core/world/CollisionGroups.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "world/ProgramObjects.h"
+#include "core/world/ProgramObjects.h"
 
 namespace vk {
 

@@ -5,11 +5,11 @@
 // runner, or a test) owns one and hands it to every World it builds; each
 // World reloads the sets and effects from the source.
 
-#include "engine/KeyboardController.h"
-#include "graphics/ImageSet.h"
-#include "seams/ResourceIds.h"
-#include "sound/SoundDevice.h"
-#include "sound/SoundEffect.h"
+#include "core/engine/KeyboardController.h"
+#include "core/graphics/ImageSet.h"
+#include "core/seams/ResourceIds.h"
+#include "core/sound/SoundDevice.h"
+#include "core/sound/SoundEffect.h"
 
 #include <array>
 #include <cstdint>

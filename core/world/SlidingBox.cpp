@@ -1,8 +1,8 @@
-#include "world/SlidingBox.h"
+#include "core/world/SlidingBox.h"
 
-#include "world/Cells.h"
-#include "world/Depths.h"
-#include "engine/TileMap.h"
+#include "core/engine/TileMap.h"
+#include "core/world/Cells.h"
+#include "core/world/Depths.h"
 
 namespace vk {
 

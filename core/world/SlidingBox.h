@@ -3,9 +3,9 @@
 // across the board at 7 pixels per tick and writes them back where it stops;
 // only hit, it is marked dead at once and never moves.
 
-#include "engine/Actor.h"
-#include "world/Cells.h"
-#include "world/CollisionGroups.h"
+#include "core/engine/Actor.h"
+#include "core/world/Cells.h"
+#include "core/world/CollisionGroups.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,11 +4,11 @@
 // builds a World for every new game and calls preTick, updatePhase and (on
 // drawn ticks) render once per tick.
 
-#include "engine/Game.h"
-#include "world/GameContext.h"
-#include "graphics/Palette.h"
-#include "world/Random.h"
-#include "engine/Scene.h"
+#include "core/engine/Game.h"
+#include "core/engine/Scene.h"
+#include "core/graphics/Palette.h"
+#include "core/world/GameContext.h"
+#include "core/world/Random.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,17 +1,15 @@
 // The World's pictures: the title screen, the screen between levels, and
 // the play screen, with the game-over caption on top of it at the end.
 
-#include "world/World.h"
-
-#include "graphics/Frame.h"
-#include "seams/ResourceIds.h"
-
-#include "engine/Actor.h"
-#include "world/DigitPanel.h"
-#include "graphics/ImageSet.h"
-#include "engine/NumberDisplay.h"
-#include "world/ProgramObjects.h"
-#include "graphics/Screen.h"
+#include "core/engine/Actor.h"
+#include "core/engine/NumberDisplay.h"
+#include "core/graphics/Frame.h"
+#include "core/graphics/ImageSet.h"
+#include "core/graphics/Screen.h"
+#include "core/seams/ResourceIds.h"
+#include "core/world/DigitPanel.h"
+#include "core/world/ProgramObjects.h"
+#include "core/world/World.h"
 
 namespace vk {
 

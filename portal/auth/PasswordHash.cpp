@@ -6,8 +6,8 @@
 #include <openssl/rand.h>
 
 #include <charconv>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace vk::portal {
 

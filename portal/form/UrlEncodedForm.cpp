@@ -1,6 +1,6 @@
 #include "portal/form/UrlEncodedForm.h"
 
-#include "score/FormEncoding.h"
+#include "core/score/FormEncoding.h"
 
 namespace vk::portal {
 

@@ -1,10 +1,10 @@
 // The pages without forms of their own: the high-score table, help with
 // connecting the game, the new-version page, challenges and the sponsor.
 
+#include "portal/form/UrlEncodedForm.h"
 #include "portal/pages/Html.h"
 #include "portal/server/PortalRequest.h"
 #include "portal/store/Store.h"
-#include "portal/form/UrlEncodedForm.h"
 
 #include <QUrl>
 

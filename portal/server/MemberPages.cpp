@@ -1,12 +1,12 @@
 // Joining, and getting a new password: the pages with forms.
 
 #include "portal/auth/PasswordHash.h"
+#include "portal/form/UrlEncodedForm.h"
 #include "portal/mail/Mailer.h"
 #include "portal/pages/Html.h"
 #include "portal/pages/MemberFields.h"
 #include "portal/server/PortalRequest.h"
 #include "portal/store/Store.h"
-#include "portal/form/UrlEncodedForm.h"
 
 #include <cstdio>
 

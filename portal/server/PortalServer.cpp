@@ -1,10 +1,10 @@
 #include "portal/server/PortalServer.h"
 
+#include "portal/form/UrlEncodedForm.h"
 #include "portal/http/GuardedTcpServer.h"
 #include "portal/pages/Html.h"
 #include "portal/server/PortalRequest.h"
 #include "portal/store/Store.h"
-#include "portal/form/UrlEncodedForm.h"
 
 #include <QDateTime>
 #include <QHttpServerResponder>

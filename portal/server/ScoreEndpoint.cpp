@@ -1,10 +1,11 @@
 // The game's form handler: one score per request, answered in the game's
 // reply format whatever happens.
 
+#include "core/score/ReceivedForm.h"
+#include "core/score/Reply.h"
+
 #include "portal/server/PortalRequest.h"
 #include "portal/store/Store.h"
-#include "score/ReceivedForm.h"
-#include "score/Reply.h"
 
 #include <QTimer>
 

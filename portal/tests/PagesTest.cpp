@@ -1,12 +1,11 @@
 // The portal's pages over real HTTP: registration, password resets through
 // the outbox, the high-score table and the pages the game opens.
 
-#include "support/PortalHarness.h"
+#include "portal/tests/support/PortalHarness.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-
 #include <gtest/gtest.h>
 
 namespace vk::portal {

@@ -1,4 +1,5 @@
 #include "portal/PortalOptions.h"
+
 #include "portal/store/DatabaseAddress.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "portal/http/RequestFraming.h"
 
-#include "support/CaseName.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,11 @@
 // The game's form handler, over real HTTP on loopback.
 
-#include "support/PortalHarness.h"
+#include "core/score/FormEncoding.h"
 
-#include "score/FormEncoding.h"
+#include "portal/tests/support/PortalHarness.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>
-
 #include <gtest/gtest.h>
 
 namespace vk::portal {

@@ -3,12 +3,11 @@
 
 #include "portal/store/Store.h"
 
-#include "support/PortalHarness.h"
-#include "support/PostgresServer.h"
+#include "portal/tests/support/PortalHarness.h"
+#include "portal/tests/support/PostgresServer.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace vk::portal {

@@ -1,6 +1,6 @@
 #include "portal/form/UrlEncodedForm.h"
 
-#include "support/CaseName.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 

@@ -12,10 +12,9 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <stdlib.h>
 #include <string>
 #include <vector>
-
-#include <stdlib.h>
 
 namespace vk::testing {
 

@@ -2,10 +2,11 @@
 // frame counts, sizes and order the game relies on, the pixel values each
 // palette can show, and the colour tables of the three bitmaps.
 
-#include "graphics/BitmapColourTable.h"
+#include "core/graphics/BitmapColourTable.h"
+#include "core/graphics/ImageSet.h"
+#include "core/graphics/Palette.h"
+
 #include "resources/EmbeddedResources.h"
-#include "graphics/ImageSet.h"
-#include "graphics/Palette.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "art/Canvas.h"
+#include "tools/art/Canvas.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // trainers. Front and back views are drawn as a left half that is mirrored,
 // so they stay symmetric; the stride comes from the legs alone.
 
-#include "art/Pictures.h"
+#include "tools/art/Pictures.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "art/Colours.h"
+#include "tools/art/Colours.h"
 
 #include <algorithm>
 #include <cmath>

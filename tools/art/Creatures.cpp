@@ -1,7 +1,7 @@
 // The ghost: a round sheet ghost with a scalloped hem that ripples between
 // the two poses, and big eyes that look where it is going.
 
-#include "art/Pictures.h"
+#include "tools/art/Pictures.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "art/Drawing.h"
+#include "tools/art/Drawing.h"
 
 namespace vk::art {
 

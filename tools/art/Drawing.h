@@ -1,9 +1,9 @@
 #pragma once
 // Shared helpers of the screen pictures.
 
-#include "art/Canvas.h"
-#include "art/Colours.h"
-#include "art/Font.h"
+#include "tools/art/Canvas.h"
+#include "tools/art/Colours.h"
+#include "tools/art/Font.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "art/Font.h"
+#include "tools/art/Font.h"
 
 #include <map>
 #include <stdexcept>

@@ -3,7 +3,7 @@
 // (no outside font is used), rendered at any whole-pixel scale with fill
 // ramps, outlines and drop shadows.
 
-#include "art/Canvas.h"
+#include "tools/art/Canvas.h"
 
 #include <cstdint>
 #include <functional>

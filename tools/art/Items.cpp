@@ -1,7 +1,7 @@
 // Boxes, the digit sparkle, cherries, and the digits of the displays.
 
-#include "art/Font.h"
-#include "art/Pictures.h"
+#include "tools/art/Font.h"
+#include "tools/art/Pictures.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 // level's slogan in the middle (drawn at (0, 60), 320 x 180) and the prompt
 // strip's band at the top ((81, 4), 148 x 9). 49 colours only.
 
-#include "art/Drawing.h"
-#include "art/Pictures.h"
+#include "tools/art/Drawing.h"
+#include "tools/art/Pictures.h"
 
 #include <cmath>
 #include <string>

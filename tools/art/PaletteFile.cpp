@@ -1,4 +1,4 @@
-#include "art/PaletteFile.h"
+#include "tools/art/PaletteFile.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,7 +1,7 @@
 #pragma once
 // The editable source of a palette: a text file of "index r g b" lines.
 
-#include "art/Colours.h"
+#include "tools/art/Colours.h"
 
 #include <array>
 #include <string>

@@ -2,8 +2,8 @@
 // Every frame of the game's eleven packed image containers, drawn in the
 // colours of the palette that the game shows them with.
 
-#include "art/Canvas.h"
-#include "art/Colours.h"
+#include "tools/art/Canvas.h"
+#include "tools/art/Colours.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // with the score, the tries, the digit panel's slot and the portrait bezel,
 // all laid out where the game draws its numbers and pictures.
 
-#include "art/Drawing.h"
-#include "art/Pictures.h"
+#include "tools/art/Drawing.h"
+#include "tools/art/Pictures.h"
 
 namespace vk::art {
 

@@ -1,6 +1,6 @@
-#include "art/Png.h"
+#include "tools/art/Png.h"
 
-#include "qmx/PngFile.h"
+#include "tools/qmx/PngFile.h"
 
 #include <png.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // 8-bit indexed PNG files: the editable form of every frame.
 
-#include "art/Canvas.h"
-#include "art/Colours.h"
+#include "tools/art/Canvas.h"
+#include "tools/art/Colours.h"
 
 #include <array>
 #include <string>

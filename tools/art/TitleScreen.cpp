@@ -3,8 +3,8 @@
 // The marker bobs over x 120 and x 280 between rows 67 and 168, so the sky
 // there is kept clear and the characters stand just below it.
 
-#include "art/Drawing.h"
-#include "art/Pictures.h"
+#include "tools/art/Drawing.h"
+#include "tools/art/Pictures.h"
 
 #include <cmath>
 

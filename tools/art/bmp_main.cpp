@@ -3,9 +3,9 @@
 // source. The game reads only its colour table; its picture is a swatch of
 // the first SHOWN colours, row after row.
 
-#include "art/PaletteFile.h"
+#include "core/graphics/BitmapColourTable.h"
 
-#include "graphics/BitmapColourTable.h"
+#include "tools/art/PaletteFile.h"
 
 #include <cstdio>
 #include <exception>

@@ -4,11 +4,12 @@
 // of the pictures: its output is committed under assets/, and a test keeps
 // the two equal (assets/README.md).
 
-#include "art/Colours.h"
-#include "art/PaletteFile.h"
-#include "art/Pictures.h"
-#include "art/Png.h"
-#include "seams/ResourceIds.h"
+#include "core/seams/ResourceIds.h"
+
+#include "tools/art/Colours.h"
+#include "tools/art/PaletteFile.h"
+#include "tools/art/Pictures.h"
+#include "tools/art/Png.h"
 
 #include <cstdio>
 #include <exception>

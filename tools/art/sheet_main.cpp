@@ -4,13 +4,13 @@
 // composes them, then every frame of every container through its palette,
 // labelled, on one picture.
 
-#include "art/Font.h"
-#include "art/Png.h"
+#include "core/graphics/ImageSet.h"
+#include "core/graphics/Palette.h"
+#include "core/graphics/Screen.h"
+#include "core/seams/ResourceIds.h"
 
-#include "graphics/ImageSet.h"
-#include "graphics/Palette.h"
-#include "graphics/Screen.h"
-#include "seams/ResourceIds.h"
+#include "tools/art/Font.h"
+#include "tools/art/Png.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,13 +1,12 @@
-#include "output/OutputFile.h"
+#include "tools/output/OutputFile.h"
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <utility>
-
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace vk {
 

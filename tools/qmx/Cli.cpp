@@ -1,4 +1,4 @@
-#include "qmx/Commands.h"
+#include "tools/qmx/Commands.h"
 
 #include <fstream>
 #include <ostream>

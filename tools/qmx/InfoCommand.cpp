@@ -1,6 +1,6 @@
-#include "qmx/Commands.h"
+#include "core/graphics/PackedImageInspector.h"
 
-#include "graphics/PackedImageInspector.h"
+#include "tools/qmx/Commands.h"
 
 #include <ostream>
 

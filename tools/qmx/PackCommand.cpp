@@ -1,8 +1,8 @@
-#include "qmx/Commands.h"
+#include "core/graphics/PackedImageWriter.h"
 
-#include "graphics/PackedImageWriter.h"
-#include "qmx/PngFile.h"
-#include "output/OutputFile.h"
+#include "tools/output/OutputFile.h"
+#include "tools/qmx/Commands.h"
+#include "tools/qmx/PngFile.h"
 
 #include <ostream>
 

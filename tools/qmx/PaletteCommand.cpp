@@ -1,6 +1,6 @@
-#include "qmx/Commands.h"
+#include "core/graphics/BitmapColourTable.h"
 
-#include "graphics/BitmapColourTable.h"
+#include "tools/qmx/Commands.h"
 
 #include <ostream>
 

@@ -1,13 +1,13 @@
-#include "qmx/PngFile.h"
+#include "tools/qmx/PngFile.h"
 
-#include "output/OutputFile.h"
+#include "tools/output/OutputFile.h"
 
 #include <png.h>
 
 #include <cerrno>
 #include <csetjmp>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace qmx {

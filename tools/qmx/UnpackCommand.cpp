@@ -1,11 +1,11 @@
-#include "qmx/Commands.h"
+#include "core/graphics/BitmapColourTable.h"
+#include "core/graphics/Frame.h"
+#include "core/graphics/PackedImageInspector.h"
+#include "core/graphics/Palette.h"
 
-#include "graphics/BitmapColourTable.h"
-#include "graphics/Frame.h"
-#include "graphics/PackedImageInspector.h"
-#include "graphics/Palette.h"
-#include "qmx/PngFile.h"
-#include "output/OutputFile.h"
+#include "tools/output/OutputFile.h"
+#include "tools/qmx/Commands.h"
+#include "tools/qmx/PngFile.h"
 
 #include <algorithm>
 #include <cstdio>

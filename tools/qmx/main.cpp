@@ -1,6 +1,6 @@
 // qmx: the packed image tool. See 'qmx --help'.
 
-#include "qmx/Commands.h"
+#include "tools/qmx/Commands.h"
 
 #include <iostream>
 

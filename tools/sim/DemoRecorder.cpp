@@ -1,4 +1,4 @@
-#include "sim/DemoRecorder.h"
+#include "tools/sim/DemoRecorder.h"
 
 #include <fstream>
 

@@ -8,9 +8,10 @@
 // One file per game: the first game goes to the path given, later ones to
 // the path with -2, -3, ... before its extension.
 
-#include "seams/Clock.h"
-#include "seams/KeySource.h"
-#include "sim/HeldKeys.h"
+#include "core/seams/Clock.h"
+#include "core/seams/KeySource.h"
+
+#include "tools/sim/HeldKeys.h"
 
 #include <cstdint>
 #include <filesystem>

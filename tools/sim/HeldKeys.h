@@ -2,7 +2,7 @@
 // The keys held at this tick, as letters of the input format: R D L U F S N
 // (right, down, left, up, fire, start, new game).
 
-#include "seams/KeySource.h"
+#include "core/seams/KeySource.h"
 
 #include <cstdint>
 #include <optional>

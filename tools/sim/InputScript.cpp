@@ -1,6 +1,6 @@
-#include "sim/InputScript.h"
+#include "tools/sim/InputScript.h"
 
-#include "sim/SimOptions.h"
+#include "tools/sim/SimOptions.h"
 
 #include <charconv>
 #include <sstream>

@@ -6,7 +6,7 @@
 //   # hold: TICK N     after that tick the game stood still for N ticks (a
 //                      dialog was open)
 
-#include "sim/HeldKeys.h"
+#include "tools/sim/HeldKeys.h"
 
 #include <cstdint>
 #include <istream>

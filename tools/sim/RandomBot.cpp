@@ -1,4 +1,4 @@
-#include "sim/RandomBot.h"
+#include "tools/sim/RandomBot.h"
 
 namespace vk::sim {
 

@@ -2,8 +2,9 @@
 // A restless player: arrows and fire most of the time, start now and then,
 // a new game rarely. Its own generator, so a bot seed replays the same run.
 
-#include "sim/HeldKeys.h"
-#include "world/Random.h"
+#include "core/world/Random.h"
+
+#include "tools/sim/HeldKeys.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "sim/SimOptions.h"
+#include "tools/sim/SimOptions.h"
 
 #include <charconv>
-#include <string>
 #include <limits>
+#include <string>
 #include <string_view>
 
 namespace vk::sim {

@@ -1,18 +1,20 @@
-#include "sim/Simulation.h"
+#include "tools/sim/Simulation.h"
+
+#include "core/engine/Game.h"
+#include "core/engine/KeyboardController.h"
+#include "core/graphics/Screen.h"
+#include "core/sound/SoundDevice.h"
+#include "core/world/ProgramObjects.h"
+#include "core/world/World.h"
+
+#include "tools/output/OutputFile.h"
+#include "tools/qmx/PngFile.h"
+#include "tools/sim/HeldKeys.h"
+#include "tools/sim/InputScript.h"
+#include "tools/sim/RandomBot.h"
+#include "tools/sim/TraceLine.h"
 
 #include "resources/EmbeddedResources.h"
-#include "engine/Game.h"
-#include "sim/HeldKeys.h"
-#include "sim/InputScript.h"
-#include "engine/KeyboardController.h"
-#include "qmx/PngFile.h"
-#include "world/ProgramObjects.h"
-#include "sim/RandomBot.h"
-#include "graphics/Screen.h"
-#include "sound/SoundDevice.h"
-#include "sim/TraceLine.h"
-#include "world/World.h"
-#include "output/OutputFile.h"
 
 #include <fstream>
 #include <memory>

@@ -2,7 +2,7 @@
 // The headless run: the real Game and World on a virtual clock, fed by a key
 // script or the random bot, traced tick by tick.
 
-#include "sim/SimOptions.h"
+#include "tools/sim/SimOptions.h"
 
 #include <iosfwd>
 

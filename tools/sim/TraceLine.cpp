@@ -1,15 +1,15 @@
-#include "sim/TraceLine.h"
+#include "tools/sim/TraceLine.h"
 
-#include "world/BoxRemnant.h"
-#include "world/Cherry.h"
-#include "world/Digit.h"
-#include "world/DigitPanel.h"
-#include "engine/Game.h"
-#include "world/Ghost.h"
-#include "world/Player.h"
-#include "world/SlidingBox.h"
-#include "engine/TileMap.h"
-#include "world/World.h"
+#include "core/engine/Game.h"
+#include "core/engine/TileMap.h"
+#include "core/world/BoxRemnant.h"
+#include "core/world/Cherry.h"
+#include "core/world/Digit.h"
+#include "core/world/DigitPanel.h"
+#include "core/world/Ghost.h"
+#include "core/world/Player.h"
+#include "core/world/SlidingBox.h"
+#include "core/world/World.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // vindelkast-sim: the real game core run headless, for tests, demos, bots
 // and benchmarks.
 
-#include "sim/SimOptions.h"
-#include "sim/Simulation.h"
+#include "tools/sim/SimOptions.h"
+#include "tools/sim/Simulation.h"
 
 #include <cstdio>
 #include <iostream>

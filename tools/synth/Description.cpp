@@ -1,11 +1,11 @@
-#include "synth/Description.h"
+#include "tools/synth/Description.h"
 
-#include "synth/Math.h"
+#include "tools/synth/Math.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 namespace vk::synth {

@@ -1,7 +1,7 @@
-#include "synth/Render.h"
+#include "tools/synth/Render.h"
 
-#include "synth/Math.h"
-#include "synth/Noise.h"
+#include "tools/synth/Math.h"
+#include "tools/synth/Noise.h"
 
 #include <algorithm>
 #include <cmath>

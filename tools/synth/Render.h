@@ -3,7 +3,7 @@
 // mix is faded in and out and scaled to its peak level, then stored as
 // unsigned 8-bit samples around the silent level 128.
 
-#include "synth/Description.h"
+#include "tools/synth/Description.h"
 
 #include <cstdint>
 #include <vector>

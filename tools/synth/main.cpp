@@ -5,9 +5,9 @@
 // The description format is documented in assets/sounds/README.md. The same
 // description gives the same bytes on every machine.
 
-#include "synth/Description.h"
-#include "synth/Render.h"
-#include "synth/WaveWriter.h"
+#include "tools/synth/Description.h"
+#include "tools/synth/Render.h"
+#include "tools/synth/WaveWriter.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,7 +1,7 @@
 #pragma once
 // Key states set by a test: every key is up until pressed.
 
-#include "seams/KeySource.h"
+#include "core/seams/KeySource.h"
 
 #include <array>
 #include <cstddef>

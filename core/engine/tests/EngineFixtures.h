@@ -1,10 +1,10 @@
 #pragma once
 // Small pictures and objects for the engine's tests.
 
-#include "graphics/Frame.h"
-#include "graphics/ImageSet.h"
-#include "engine/SceneObject.h"
-#include "graphics/Screen.h"
+#include "core/engine/SceneObject.h"
+#include "core/graphics/Frame.h"
+#include "core/graphics/ImageSet.h"
+#include "core/graphics/Screen.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,5 +1,6 @@
-#include "seams/Clock.h"
-#include "engine/Game.h"
+#include "core/engine/Game.h"
+
+#include "core/seams/Clock.h"
 
 #include <gtest/gtest.h>
 

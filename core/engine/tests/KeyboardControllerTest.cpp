@@ -1,5 +1,6 @@
-#include "engine/KeyboardController.h"
-#include "engine/testing/ScriptedKeys.h"
+#include "core/engine/KeyboardController.h"
+
+#include "core/engine/testing/ScriptedKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
-#include "engine/tests/EngineFixtures.h"
-#include "engine/ObjectList.h"
-#include "engine/SceneList.h"
+#include "core/engine/ObjectList.h"
+
+#include "core/engine/SceneList.h"
+#include "core/engine/tests/EngineFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
-#include "engine/Counter.h"
-#include "engine/SceneObject.h"
-#include "graphics/Surface.h"
+#include "core/engine/SceneObject.h"
+
+#include "core/engine/Counter.h"
+#include "core/graphics/Surface.h"
 
 #include <gtest/gtest.h>
 

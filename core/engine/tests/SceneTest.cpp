@@ -1,6 +1,7 @@
-#include "engine/Actor.h"
-#include "engine/tests/EngineFixtures.h"
-#include "engine/Scene.h"
+#include "core/engine/Scene.h"
+
+#include "core/engine/Actor.h"
+#include "core/engine/tests/EngineFixtures.h"
 
 #include <gtest/gtest.h>
 

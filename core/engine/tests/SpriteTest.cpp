@@ -1,7 +1,8 @@
-#include "engine/Actor.h"
-#include "engine/tests/EngineFixtures.h"
-#include "engine/Sprite.h"
-#include "engine/TileMap.h"
+#include "core/engine/Sprite.h"
+
+#include "core/engine/Actor.h"
+#include "core/engine/TileMap.h"
+#include "core/engine/tests/EngineFixtures.h"
 
 #include <gtest/gtest.h>
 

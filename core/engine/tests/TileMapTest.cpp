@@ -1,5 +1,6 @@
-#include "engine/tests/EngineFixtures.h"
-#include "engine/TileMap.h"
+#include "core/engine/TileMap.h"
+
+#include "core/engine/tests/EngineFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 //   source.add(vk::ResourceKind::PackedImage, 246, bytes);
 //   set.load(source, 246);
 
-#include "seams/ResourceSource.h"
+#include "core/seams/ResourceSource.h"
 
 #include <cstdint>
 #include <map>

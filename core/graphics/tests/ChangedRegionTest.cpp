@@ -1,6 +1,6 @@
 // ChangedRegion: few rectangles that hold everything added, within the picture.
 
-#include "graphics/ChangedRegion.h"
+#include "core/graphics/ChangedRegion.h"
 
 #include <gtest/gtest.h>
 

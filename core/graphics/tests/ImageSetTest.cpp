@@ -1,9 +1,10 @@
 // Frames and image sets: loading, damaged containers, boxes and selection.
 
-#include "graphics/ImageSet.h"
-#include "graphics/PackedImageWriter.h"
-#include "graphics/Surface.h"
-#include "graphics/testing/MemoryResourceSource.h"
+#include "core/graphics/ImageSet.h"
+
+#include "core/graphics/PackedImageWriter.h"
+#include "core/graphics/Surface.h"
+#include "core/graphics/testing/MemoryResourceSource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The strict reading of containers that the tools report damage with.
 
-#include "graphics/PackedImageInspector.h"
-#include "graphics/PackedImageWriter.h"
+#include "core/graphics/PackedImageInspector.h"
+#include "core/graphics/PackedImageWriter.h"
 
 #include <gtest/gtest.h>
 

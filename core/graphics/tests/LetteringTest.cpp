@@ -1,4 +1,4 @@
-#include "graphics/Lettering.h"
+#include "core/graphics/Lettering.h"
 
 #include <gtest/gtest.h>
 

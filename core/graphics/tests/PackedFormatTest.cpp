@@ -1,10 +1,10 @@
 // The packed record format: the reader, the unpacker and the writing rules.
 
-#include "graphics/ByteReader.h"
-#include "graphics/Frame.h"
-#include "graphics/PackedImageWriter.h"
-#include "graphics/RleUnpacker.h"
-#include "graphics/testing/MemoryResourceSource.h"
+#include "core/graphics/ByteReader.h"
+#include "core/graphics/Frame.h"
+#include "core/graphics/PackedImageWriter.h"
+#include "core/graphics/RleUnpacker.h"
+#include "core/graphics/testing/MemoryResourceSource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
 // Palettes: the default ramp, gradients and colour tables of 8-bit bitmaps.
 
-#include "graphics/BitmapColourTable.h"
-#include "graphics/Palette.h"
-#include "graphics/testing/MemoryResourceSource.h"
+#include "core/graphics/Palette.h"
+
+#include "core/graphics/BitmapColourTable.h"
+#include "core/graphics/testing/MemoryResourceSource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The paused game's picture: dimmed through the game's own palette, a caption
 // on top, and the game's pixels put back when play goes on.
 
-#include "graphics/PausedPicture.h"
+#include "core/graphics/PausedPicture.h"
 
-#include "graphics/Lettering.h"
-#include "graphics/Palette.h"
-#include "graphics/PixelBuffer.h"
+#include "core/graphics/Lettering.h"
+#include "core/graphics/Palette.h"
+#include "core/graphics/PixelBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,11 @@
 // Screen must hold exactly what drawing the same blits from scratch gives,
 // and every pixel that changed must lie in the region the Screen reports.
 
-#include "graphics/Frame.h"
-#include "graphics/Palette.h"
-#include "graphics/Screen.h"
-#include "support/CaseName.h"
+#include "core/graphics/Frame.h"
+#include "core/graphics/Palette.h"
+#include "core/graphics/Screen.h"
+
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // step; each is checked here against the plain pixel-by-pixel rule on many
 // random inputs, sized so that every word and tail boundary is crossed.
 
-#include "graphics/Frame.h"
-#include "graphics/RleUnpacker.h"
-#include "graphics/Screen.h"
-#include "graphics/testing/PlainRleDecoder.h"
+#include "core/graphics/Frame.h"
+#include "core/graphics/RleUnpacker.h"
+#include "core/graphics/Screen.h"
+#include "core/graphics/testing/PlainRleDecoder.h"
 
 #include <gtest/gtest.h>
 

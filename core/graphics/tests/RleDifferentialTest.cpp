@@ -7,15 +7,15 @@
 // are blocks of exactly their size, so that the sanitizers see any access
 // past them.
 
-#include "graphics/RleUnpacker.h"
-#include "graphics/RleWindowDecoder.h"
-#include "graphics/testing/PlainRleDecoder.h"
+#include "core/graphics/RleUnpacker.h"
+#include "core/graphics/RleWindowDecoder.h"
+#include "core/graphics/testing/PlainRleDecoder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>

@@ -1,8 +1,9 @@
 // Surface::blit: clipping to the surface and the transparent index.
 
-#include "graphics/Frame.h"
-#include "graphics/Screen.h"
-#include "support/CaseName.h"
+#include "core/graphics/Frame.h"
+#include "core/graphics/Screen.h"
+
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 

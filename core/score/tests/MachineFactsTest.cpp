@@ -1,4 +1,4 @@
-#include "score/MachineFacts.h"
+#include "core/score/MachineFacts.h"
 
 #include <gtest/gtest.h>
 

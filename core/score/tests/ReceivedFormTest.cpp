@@ -1,6 +1,6 @@
-#include "score/ReceivedForm.h"
+#include "core/score/ReceivedForm.h"
 
-#include "score/FormBody.h"
+#include "core/score/FormBody.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "score/Reply.h"
+#include "core/score/Reply.h"
 
-#include "score/FormEncoding.h"
+#include "core/score/FormEncoding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "scoretable/ScoreTableFile.h"
+#include "core/scoretable/ScoreTableFile.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,6 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
-
 #include <unistd.h>
 
 namespace vk {

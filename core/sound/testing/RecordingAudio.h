@@ -2,7 +2,7 @@
 // An audio output for tests: it plays nothing and remembers everything.
 // A voice "sounds" until the test calls finishAll().
 
-#include "seams/AudioBackend.h"
+#include "core/seams/AudioBackend.h"
 
 #include <memory>
 #include <vector>

@@ -1,8 +1,9 @@
-#include "seams/ResourceSource.h"
-#include "sound/SoundDevice.h"
-#include "sound/SoundEffect.h"
-#include "sound/tests/WaveBytes.h"
-#include "sound/testing/RecordingAudio.h"
+#include "core/sound/SoundEffect.h"
+
+#include "core/seams/ResourceSource.h"
+#include "core/sound/SoundDevice.h"
+#include "core/sound/testing/RecordingAudio.h"
+#include "core/sound/tests/WaveBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-#include "sound/Wave.h"
-#include "sound/tests/WaveBytes.h"
+#include "core/sound/Wave.h"
+
+#include "core/sound/tests/WaveBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "world/tests/FixtureResources.h"
+#include "core/world/tests/FixtureResources.h"
 
-#include "seams/ResourceIds.h"
-#include "graphics/Frame.h"
-#include "graphics/PackedImageWriter.h"
+#include "core/graphics/Frame.h"
+#include "core/graphics/PackedImageWriter.h"
+#include "core/seams/ResourceIds.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // size and the transparent parts that the game relies on, filled with a
 // palette index of its own so that a test can tell what was drawn where.
 
-#include "graphics/testing/MemoryResourceSource.h"
+#include "core/graphics/testing/MemoryResourceSource.h"
 
 #include <cstdint>
 

@@ -1,6 +1,5 @@
-#include "world/tests/WorldHarness.h"
-
-#include "world/SlidingBox.h"
+#include "core/world/SlidingBox.h"
+#include "core/world/tests/WorldHarness.h"
 
 namespace vk::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "world/tests/WorldHarness.h"
+#include "core/world/tests/WorldHarness.h"
 
 #include <map>
 

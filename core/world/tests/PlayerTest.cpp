@@ -1,9 +1,8 @@
-#include "world/tests/WorldHarness.h"
-
-#include "world/BoxRemnant.h"
-#include "world/Cherry.h"
-#include "world/Digit.h"
-#include "world/SlidingBox.h"
+#include "core/world/BoxRemnant.h"
+#include "core/world/Cherry.h"
+#include "core/world/Digit.h"
+#include "core/world/SlidingBox.h"
+#include "core/world/tests/WorldHarness.h"
 
 namespace vk::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "world/Random.h"
+#include "core/world/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,8 @@
-#include "world/tests/WorldHarness.h"
-
-#include "world/Digit.h"
-#include "world/DigitPanel.h"
-#include "engine/NumberDisplay.h"
-#include "sound/SoundEffect.h"
+#include "core/engine/NumberDisplay.h"
+#include "core/sound/SoundEffect.h"
+#include "core/world/Digit.h"
+#include "core/world/DigitPanel.h"
+#include "core/world/tests/WorldHarness.h"
 
 namespace vk::testing {
 namespace {

@@ -1,7 +1,6 @@
-#include "world/tests/WorldHarness.h"
-
-#include "engine/Actor.h"
-#include "engine/NumberDisplay.h"
+#include "core/engine/Actor.h"
+#include "core/engine/NumberDisplay.h"
+#include "core/world/tests/WorldHarness.h"
 
 namespace vk::testing {
 namespace {

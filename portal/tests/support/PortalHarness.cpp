@@ -1,13 +1,13 @@
-#include "PortalHarness.h"
+#include "portal/tests/support/PortalHarness.h"
+
+#include "core/score/FormBody.h"
 
 #include "portal/auth/PasswordHash.h"
-#include "score/FormBody.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpSocket>
-
 #include <gtest/gtest.h>
 
 namespace vk::portal::testing {

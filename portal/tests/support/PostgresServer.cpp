@@ -1,4 +1,4 @@
-#include "PostgresServer.h"
+#include "portal/tests/support/PostgresServer.h"
 
 #include <QDir>
 #include <QProcess>

@@ -6,9 +6,10 @@
 // Prints the result code, the reply's second number and its message; exits 0
 // when the score was registered.
 
-#include "net/FormExchange.h"
-#include "score/FormBody.h"
-#include "score/FormEncoding.h"
+#include "core/score/FormBody.h"
+#include "core/score/FormEncoding.h"
+
+#include "platform/qt/FormExchange.h"
 
 #include <QCoreApplication>
 #include <QUrl>

@@ -1,5 +1,6 @@
-#include "output/OutputFile.h"
-#include "output/testing/FileSizeLimit.h"
+#include "tools/output/OutputFile.h"
+
+#include "tools/output/testing/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-
 #include <sys/stat.h>
 
 namespace vk {

@@ -1,10 +1,11 @@
 // The qmx commands, run in-process on files in a scratch folder.
 
-#include "graphics/BitmapColourTable.h"
-#include "qmx/Commands.h"
-#include "graphics/PackedImageWriter.h"
-#include "qmx/PngFile.h"
-#include "output/testing/FileSizeLimit.h"
+#include "core/graphics/BitmapColourTable.h"
+#include "core/graphics/PackedImageWriter.h"
+
+#include "tools/output/testing/FileSizeLimit.h"
+#include "tools/qmx/Commands.h"
+#include "tools/qmx/PngFile.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -18,21 +18,20 @@
 // configured with -DVK_SOAK=ON: it runs for a long time, longest in the
 // sanitizer build it is meant for.
 
-#include "sim/Simulation.h"
+#include "tools/sim/Simulation.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <malloc.h>
 #include <sstream>
 #include <string>
 #include <thread>
-#include <vector>
-
-#include <malloc.h>
 #include <unistd.h>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VK_SOAK_ASAN 1

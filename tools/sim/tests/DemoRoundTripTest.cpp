@@ -2,23 +2,23 @@
 // late and not drawn, and a dialog's hold) replays in the headless runner to
 // the same last state.
 
-#include "sim/DemoRecorder.h"
-#include "sim/InputScript.h"
-#include "sim/Simulation.h"
-#include "sim/TraceLine.h"
+#include "core/engine/Game.h"
+#include "core/graphics/Screen.h"
+#include "core/world/ProgramObjects.h"
+#include "core/world/World.h"
 
-#include "engine/Game.h"
-#include "graphics/Screen.h"
+#include "tools/sim/DemoRecorder.h"
+#include "tools/sim/InputScript.h"
+#include "tools/sim/Simulation.h"
+#include "tools/sim/TraceLine.h"
+
 #include "resources/EmbeddedResources.h"
-#include "world/ProgramObjects.h"
-#include "world/World.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
 #include <unistd.h>
 
 namespace vk::sim {

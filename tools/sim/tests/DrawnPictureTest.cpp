@@ -2,15 +2,17 @@
 // of the random bot (title, levels, play, game over, new games, a pause),
 // compared tick by tick with the same game drawn whole on every tick.
 
-#include "engine/Game.h"
-#include "graphics/PausedPicture.h"
-#include "graphics/Screen.h"
+#include "core/engine/Game.h"
+#include "core/graphics/PausedPicture.h"
+#include "core/graphics/Screen.h"
+#include "core/seams/Clock.h"
+#include "core/world/ProgramObjects.h"
+#include "core/world/World.h"
+
+#include "tools/sim/HeldKeys.h"
+#include "tools/sim/RandomBot.h"
+
 #include "resources/EmbeddedResources.h"
-#include "seams/Clock.h"
-#include "sim/HeldKeys.h"
-#include "sim/RandomBot.h"
-#include "world/ProgramObjects.h"
-#include "world/World.h"
 
 #include <gtest/gtest.h>
 

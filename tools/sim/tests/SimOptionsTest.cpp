@@ -1,4 +1,4 @@
-#include "sim/SimOptions.h"
+#include "tools/sim/SimOptions.h"
 
 #include <gtest/gtest.h>
 

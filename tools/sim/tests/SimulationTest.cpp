@@ -1,5 +1,6 @@
-#include "sim/Simulation.h"
-#include "output/testing/FileSizeLimit.h"
+#include "tools/sim/Simulation.h"
+
+#include "tools/output/testing/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 

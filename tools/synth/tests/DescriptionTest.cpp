@@ -1,4 +1,4 @@
-#include "synth/Description.h"
+#include "tools/synth/Description.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "synth/Math.h"
+#include "tools/synth/Math.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "synth/Render.h"
+#include "tools/synth/Render.h"
 
 #include <gtest/gtest.h>
 

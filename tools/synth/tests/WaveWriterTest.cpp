@@ -1,4 +1,4 @@
-#include "synth/WaveWriter.h"
+#include "tools/synth/WaveWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,64 @@
+#pragma once
+// One score post to the portal over HTTP (or HTTPS), and its answer turned
+// into a result code. The exchange runs on the thread's event loop: the
+// caller's window keeps painting, and `done` comes once, on that thread.
+
+#include "core/score/Reply.h"
+
+#include <QByteArray>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+
+class QTimer;
+
+namespace vk {
+
+class FormExchange final : public QObject {
+public:
+    static constexpr std::chrono::milliseconds defaultTimeout{15000};
+    // The name the portal has always known the game's requests by.
+    static constexpr const char* userAgent = "ZeraVode";
+
+    struct Options {
+        // From the start of the request to the last byte of the reply.
+        std::chrono::milliseconds timeout = defaultTimeout;
+        // The system's proxy settings, or none (tests on loopback).
+        bool useSystemProxy = true;
+    };
+
+    using Done = std::function<void(const ReplyOutcome&)>;
+
+    explicit FormExchange(QObject* parent = nullptr);
+    ~FormExchange() override;
+
+    // Posts the url-encoded body to the address. A second post while one is
+    // under way is refused (false) without a call of `done`.
+    bool post(const QUrl& address, const QByteArray& body, Done done, Options options);
+    bool post(const QUrl& address, const QByteArray& body, Done done)
+    {
+        return post(address, body, std::move(done), Options{});
+    }
+    bool isBusy() const { return reply != nullptr; }
+
+private:
+    void readAvailable();
+    void finish();
+    void timedOut();
+    void complete(const ReplyOutcome& outcome);
+
+    std::unique_ptr<QNetworkAccessManager> manager;
+    QPointer<QNetworkReply> reply;
+    QTimer* timer = nullptr;
+    QByteArray received;
+    Done whenDone;
+};
+
+} // namespace vk

@@ -1,0 +1,272 @@
+#include "platform/qt/XcbPictureOutput.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+namespace vk {
+
+namespace {
+
+constexpr std::uint32_t redMask = 0xFF0000u;
+constexpr std::uint32_t greenMask = 0x00FF00u;
+constexpr std::uint32_t blueMask = 0x0000FFu;
+constexpr std::uint8_t pixelBits = 32;
+// A PutImage request's fixed part, in bytes.
+constexpr std::size_t putImageHeader = 24;
+// Rectangles up to this size go through the connection even where memory
+// is shared: the server copies them from the request at once, so nothing
+// needs to report back when it is done, and the program is not woken for
+// that report between two pictures. A moving figure is well below it; a
+// new screen well above.
+constexpr std::size_t largestCopiedPut = 64 * 1024;
+
+template <typename Reply>
+struct Freed {
+    Reply* reply;
+    ~Freed() { std::free(reply); }
+    Reply* operator->() const { return reply; }
+    explicit operator bool() const { return reply != nullptr; }
+};
+
+const xcb_visualtype_t* findVisual(const xcb_setup_t* setup, xcb_visualid_t id)
+{
+    for (auto screens = xcb_setup_roots_iterator(setup); screens.rem > 0; xcb_screen_next(&screens))
+        for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem > 0; xcb_depth_next(&depths))
+            for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0; xcb_visualtype_next(&visuals))
+                if (visuals.data->visual_id == id)
+                    return visuals.data;
+    return nullptr;
+}
+
+bool thirtyTwoBitPixels(const xcb_setup_t* setup, std::uint8_t depth)
+{
+    for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem > 0; xcb_format_next(&formats))
+        if (formats.data->depth == depth)
+            return formats.data->bits_per_pixel == pixelBits;
+    return false;
+}
+
+} // namespace
+
+std::unique_ptr<XcbPictureOutput> XcbPictureOutput::open(std::uintptr_t window)
+{
+    auto* x11 = qGuiApp == nullptr ? nullptr : qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr || window == 0)
+        return nullptr;
+    xcb_connection_t* connection = x11->connection();
+    const auto id = static_cast<xcb_window_t>(window);
+    const Freed<xcb_get_geometry_reply_t> geometry{
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr)};
+    const Freed<xcb_get_window_attributes_reply_t> attributes{
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, id), nullptr)};
+    if (!geometry || !attributes)
+        return nullptr;
+    // Our pixels are 0xAARRGGBB words in this machine's order; the server
+    // must read them as such.
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const xcb_visualtype_t* visual = findVisual(setup, attributes->visual);
+    const bool serverOrderIsOurs =
+        (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) == (std::endian::native == std::endian::little);
+    if (visual == nullptr || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR || visual->red_mask != redMask ||
+        visual->green_mask != greenMask || visual->blue_mask != blueMask ||
+        (geometry->depth != 24 && geometry->depth != 32) || !thirtyTwoBitPixels(setup, geometry->depth) ||
+        !serverOrderIsOurs)
+        return nullptr;
+    return std::unique_ptr<XcbPictureOutput>(new XcbPictureOutput(connection, id, geometry->depth));
+}
+
+XcbPictureOutput::XcbPictureOutput(xcb_connection_t* xcb, xcb_window_t target, std::uint8_t pixelDepth)
+    : connection(xcb), window(target), depth(pixelDepth)
+{
+    context = xcb_generate_id(connection);
+    const std::uint32_t noExposures = 0;
+    xcb_create_gc(connection, context, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    if (const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_shm_id);
+        extension != nullptr && extension->present) {
+        const Freed<xcb_shm_query_version_reply_t> version{
+            xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr)};
+        shared = static_cast<bool>(version);
+        completionEvent = static_cast<std::uint8_t>(extension->first_event + XCB_SHM_COMPLETION);
+    }
+    if (auto* app = QCoreApplication::instance())
+        app->installNativeEventFilter(this);
+}
+
+XcbPictureOutput::~XcbPictureOutput()
+{
+    if (auto* app = QCoreApplication::instance())
+        app->removeNativeEventFilter(this);
+    release();
+    xcb_free_gc(connection, context);
+    xcb_flush(connection);
+}
+
+bool XcbPictureOutput::attach(Buffer& buffer, std::size_t bytes)
+{
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0)
+        return false;
+    void* memory = shmat(id, nullptr, 0);
+    if (memory == reinterpret_cast<void*>(-1)) {
+        shmctl(id, IPC_RMID, nullptr);
+        return false;
+    }
+    const xcb_shm_seg_t segment = xcb_generate_id(connection);
+    // The server only reads the pixels; a remote server cannot attach at all.
+    xcb_generic_error_t* error =
+        xcb_request_check(connection, xcb_shm_attach_checked(connection, segment, static_cast<std::uint32_t>(id), 1));
+    // Gone as soon as both sides let go of it, however the program ends.
+    shmctl(id, IPC_RMID, nullptr);
+    if (error != nullptr) {
+        std::free(error);
+        shmdt(memory);
+        return false;
+    }
+    buffer.pixels = static_cast<std::uint32_t*>(memory);
+    buffer.segment = segment;
+    return true;
+}
+
+void XcbPictureOutput::release()
+{
+    if (std::any_of(buffers.begin(), buffers.end(), [](const Buffer& b) { return b.beingRead; }))
+        waitForServer();
+    for (Buffer& buffer : buffers) {
+        if (buffer.segment != 0) {
+            xcb_shm_detach(connection, buffer.segment);
+            shmdt(buffer.pixels);
+        }
+        buffer = Buffer{};
+    }
+    bufferWidth = bufferHeight = 0;
+}
+
+bool XcbPictureOutput::resize(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    if (width == bufferWidth && height == bufferHeight)
+        return true;
+    release();
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (shared) {
+        for (Buffer& buffer : buffers)
+            shared = shared && attach(buffer, count * sizeof(std::uint32_t));
+        if (!shared)
+            release();
+    }
+    if (!shared) {
+        for (Buffer& buffer : buffers) {
+            buffer.own.assign(count, 0);
+            buffer.pixels = buffer.own.data();
+        }
+    }
+    bufferWidth = width;
+    bufferHeight = height;
+    return true;
+}
+
+void XcbPictureOutput::waitForServer()
+{
+    // Requests are handled in order: the reply to this one comes after the
+    // server has read every picture shown before it.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    for (Buffer& buffer : buffers)
+        buffer.beingRead = false;
+}
+
+std::uint32_t* XcbPictureOutput::writable(int index)
+{
+    Buffer& buffer = buffers.at(static_cast<std::size_t>(index));
+    if (buffer.beingRead)
+        waitForServer();
+    return buffer.pixels;
+}
+
+void XcbPictureOutput::show(int index, std::span<const PixelRect> rects)
+{
+    Buffer& buffer = buffers.at(static_cast<std::size_t>(index));
+    if (buffer.pixels == nullptr)
+        return;
+    const PixelRect bounds{0, 0, bufferWidth, bufferHeight};
+    const auto copied = [&](const PixelRect& box) {
+        return !shared || static_cast<std::size_t>(box.area()) * sizeof(std::uint32_t) <= largestCopiedPut;
+    };
+    // Requests are handled in order: a report on the last one read from
+    // shared memory says the server is done with the whole buffer.
+    std::size_t lastShared = rects.size();
+    for (std::size_t i = 0; i < rects.size(); ++i)
+        if (const PixelRect box = intersection(rects[i], bounds); !box.empty() && !copied(box))
+            lastShared = i;
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const PixelRect box = intersection(rects[i], bounds);
+        if (box.empty())
+            continue;
+        if (copied(box)) {
+            putThroughConnection(buffer, box);
+            continue;
+        }
+        const std::uint8_t report = i == lastShared ? 1 : 0;
+        const auto x = static_cast<std::uint16_t>(box.left);
+        const auto y = static_cast<std::uint16_t>(box.top);
+        const xcb_void_cookie_t cookie = xcb_shm_put_image(
+            connection, window, context, static_cast<std::uint16_t>(bufferWidth),
+            static_cast<std::uint16_t>(bufferHeight), x, y, static_cast<std::uint16_t>(box.right - box.left),
+            static_cast<std::uint16_t>(box.bottom - box.top), static_cast<std::int16_t>(x),
+            static_cast<std::int16_t>(y), depth, XCB_IMAGE_FORMAT_Z_PIXMAP, report, buffer.segment, 0);
+        buffer.beingRead = true;
+        if (report != 0)
+            buffer.request = static_cast<std::uint16_t>(cookie.sequence);
+    }
+    xcb_flush(connection);
+}
+
+void XcbPictureOutput::putThroughConnection(const Buffer& buffer, PixelRect box)
+{
+    // Cut into strips that fit into one request each.
+    const int width = box.right - box.left;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+    const std::size_t limit = static_cast<std::size_t>(xcb_get_maximum_request_length(connection)) * 4;
+    const int rowsPerStrip = static_cast<int>(std::max<std::size_t>(1, (limit - putImageHeader) / rowBytes));
+    for (int top = box.top; top < box.bottom; top += rowsPerStrip) {
+        const int rows = std::min(rowsPerStrip, box.bottom - top);
+        strip.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(width));
+        for (int r = 0; r < rows; ++r)
+            std::memcpy(strip.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(width),
+                        buffer.pixels + static_cast<std::size_t>(top + r) * stride() +
+                            static_cast<std::size_t>(box.left),
+                        rowBytes);
+        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, context, static_cast<std::uint16_t>(width),
+                      static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(box.left),
+                      static_cast<std::int16_t>(top), 0, depth, static_cast<std::uint32_t>(strip.size() * 4),
+                      reinterpret_cast<const std::uint8_t*>(strip.data()));
+    }
+}
+
+bool XcbPictureOutput::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (!shared || eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != completionEvent)
+        return false;
+    const auto* done = static_cast<const xcb_shm_completion_event_t*>(message);
+    bool ours = false;
+    for (Buffer& buffer : buffers) {
+        if (buffer.segment == done->shmseg) {
+            ours = true;
+            // An older picture's completion does not free a newer one.
+            if (buffer.beingRead && buffer.request == done->sequence)
+                buffer.beingRead = false;
+        }
+    }
+    return ours;
+}
+
+} // namespace vk

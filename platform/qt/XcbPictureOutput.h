@@ -1,0 +1,69 @@
+#pragma once
+// The two picture buffers of a window on an X server, and the way they are
+// shown: through shared memory where the server offers it (it reads the
+// pixels straight from our memory, and says when it is done with them, so
+// nothing waits for a reply), else through the connection. Uses the
+// connection Qt already has. Only windows of 24-bit true colour with 32-bit
+// pixels, the usual case, are served: open() declines any other.
+
+#include "platform/qt/SwappedPicture.h"
+
+#include <QAbstractNativeEventFilter>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vk {
+
+class XcbPictureOutput final : public PictureSink, public QAbstractNativeEventFilter {
+public:
+    // Null when the program does not run on X or the window's pixels have
+    // another format.
+    static std::unique_ptr<XcbPictureOutput> open(std::uintptr_t window);
+    ~XcbPictureOutput() override;
+    XcbPictureOutput(const XcbPictureOutput&) = delete;
+    XcbPictureOutput& operator=(const XcbPictureOutput&) = delete;
+
+    bool resize(int width, int height) override;
+    std::uint32_t* writable(int buffer) override;
+    std::size_t stride() const override { return static_cast<std::size_t>(bufferWidth); }
+    void show(int buffer, std::span<const PixelRect> rects) override;
+
+    bool sharesMemory() const { return shared; }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    struct Buffer {
+        std::uint32_t* pixels = nullptr;
+        xcb_shm_seg_t segment = 0;
+        std::vector<std::uint32_t> own; // without shared memory
+        // The request that shows it, until the server says it has read it.
+        bool beingRead = false;
+        std::uint16_t request = 0;
+    };
+
+    XcbPictureOutput(xcb_connection_t* connection, xcb_window_t window, std::uint8_t depth);
+    void release();
+    bool attach(Buffer& buffer, std::size_t bytes);
+    // Waits until the server has handled every request sent so far.
+    void waitForServer();
+    void putThroughConnection(const Buffer& buffer, PixelRect box);
+
+    xcb_connection_t* connection;
+    xcb_window_t window;
+    xcb_gcontext_t context = 0;
+    std::uint8_t depth;
+    bool shared = false;
+    std::uint8_t completionEvent = 0;
+    std::array<Buffer, 2> buffers;
+    std::vector<std::uint32_t> strip; // a box's rows one after the other
+    int bufferWidth = 0;
+    int bufferHeight = 0;
+};
+
+} // namespace vk

@@ -1,0 +1,34 @@
+#include "platform/sdl/PadMapping.h"
+
+#include <gtest/gtest.h>
+
+namespace vk {
+namespace {
+
+TEST(PadMapping, DpadStickAndButtonsAreTheGamesKeys)
+{
+    const struct {
+        PadState pad;
+        Key key;
+        bool down;
+    } cases[] = {
+        {PadState{.dpadRight = true}, Key::Right, true},
+        {PadState{.dpadLeft = true}, Key::Right, false},
+        {PadState{.stickX = 20000}, Key::Right, true},
+        {PadState{.stickX = -20000}, Key::Left, true},
+        {PadState{.stickY = 20000}, Key::Down, true},
+        {PadState{.stickY = -32768}, Key::Up, true},
+        // A resting stick is not a direction.
+        {PadState{.stickX = 9000, .stickY = -9000}, Key::Right, false},
+        {PadState{.stickX = 9000, .stickY = -9000}, Key::Up, false},
+        {PadState{.a = true}, Key::Space, true},
+        {PadState{.start = true}, Key::Return, true},
+        {PadState{.start = true}, Key::Space, false},
+        {PadState{.back = true}, Key::F1, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(padKeyDown(c.pad, c.key), c.down) << static_cast<int>(c.key);
+}
+
+} // namespace
+} // namespace vk
