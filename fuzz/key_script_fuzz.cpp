@@ -1,7 +1,7 @@
 // The headless runner's key script, and the command lines of the runner and
 // of the program: the input is split into arguments at line ends.
 
-#include "app/CommandLine.h"
+#include "app/shell/CommandLine.h"
 
 #include "tools/sim/InputScript.h"
 #include "tools/sim/SimOptions.h"

@@ -1,0 +1,181 @@
+#include "app/shell/MainLoop.h"
+
+#include "core/engine/Game.h"
+
+#include "platform/qt/MainWindow.h"
+
+#include "app/shell/MenuBar.h"
+#include "app/shell/SettingsStore.h"
+
+namespace vk {
+
+namespace {
+// The World stands still for this many ticks after a dialog, so that the key
+// that closed it does not act in the game.
+constexpr std::uint32_t holdAfterDialog = 3;
+// A game too slow to draw any tick, or a window system that never shows the
+// window, still gets its dialog, after a second.
+constexpr int passesBeforeDialogRegardless = 25;
+} // namespace
+
+MainLoop::MainLoop(Parts loopParts) : parts(std::move(loopParts)) {}
+
+void MainLoop::startUp()
+{
+    SettingsStore& settings = parts.settings;
+    stored = settings.readInt(playTimeSetting);
+    selector = 0;
+    if (settings.readInt(instructionsShownSetting) == 0) {
+        requests.textDialog = true;
+        settings.writeInt(instructionsShownSetting, 1);
+    }
+    registration.startUp(settings.readString(lastLoginSetting));
+}
+
+void MainLoop::run()
+{
+    while (!parts.window.isQuitRequested())
+        pass();
+    storePlayTime();
+}
+
+std::uint32_t MainLoop::runPlayTime()
+{
+    // Wraps at 2^32 milliseconds like the stored value itself.
+    return parts.playTime() + parts.game.currentWorld().playTimeInProgress();
+}
+
+void MainLoop::storePlayTime()
+{
+    // However the program is left in order, this run's play counts: the
+    // menu's Quit, the close box and Alt-F4, a signal to end.
+    parts.settings.writeInt(playTimeSetting, stored + runPlayTime());
+}
+
+void MainLoop::afterDialog()
+{
+    // The ticks that the dialog held up are dropped, not run.
+    parts.game.resync();
+    parts.game.currentWorld().hold(holdAfterDialog);
+}
+
+void MainLoop::openPortalPage(const PortalPage& page)
+{
+    openPage(portalAddress(parts.web.server, page.path, page.query));
+}
+
+void MainLoop::scoreRegistered()
+{
+    parts.game.currentWorld().clearScore();
+    parts.settings.writeString(lastLoginSetting, registration.form().userName);
+}
+
+void MainLoop::pass()
+{
+    Game& game = parts.game;
+    LoopExtras* extras = parts.extras;
+    if (extras == nullptr || extras->gameMayTick()) {
+        game.tick();
+        if (game.lastTickDrawn())
+            parts.window.latency().pictureDrawn(LatencyProbe::now());
+    }
+    parts.window.pump();
+    const std::uint16_t command = parts.window.takeCommand();
+    if (extras == nullptr || !extras->carryOut(command))
+        carryOut(command);
+    if (extras != nullptr)
+        extras->afterCommands();
+    if ((game.lastTickDrawn() && parts.window.isOnScreen()) || ++passesWithoutPicture >= passesBeforeDialogRegardless)
+        pictureShown = true;
+
+    const TickedWorld& world = game.currentWorld();
+    if (registration.checkBestScore(game.gameOver, world.shownScore(), static_cast<std::int32_t>(world.gamePlayTime())))
+        requests.registerPrompt = true;
+
+    // A request to end, while a dialog was open, opens no further one.
+    const auto ending = [this] { return parts.window.isQuitRequested(); };
+    if (requests.registerPrompt) {
+        if (!ending()) {
+            if (parts.dialogs.askToRegister())
+                requests.login = true;
+            afterDialog();
+        }
+        requests.registerPrompt = false;
+    }
+    if (requests.login) {
+        if (registration.loginMayOpen() && !ending()) {
+            LoginSession session{registration,
+                                 scorePostAddress(parts.web.server),
+                                 parts.exchange,
+                                 parts.measureFacts,
+                                 [this] { return stored + runPlayTime(); },
+                                 [this](const PortalPage& page) { openPortalPage(page); },
+                                 [this] { scoreRegistered(); }};
+            parts.dialogs.showLogin(session);
+            afterDialog();
+        }
+        requests.login = false;
+    }
+    if (const auto failed = parts.pages.takeFailedAddress()) {
+        if (!ending()) {
+            parts.dialogs.showAddress(*failed);
+            afterDialog();
+        }
+    }
+    // The first start's rules open once the window shows the title: a
+    // dialog over a window that was never drawn leaves it blank behind.
+    if (requests.textDialog && pictureShown) {
+        if (!ending()) {
+            parts.dialogs.showText(selector);
+            afterDialog();
+        }
+        requests.textDialog = false;
+    }
+    if (parts.window.keys().isDown(Key::F1))
+        game.newGameRequested = true;
+    if (extras != nullptr)
+        extras->afterPass();
+}
+
+void MainLoop::carryOut(std::uint16_t id)
+{
+    Game& game = parts.game;
+    switch (id) {
+    case command::newGame: game.newGameRequested = true; break;
+    case command::gameRules:
+        selector = 0;
+        requests.textDialog = true;
+        break;
+    case command::competitionRules:
+        selector = 1;
+        requests.textDialog = true;
+        break;
+    case command::aboutSwedish:
+        selector = 2;
+        requests.textDialog = true;
+        break;
+    case command::aboutEnglish:
+        selector = 3;
+        requests.textDialog = true;
+        break;
+    case command::howToPlay:
+        selector = 4;
+        requests.textDialog = true;
+        break;
+    case command::registerScore:
+        if (ScoreSubmission::registerCommandAccepted(game.currentWorld().showsTitle(), game.gameOver))
+            requests.login = true;
+        break;
+    case command::portalPage: openPortalPage(portalPage::home()); break;
+    case command::sponsorPage: openPage(parts.web.sponsorPage); break;
+    case command::challengeFriends: openPage(portalAddress(parts.web.server, "/useradm/challenge/")); break;
+    case command::quit:
+        // The play time is stored as the loop ends.
+        parts.window.requestQuit();
+        break;
+    default: // 0 (no command), the spacers, and anything unknown
+        break;
+    }
+}
+
+} // namespace vk

@@ -1,0 +1,302 @@
+#include "app/shell/Program.h"
+
+#include "core/sound/SoundDevice.h"
+
+#include "platform/qt/LatencyProbe.h"
+#include "platform/qt/MainWindow.h"
+#include "platform/sdl/Gamepads.h"
+#include "platform/sdl/SdlMixerBackend.h"
+
+#include "app/desktop/AddressDialog.h"
+#include "app/desktop/DesktopFeatures.h"
+#include "app/desktop/DialogPlacement.h"
+#include "app/desktop/LocalScores.h"
+#include "app/desktop/PictureFill.h"
+#include "app/desktop/ProgramIcon.h"
+#include "app/desktop/ScoreTableWindow.h"
+#include "app/desktop/WindowMemory.h"
+#include "app/shell/BrowserLauncher.h"
+#include "app/shell/CommandLine.h"
+#include "app/shell/DemoWorlds.h"
+#include "app/shell/EndSignals.h"
+#include "app/shell/GameInput.h"
+#include "app/shell/MainLoop.h"
+#include "app/shell/MenuBar.h"
+#include "app/shell/RegistrationDialogs.h"
+#include "app/shell/SettingsStore.h"
+#include "app/shell/SystemClock.h"
+#include "app/shell/TextDialog.h"
+
+#include "resources/EmbeddedResources.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QMessageBox>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#ifndef VK_VERSION
+#define VK_VERSION "0"
+#endif
+
+namespace vk {
+
+namespace {
+
+class QtDialogs final : public ProgramDialogs {
+public:
+    explicit QtDialogs(MainWindow& owner) : window(owner) {}
+    void showText(int selector) override
+    {
+        TextDialog dialog(selector, &window);
+        placeBeside(dialog, window);
+        dialog.exec();
+    }
+    bool askToRegister() override
+    {
+        RegisterPrompt prompt(&window);
+        return prompt.ask();
+    }
+    void showLogin(LoginSession& session) override
+    {
+        LoginDialog dialog(session, &window);
+        dialog.exec();
+    }
+    void showAddress(const std::string& address) override
+    {
+        AddressDialog dialog(address, &window);
+        dialog.exec();
+    }
+
+private:
+    MainWindow& window;
+};
+
+// Keeps Qt's own options (and the program name) for the application object.
+struct QtArguments {
+    explicit QtArguments(const char* program, const std::vector<std::string>& options) : strings{program}
+    {
+        strings.insert(strings.end(), options.begin(), options.end());
+        for (std::string& s : strings)
+            pointers.push_back(s.data());
+        pointers.push_back(nullptr);
+        count = static_cast<int>(strings.size());
+    }
+    std::vector<std::string> strings;
+    std::vector<char*> pointers;
+    int count = 0;
+};
+
+void refuseToStartWithoutAWindow(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        // Qt's reasons (no connection to the display, a plugin not found)
+        // come as warnings before the fatal error: pass them on.
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+        return;
+    }
+    const QString firstLine = message.section(QLatin1Char('\n'), 0, 0);
+    std::fprintf(stderr,
+                 "vindelkast: no window can be opened: %s\n"
+                 "vindelkast: a display is needed (DISPLAY or WAYLAND_DISPLAY), or a -platform that is installed\n",
+                 qPrintable(firstLine));
+    std::fflush(stderr);
+    // Nothing is set up yet that an orderly exit would need to undo, and
+    // Qt's half-built application object must not run its destructors.
+    std::_Exit(EXIT_FAILURE);
+}
+
+// A window that stays hidden (started minimised, a window manager slow to
+// map it) holds up the rest of the start no longer than this.
+constexpr std::chrono::milliseconds firstPictureWait{500};
+
+void showFirstPicture(MainWindow& window, Clock& clock)
+{
+    const auto start = std::chrono::steady_clock::now();
+    window.pump();
+    while (!window.isOnScreen() && !window.isQuitRequested() &&
+           std::chrono::steady_clock::now() - start < firstPictureWait) {
+        clock.sleep(1);
+        window.pump();
+    }
+    // The window is painted as it is exposed; this hands the pixels over.
+    window.pump();
+}
+
+void waitForReturnUp(MainWindow& window, Clock& clock)
+{
+    // The Return key that started the program (from a terminal or a launcher)
+    // must not start a game.
+    while (window.keys().isDown(Key::Return) && !window.isQuitRequested()) {
+        window.pump();
+        clock.sleep(10);
+    }
+}
+
+} // namespace
+
+int runProgram(int argc, char** argv, const ProgramSeams& seams)
+{
+    const std::string program = argc > 0 && argv[0] != nullptr ? argv[0] : "vindelkast";
+    const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "vindelkast: %s\nTry \"%s --help\" for the options.\n", parsed.error.c_str(),
+                     program.c_str());
+        return commandLineErrorStatus;
+    }
+    const CommandLineOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(usageText(program).c_str(), stdout);
+        return EXIT_SUCCESS;
+    }
+    if (options.version) {
+        std::printf("vindelkast %s\n", VK_VERSION);
+        return EXIT_SUCCESS;
+    }
+
+    QtArguments qtArguments(program.c_str(), options.qtArguments);
+    // Without a display, or with a platform that is not there, Qt ends the
+    // program with a fatal error while the application object is built,
+    // which aborts it. The player gets one clear line and status 1 instead.
+    const QtMessageHandler previousHandler = qInstallMessageHandler(refuseToStartWithoutAWindow);
+    QApplication app(qtArguments.count, qtArguments.pointers.data());
+    qInstallMessageHandler(previousHandler);
+    // No display name: the window system would append it to every caption,
+    // and the dialogs' captions ("Spelregler", ...) stand alone.
+    QGuiApplication::setDesktopFileName(QStringLiteral("vindelkast"));
+
+    // The device opens once the first picture is on the screen.
+    SdlMixerBackend audio(!options.noSound, {}, SdlMixerBackend::Opening::deferred);
+    if (seams.sound != nullptr) {
+        seams.sound->setBackend(&audio);
+        seams.sound->setFatalErrorHandler([](const std::string& message, const std::string& caption) {
+            QMessageBox::critical(nullptr, QString::fromStdString(caption), QString::fromStdString(message));
+            // The message box is all the player sees, but the exit status
+            // tells a launcher or a script that the program failed.
+            std::exit(EXIT_FAILURE);
+        });
+    }
+
+    SettingsStore settings;
+    settings.open();
+    const WebSettings web = readWebSettings(settings);
+
+    MainWindow window;
+    installMenuBar(window, menuBarEntries(web.server.text()));
+    restoreWindow(window, settings, options.scaleChosen ? options.scale : 0, options.fullScreen);
+    window.view().setFill(storedFill(settings));
+    if (options.measureLatency)
+        window.latency().setReport(
+            [](const std::string& line) { std::fprintf(stderr, "vindelkast: %s\n", line.c_str()); });
+    window.create();
+
+    // A demo to play back: its keys instead of the player's, from its seed.
+    std::optional<sim::InputScript> demo;
+    if (!options.playDemoPath.empty()) {
+        std::ifstream in(options.playDemoPath);
+        std::string error = "cannot be read";
+        if (in)
+            demo = sim::InputScript::parse(in, error);
+        if (!demo) {
+            std::fprintf(stderr, "vindelkast: %s: %s\n", options.playDemoPath.c_str(), error.c_str());
+            return commandLineErrorStatus;
+        }
+    }
+
+    SeedableClock clock;
+    waitForReturnUp(window, clock);
+    if (options.seed)
+        clock.startAt(*options.seed);
+    else if (demo && demo->seed())
+        clock.startAt(*demo->seed());
+    GameInput input;
+    input.addSource(&window.keys());
+    std::optional<Gamepads> pads;
+    sim::HeldKeys demoKeys;
+    std::optional<sim::DemoRecorder> recorder;
+    if (!options.recordPath.empty())
+        recorder.emplace(input, options.recordPath);
+    const KeySource* gameKeys = demo ? static_cast<const KeySource*>(&demoKeys)
+        : recorder                   ? static_cast<const KeySource*>(&*recorder)
+                                     : &input;
+    if (seams.setKeySource)
+        seams.setKeySource(gameKeys);
+    // A World seeds its random numbers from its first clock reading; that
+    // reading is what a recorded game keeps.
+    sim::SeedWatchingClock worldClock(clock);
+    bool demoPlayed = false;
+
+    int status = EXIT_SUCCESS;
+    {
+        Game game(clock, [&](Game& g) -> std::unique_ptr<TickedWorld> {
+            worldClock.watch();
+            auto world = seams.makeWorld(g, window.screen(), worldClock);
+            if (recorder) {
+                recorder->gameBuilt(worldClock.seen().value_or(clock.now()));
+                return std::make_unique<RecordedWorld>(std::move(world), *recorder);
+            }
+            // The demo is its first game; a new game after it is the player's.
+            if (demo && !demoPlayed) {
+                demoPlayed = true;
+                return std::make_unique<ReplayedWorld>(std::move(world), *demo, demoKeys);
+            }
+            if (demo && seams.setKeySource)
+                seams.setKeySource(&input);
+            return world;
+        });
+        // Tick 0 is never drawn: the window would otherwise stay empty for
+        // a tick after it maps.
+        game.currentWorld().drawFirstPicture();
+        window.latency().pictureDrawn(LatencyProbe::now());
+        showFirstPicture(window, clock);
+        // What the first picture does not need comes after it: the sound
+        // (the sounds asked for meanwhile start now), the window's icon and
+        // the game controllers, which walk and fire beside the keyboard,
+        // through the same keys.
+        audio.finishOpening();
+        window.setWindowIcon(programIcon(embeddedResourceSource()));
+        input.addSource(&pads.emplace());
+        QtDialogs dialogs(window);
+        DesktopPageOpener pages;
+        ScoreTableWindow scoreDialogs(&window);
+        LocalScores scores(LocalScores::defaultPath(), settings, scoreDialogs);
+        DesktopFeatures features(
+            {game, window, settings, input, clock, [&audio](int percent) { audio.setVolume(percent); },
+             [&audio](bool hold) { audio.setOutputPaused(hold); }, &scores,
+             [] { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString(); }, &*pads});
+        MainLoop loop({game, window, settings, dialogs, pages, web,
+                       seams.playTime ? seams.playTime : [] { return std::uint32_t{0}; },
+                       [] {
+                           SystemSecondsClock calendar;
+                           return measureMachineFacts(calendar);
+                       },
+                       FormExchange::Options{}, &features});
+        // A signal to end closes what is open and lets the loop end as a
+        // quit does, so the play time is kept.
+        EndSignals endSignals([&window] {
+            window.requestQuit();
+            closeModalDialogs();
+        });
+        loop.startUp();
+        loop.run();
+        saveWindow(window, settings);
+    }
+
+    // The caller's objects outlive this function; nothing of it may stay in
+    // them.
+    if (seams.setKeySource)
+        seams.setKeySource(nullptr);
+    if (seams.sound != nullptr) {
+        seams.sound->close();
+        seams.sound->setBackend(nullptr);
+    }
+    return status;
+}
+
+} // namespace vk
