@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the game and starts it. Options go to the
 # game (./play.sh --help lists them).
 set -euo pipefail

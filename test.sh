@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything and runs every test: once in a
 # normal build with warnings as errors, once with AddressSanitizer and
 # UndefinedBehaviorSanitizer; then a short pass of every fuzz target. The

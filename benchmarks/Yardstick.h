@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A yardstick timed inside the benchmark that is measured against it, so
 // that one run prints the ratio beside the figure, and a busy machine slows

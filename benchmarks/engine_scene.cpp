@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One tick's update, collision and step passes, and one draw pass, over a
 // scene as full as the largest level makes it: the board, the player, 30
 // ghosts, sliding boxes, the six digits, cherries and box remnants, with the

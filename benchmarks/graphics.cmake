@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Graphics: unpacking containers and blitting, each beside a memcpy of the
 # same number of bytes.
 add_executable(vk_bench_graphics ${CMAKE_CURRENT_LIST_DIR}/graphics_bench.cpp)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unpacking and blit against memcpy of the same bytes, timed in the same
 // benchmark: the vs_memcpy counter is how many times a memcpy of the output
 // bytes each one takes. Unpacking and its memcpy take turns in every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick of the start-up measurement: the least a Qt program with
 // SDL2_mixer sound does before its first picture. It starts SDL's audio and
 // opens the mixer, shows a 320 x 400 window and paints it, prints the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The portal under load: 50 clients on loopback against the real server
 # program, on SQLite and on PostgreSQL, beside a trivial GET of the same run.
 if(TARGET vindelkast-portal AND TARGET vk_portal_test_support)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The portal under load, on loopback: 50 clients, each on its own kept-alive
 // connection, send 20 000 score registrations to the real server program,
 // first with an SQLite store and then with a PostgreSQL server (fsync on).

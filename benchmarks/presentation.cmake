@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The presentation path: the 8-bit picture through the palette into screen
 # pixels beside a plain copy of the same bytes, and a whole window pass.
 if(TARGET vk_window)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One frame's presentation: 320 x 400 palette indices expanded into 32-bit
 // colours at a whole scale (goal: under 1.5 ms at scale 3), and a memcpy of
 // the same output bytes as the floor it is measured against.

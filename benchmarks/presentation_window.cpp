@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole pump pass of the main window with a changed picture: conversion,
 // the repaint through Qt's raster painter, and the event handling, on Qt's
 // offscreen platform, or on an X display when QT_QPA_PLATFORM=xcb and

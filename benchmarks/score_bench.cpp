@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checksum of the program's file, sent with every registration. The
 // goal: at least five times the rate of the byte-at-a-time loop it replaces
 // (the yardstick beside it); reading the same file in blocks, with nothing

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole games of the random bot through the real Game and World, drawn on
 # every tick but the first or never drawn, as vindelkast-sim runs them; and
 # single drawn ticks of play at a low and a high level.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ticks per second of the random bot's games with the embedded assets: the
 // headless runner's own loop, with the picture drawn on every tick but the
 // first (the goal is 20 000 ticks per second on one core) and with no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One drawn tick of play (the rules' pass and the whole picture) with the
 // game's own pictures, at level 1 and at level 30 (one more ghost and box
 // per level, up to 40 boxes), beside a memcpy of the 320 x 400 screen timed

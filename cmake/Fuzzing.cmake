@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A fuzzing configuration: clang's libFuzzer with AddressSanitizer and
 # UndefinedBehaviorSanitizer over every library the fuzz targets reach. Where
 # clang or its fuzzer runtime is missing, the targets are skipped with a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # vk_add_manual(TARGET PAGE): the manual page of a program. PAGE is
 # NAME.SECTION.in beside the program's sources, with @PROJECT_VERSION@ filled
 # in; it is installed compressed, as Debian files manuals, and a test keeps it

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The .deb: `cpack -G DEB` in a build folder (README: "Install"). It holds
 # whatever the install rules install, under /usr; its dependencies on the
 # run-time libraries are read from the programs by dpkg-shlibdeps, so that

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # vk_target_defaults(target): warnings, optional -Werror and sanitizers for
 # every target of the project.
 function(vk_target_defaults target)

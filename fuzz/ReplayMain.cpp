@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target once on every file of the folders (or files) named on
 // the command line, the way libFuzzer replays a corpus, for builds without
 // libFuzzer. A fault shows as a crash or a sanitizer report, as it would

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour table of a BMP, read by the tools' reader and by the palette;
 // a table that was read is written into a new BMP and must read back the same.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless runner's key script, and the command lines of the runner and
 // of the program: the input is split into arguments at line ends.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packed image containers as the game and the tools read them: the game's
 // loader, every frame drawn around and across the edges of the screen, the
 // strict inspector, and a container repacked from what the inspector read,

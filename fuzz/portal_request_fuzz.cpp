@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the portal reads from the network: the framing of the requests on a
 // connection, which must not depend on how the bytes were split into reads,
 // and the url-encoded forms, which must read back what was encoded. (The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run-length decoder on its own: the first two bytes are the frame's
 // pixel count (big-endian), the rest is a record's escape byte and tokens,
 // handed over in a block of exactly their size. The unpacker and its window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What crosses the network in a score registration: the portal's reply as
 // the game reads it, and the form as the portal reads it. A form that reads
 // is built again from what was read and must read back the same; every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A wave resource: parsed in place, loaded by a sound effect, and converted
 // to the mixer's format by the SDL output on its dummy driver, as the game
 // does at start-up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vindelkast-portal: the portal server of 447 447  Vindelkast.
 
 #include "portal/PortalOptions.h"

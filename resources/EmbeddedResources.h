@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The assets built into the executable (generated from the files under
 // resources/ at build time) and the resource source that serves them.

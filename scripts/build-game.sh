@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds the game and its tools for playing and installing:
 # optimised, without tests and benchmarks, and with GoogleTest and Google
 # Benchmark hidden from CMake, so that nothing on this path can come to need

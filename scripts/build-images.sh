@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Rebuilds the packed images and palette bitmaps from their sources:
 #   assets/images/<id>/frame-NNN.png  ->  OUT_DIR/images/<id>.qmx  (qmx pack)
 #   assets/palettes/<id>.txt          ->  OUT_DIR/bitmaps/<id>.bmp (vk-bmp)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Rebuilds every file under resources/ from the editable sources under
 # assets/: the packed images and palette bitmaps, then the sound waves.
 #   scripts/build-resources.sh [OUTPUT_DIR]   (default: resources/)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Rebuilds the game's wave files from their descriptions:
 #   scripts/build-sounds.sh OUTPUT_DIR
 # writes OUTPUT_DIR/waves/<id>.wav for every assets/sounds/<id>.txt and

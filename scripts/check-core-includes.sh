@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The core's one rule: a file under core/ includes only core/ and the standard
 # library, and its build files name neither Qt nor SDL. The core reaches the
 # platform only through the seams in core/seams/. Its tests may also include

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every tracked C++ file is laid out as .clang-format says, with
 # clang-format 14 as Debian 12 ships it: lists each file that would change
 # and exits 1 when there is any. --fix rewrites them instead.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes one target of fuzz/ (or "all" of them, in parallel, one process
 # each) for MINUTES minutes (fractions allowed: 0.5 is 30 seconds).
 #

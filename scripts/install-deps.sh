@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building the game needs, and with "test"
 # also those that the tests need, when any of them is missing. Runs apt-get
 # only when needed; apt's output goes to a log that is shown when it fails.

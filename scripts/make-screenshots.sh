@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the screenshots that the AppStream metadata shows (app/screenshots/)
 # with the headless runner: the title screen, and a level under way. They are
 # twice the game's size, each pixel a square of four.

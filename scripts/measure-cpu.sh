@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU of the game measured from outside, each on an X server of its own, all
 # at the same time: in play (a player pressing arrows and space), on the idle
 # title screen, and the yardstick, a bare loop that sleeps 40 ms 25 times a

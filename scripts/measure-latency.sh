@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Key press to screen, measured by the program itself (--measure-latency) on
 # an X server of its own: presses of the arrow keys on the title screen, each
 # of which moves the pointing hand, at random moments between two ticks.

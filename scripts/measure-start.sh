@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Exec to first picture: the game (through its --measure-latency report)
 # against a minimal Qt + SDL2_mixer window, by turns on one X server of their
 # own, each started RUNS times. Prints both medians and their ratio. Further

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window-pass benchmarks on an X server of their own, large enough for
 # the picture at scale 3, with the server's CPU time per pass beside each
 # (server_us) and a copy of the shown bytes as the yardstick (vs_memcpy).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the set-up scripts. Each phase is one line on stderr (stdout is
 # left to the program that is started at the end); the tools' own output goes
 # to a log, which is shown (its path and its last lines) only when the tool

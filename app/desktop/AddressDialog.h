@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The address of a web page that could not be handed to a browser, shown so
 // that the player can open it by hand: selectable, with a button that copies

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's additions around the game, in the main loop: pause (P, the
 // menu, focus loss), mute and volume (M, the menu), the window's scale and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a dialog opens over the main window: beside it when the screen has
 // room, so that the game picture stays in view, else centred over it.

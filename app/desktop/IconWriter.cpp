@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build step: writes the desktop icons, drawn from the embedded art, as
 // <folder>/<size>x<size>/apps/vindelkast.png.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The local table of the ten best games in the program: kept in the user's
 // data folder, offered a game once it is over, shown from the menu. Works

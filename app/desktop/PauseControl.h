@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pausing the game: P, the menu item, or the window losing the focus stop
 // the ticks, as an open dialog does; the picture stays, dimmed, with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the picture fills a window larger than it: at whole factors (the
 // default) or with the sharp fill. The choice is kept in the settings and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's icon, drawn from the game's own art: a ghost rising from a
 // box, in the play screen's colours. The running program and the build step

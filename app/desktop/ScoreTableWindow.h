@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The score table's dialogs on screen: the name after a game that entered,
 // the table itself, and the table's messages.

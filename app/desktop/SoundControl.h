@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Mute and volume: a volume in a few steps and a mute that silences without
 // stopping any sound early, so the game's timing never changes. Both are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu of the program's own additions, after the game's menus: pause,
 // sound, the window's scale and the local score table. Its items post their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the window opens: on the screen it was last on, at the same place,
 // if that screen is still there and the window still fits there (else

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hands web addresses to the desktop's opener (xdg-open), without waiting
 // for it: a browser started by it may run for as long as the player reads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the game keeps what it writes besides its settings (a local score
 // table, logs): the user's data folder, as the platform has it, in a folder

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Demos in the window. A game is recorded or replayed by standing between
 // the Game and its world: the world's ticks mark where one tick's keys end,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A signal to end (SIGTERM from a session's end or a service manager, SIGHUP
 // from a closed terminal, SIGINT from Ctrl-C) becomes an orderly quit: the

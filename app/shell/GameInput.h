@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keys the game reads: a key is down when it is down on any of the
 // sources (the keyboard, a gamepad), so both work at the same time and the

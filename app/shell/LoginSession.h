@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the login dialog needs of the program around it: the registration's
 // decisions, where to post, how to measure the machine, and what to do with

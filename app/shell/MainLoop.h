@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's one loop, on one thread: a game tick, a pass of the window,
 // the chosen menu command, the dialogs that were asked for, and F1.

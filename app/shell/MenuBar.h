@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu bar: Swedish popups, two spacers, and the English popup at its
 // end. Every item posts its command id to the main window; the main loop

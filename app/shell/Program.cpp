@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/shell/Program.h"
 
 #include "core/sound/SoundDevice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop program from its command line to its exit status. What the
 // game world needs of the program comes in as seams, so that the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two dialogs of a score registration: the prompt after a game that beat
 // the best score, and the login dialog that sends it. Both are modal and

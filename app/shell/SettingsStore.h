@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values that outlive a run: the accumulated play time, whether the rules
 // were shown once, the last login name, and the two web addresses. One

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings that the program's own additions keep, beside the game's
 // three: their names, and reading a number that may be absent.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The clock of the running program: a monotonic millisecond count that wraps
 // at 2^32, and a sleep that waits on the window system's events instead of

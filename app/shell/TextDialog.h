@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The modal dialog that shows the rules and about texts. Its caption has no
 // buttons and Escape does nothing: it closes through its OK button, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The addresses of the portal's pages and the sponsor's page, and the seam
 // that hands an address to the user's browser.

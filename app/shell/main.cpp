@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one place that names the game world: the program around it runs any
 // world through the Game.
 

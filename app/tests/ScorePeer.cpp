@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the portal in the end-to-end test: on 127.0.0.1 and a port
 // the system chose (written to a file), it reads each score post as the
 // portal does, keeps what it read, one line a post, and answers "0" for a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on its own X server, driven as a player would: the rules
 # at the first start, the title screen, a character chosen with the arrow
 # keys, space to start, a few steps, and Quit from the menu.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Without a display, or with a platform that does not exist, the program
 # says so in one line and ends with status 1 (it used to abort, status 134).
 # Usage: no_display.sh PROGRAM

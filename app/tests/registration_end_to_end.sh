@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A score registered end to end: the real program on its own X server, the
 # portal on loopback with a member registered through its page, a whole game
 # played from a key script to a game over with points, Ja/Yes to the prompt,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program's sound on SDL's disk driver, under an X server of its
 # own. The device opens only once the first picture is on the screen, so the
 # new game's sound, asked for while the title is being built, waits for it:

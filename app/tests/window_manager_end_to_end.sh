@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on its own 1024 x 768 X server with a window manager, as a
 # first-time player meets it: the rules at the first start beside a window
 # that already shows the title, F11 into full screen and Escape out of it,

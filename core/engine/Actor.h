@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Sprite that moves by a velocity, steps through its image set's frames at
 // a set pace and can blink. Animation and blinking count draws, not ticks,

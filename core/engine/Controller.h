@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-tick input state that the game rules read: fire and start held or
 // pressed at this poll, and the horizontal arrow that went down at it.

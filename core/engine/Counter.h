@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One integer stored with a bias of one: the number it stands for is
 // value - 1, and add(n) adds n - 1 (add(101) for 100 points, add(0) to take

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four directions, numbered as everywhere in the game: 0 right, 1 down,
 // 2 left, 3 up, clockwise. Stored as plain integers, so the names convert to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Game owns the current world and advances it at a fixed 25 ticks per
 // second, drawing only the ticks that had to wait for their due time.

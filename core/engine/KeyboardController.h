@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The arrow keys, space (fire) and Return (start). Several held arrow keys
 // are resolved by recency: the most recently pressed one still held gives

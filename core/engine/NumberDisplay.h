@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Counter that draws the number it stands for (value - 1, never below 0)
 // as a row of digit frames.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reference-counted, doubly linked object lists with one built-in cursor.
 // Inserting an object adds one to its listCount; the removal that brings the

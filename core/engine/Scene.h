@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The object lists of a game: the main list in depth order, which is
 // updated, stepped and drawn, and sixteen group lists over which the

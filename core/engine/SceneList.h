@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An object list with the passes of a scene: update, step, draw in list
 // order, insertion by depth and the collision test of one group against an

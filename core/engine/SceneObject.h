@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base of every thing that lives in a game: a removal flag, a position
 // whose third coordinate is the drawing depth, an age limit, a collision

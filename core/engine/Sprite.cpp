@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/engine/Sprite.h"
 
 #include "core/engine/TileMap.h"

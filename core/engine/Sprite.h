@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A scene object that shows one frame anchored at the frame's hot spot and
 // has an inclusive collision box. It never owns its frame or image set.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A grid of integer cells, drawn (when it has tiles) with the frame of each
 // cell's value. Its position is the scroll position: the map pixel shown at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads the colour table of an 8-bit BMP file held in memory: the file
 // header, the info header and the table, nothing of the picture itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a picture may have changed: a few rectangles, or the whole of it.
 // Kept small on purpose: rectangles that would cost little more drawn as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One 8-bit picture with its hot spot, collision box and transparency flag.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's lettering: the condensed 7-pixel capitals that its screens are
 // lettered in, as one-bit masks, so that text the program shows over the

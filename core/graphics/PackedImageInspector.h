@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A strict reading of a packed image container for tools: where the game's
 // ImageSet::load pads a damaged container with default frames and says

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes packed image containers by the rules that the stored game assets
 // follow, so that a written container matches them byte for byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A 256-entry logical palette of which entries 0 to 235 are shown.
 

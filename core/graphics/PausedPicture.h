@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture of a paused game: the last game picture dimmed, with a caption
 // in the game's lettering across its middle. Everything stays in the 8-bit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws a picture again only where it differs from the one before. While a
 // picture is recorded, each blit is kept as (frame, position) instead of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An 8-bit block of palette indices, row-major, top row first, with rows of
 // exactly `width` bytes. The common base of Frame and Surface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A rectangle of pixels, edges in whole pixels: left and top inside it,
 // right and bottom just outside, so that widths are differences and two

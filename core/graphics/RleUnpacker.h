@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Unpacks the run-length coded pixels of one packed record: an escape byte E,
 // then tokens until the frame is full. A byte other than E is one pixel; E,

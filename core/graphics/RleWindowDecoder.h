@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bulk of a record's tokens, decoded a window of 64 source bytes at a
 // time. A token-by-token loop waits for each token's first byte before it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's 320 x 400 picture together with the palette it is to be shown
 // with. The desktop window presents a Screen; the headless runner writes one

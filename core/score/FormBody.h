@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The url-encoded body of a registration: the form's fields in their order,
 // every value but the game number scrambled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the game and the portal's form handler must agree on to speak to each
 // other: the address and header of the post, the names and order of the form's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The facts about the machine and the program that a registration carries
 // besides the score: a crude speed figure, the processor family, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A score form as the server reads it: every field present once, unscrambled,
 // its numbers numbers, its texts within the form's limits, and the fields

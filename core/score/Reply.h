@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The portal's answer to a registration, and the result codes of an exchange
 // that brought no answer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record that carries one registration from the login dialog to the
 // portal and brings the portal's answer back. One lives for the whole run;

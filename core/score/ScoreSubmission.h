@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The decisions of a score registration, without any window: when a finished
 // game offers registration, when the login dialog may open and how it starts,

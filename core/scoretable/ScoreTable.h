@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ten best games played on this computer, best first. A game enters when
 // it scores more than nothing and beats the tenth; among equal scores the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound seam: what the sound device and effects need of an audio output.
 // The desktop program backs it with SDL2_mixer; tests with a recorder.

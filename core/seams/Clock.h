@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The clock seam: milliseconds in unsigned 32-bit arithmetic (the reading may
 // wrap past 2^32) and a way to wait. The desktop program backs it with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The key-state seam: whether a key is down right now. The desktop program
 // answers from the window's key events; tests from a script.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The numbers that name the game's assets: the ids the executable carries
 // them under, the names of their files under resources/ and assets/, and

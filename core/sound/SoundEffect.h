@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One short sound, loaded from a wave resource into a source voice and two
 // duplicates that take the plays in turn, so that a sound can overlap itself

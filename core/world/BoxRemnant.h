@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture of an opened box, left on its cell for 100 ticks or until a
 // sliding box comes to rest there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Cell arithmetic shared by everything that walks the 10 x 10 board of
 // 32-pixel cells, and the names of what the cells hold. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bonus item: 50 points when touched within 100 ticks of its release.
 

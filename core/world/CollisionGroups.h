@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The collision groups of the game's objects and the pairs that are tested:
 // a group is a bit of an object's collisionBits and one of the Scene's group

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drawing depths of the game's objects: larger is further back and drawn
 // first. Remnants and ghosts waiting to appear keep the depth every sprite

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One digit of the number, released by an opened box. It waits, spinning,
 // until the player touches it, and then lights the next place of the panel.

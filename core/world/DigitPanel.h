@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The six places of the number below the board, lit one by one as the
 // player takes digits. Held and drawn by the World, in no list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the objects of a running game reach of their World: the program's
 // objects (keyboard, pictures, sounds), the score, the digit panel, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The enemy. A ghost appears on a free cell (or at the box it came from),
 // blinks for 40 ticks, then walks the floor at 3 pixels per tick, turning

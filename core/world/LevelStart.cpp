@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level start: a fresh layout of the current level. The one place where
 // a level's difficulty is decided: one more box (up to 40) and one more
 // ghost for every level.

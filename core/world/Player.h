@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The character the user steers. It walks from cell centre to cell centre,
 // turns only at centres, and acts on the box in front of it with fire: a box

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The objects that outlive every World of a run: the sound device, the
 // keyboard, the eleven image sets and twelve sound effects, the play-time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The World's own pseudo-random numbers, 0 to 32 767. The sequence is the
 // classic linear congruential one, computed in 32-bit unsigned arithmetic,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/world/SlidingBox.h"
 
 #include "core/engine/TileMap.h"

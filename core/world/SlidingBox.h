@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A box that the player fired at. Pushed, it carries its cell's three values
 // across the board at 7 pixels per tick and writes them back where it stops;

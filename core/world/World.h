@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One game, from the title screen and the choice of character through the
 // levels and the screens between them to the game-over picture. The Game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The World's pictures: the title screen, the screen between levels, and
 // the play screen, with the game-over caption on top of it at the end.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The passes of Qt's event loop that the program runs by hand, counted. The
 // clock's wait for the next tick runs one every tick; the window's pump

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One score post to the portal over HTTP (or HTTPS), and its answer turned
 // into a result code. The exchange runs on the thread's event loop: the

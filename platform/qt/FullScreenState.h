@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // When the window is to be in full screen. The window's events only change
 // the wish; the next pump pass carries it out, so that an event handler never

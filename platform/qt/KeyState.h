@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The key state that the game reads, fed from the window's key events.
 // Presses and releases are counted per key, so that a key that Qt reports

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Measures how long a key press takes to show on the screen: from the key
 // event's time to the end of the repaint that first shows a picture drawn

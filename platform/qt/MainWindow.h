@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's one top-level window: it shows the game's Screen, keeps the
 // menu bar inside the window, turns window events into the state that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/PictureSurface.h"
 
 #include "platform/qt/SwappedPicture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture shown straight from our own buffers, in a window of its own
 // inside the view, without Qt's painting: no backing store to paint into

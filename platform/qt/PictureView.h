@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The client area of the main window: the game picture, centred on black at
 // the largest whole factor of device pixels that fits, never blurred; or, as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turning the 8-bit picture into true-colour pixels: each index through the
 // palette's colour table, each picture pixel a whole square of screen pixels.

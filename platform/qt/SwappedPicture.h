@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture shown from two buffers by turns: while the window system may
 // still be reading the buffer shown last, the next picture goes into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Window sizes for a chosen scale. The picture is shown at a whole factor of
 // device pixels; on a display scaled by a fraction (125 %, 150 %) the window

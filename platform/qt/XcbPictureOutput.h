@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two picture buffers of a window on an X server, and the way they are
 // shown: through shared memory where the server offers it (it reads the

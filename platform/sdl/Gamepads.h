@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Game controllers through SDL2's game controller support, as one more
 // source of key state beside the keyboard. Controllers may come and go while

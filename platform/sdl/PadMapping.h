@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a game controller's state means to the game: the d-pad and the left
 // stick walk, A fires, Start starts, Back asks for a new game. Plain data,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The audio seam on SDL2_mixer: only SDL's audio subsystem, one mixer channel
 // per voice, the waves converted to the mixer's format once, at load.

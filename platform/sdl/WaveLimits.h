@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The waves the SDL output converts: checked before anything is allocated,
 // because SDL's resampler trusts the rate it is given. A rate of 1 or 2 Hz

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Password hashing and checking off the server's thread. A full check costs
 // a third of a second of one core, and the HTTP server answers everything

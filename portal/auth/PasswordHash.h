@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Members' passwords are kept only as a salted PBKDF2-HMAC-SHA256 hash, in
 // one text record that names its own cost, so that records made with an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Counts events (failed logins, registrations, reset mails) per key (a
 // member, a client address) in a sliding window, and says how long a key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading an application/x-www-form-urlencoded body: the score form that the
 // game posts, and the forms of the portal's pages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The listening socket of the portal. Each connection is watched before the
 // HTTP server reads it: requests too big to buffer are refused with a short

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Follows the requests on one connection as their bytes arrive, only far
 // enough to know where each request ends, so that a request that is too big

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sends the portal's mail (password resets): through an operator's command
 // that reads a whole message on its standard input (sendmail -t, msmtp -t),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Building the portal's pages: escaping of everything that members typed,
 // the shared frame of every page, and texts in Swedish with English below.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules for what a member types at registration. The game's login
 // dialog takes at most 64 characters of user name and 16 of password, and

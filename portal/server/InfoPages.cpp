@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pages without forms of their own: the high-score table, help with
 // connecting the game, the new-version page, challenges and the sponsor.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Joining, and getting a new password: the pages with forms.
 
 #include "portal/auth/PasswordHash.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the portal's handlers need of a request, copied out of Qt's request
 // object, which the HTTP server reuses for the connection's next request.

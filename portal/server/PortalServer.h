@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The portal: the game's form handler at /r0003.asp, the home page with the
 // high-score table, member registration, password resets, and the help,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's form handler: one score per request, answered in the game's
 // reply format whatever happens.
 

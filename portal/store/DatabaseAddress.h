@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the portal keeps its data: an SQLite file, or a PostgreSQL server
 // named by a database URL.

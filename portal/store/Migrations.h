@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The schema, as a numbered list of steps. A database remembers which steps
 // it has had; opening it applies the missing ones in order, each in its own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The portal's data: members, registered scores, the best score of each
 // member and pending password resets, in SQLite or PostgreSQL through one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "portal/pages/Html.h"
 #include "portal/pages/MemberFields.h"
 

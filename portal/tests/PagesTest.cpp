@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The portal's pages over real HTTP: registration, password resets through
 // the outbox, the high-score table and the pages the game opens.
 

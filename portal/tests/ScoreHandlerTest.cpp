@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's form handler, over real HTTP on loopback.
 
 #include "core/score/FormEncoding.h"

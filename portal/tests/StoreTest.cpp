@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store's behaviour, the same on SQLite and on a real PostgreSQL server
 // that the test starts on loopback.
 

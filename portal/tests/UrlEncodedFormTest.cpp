@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "portal/form/UrlEncodedForm.h"
 
 #include "tests/support/CaseName.h"

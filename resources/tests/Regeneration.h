@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the checks that rebuild the assets share: a scratch folder for the
 // rebuild, and byte-for-byte comparisons against the committed and the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks of the game's packed images and palette bitmaps as the executable
 # embeds them, and that the committed files are what their sources under
 # assets/ make.

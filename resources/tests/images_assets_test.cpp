@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The packed images and palette bitmaps as the executable embeds them: the
 // frame counts, sizes and order the game relies on, the pixel values each
 // palette can show, and the colour tables of the three bitmaps.

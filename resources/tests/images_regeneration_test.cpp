@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The committed packed images and palette bitmaps are exactly what
 // scripts/build-images.sh makes from the sources under assets/: it is run
 // into a scratch folder, and every file is compared byte for byte with the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks of the game's waves as the executable embeds them, and that the
 # committed waves are what their descriptions under assets/sounds/ make.
 

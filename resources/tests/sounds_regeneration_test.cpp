@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The committed waves are exactly what scripts/build-sounds.sh makes from
 // their descriptions: it is run into a scratch folder and every wave is
 // compared byte for byte with the one in resources/waves and with the one

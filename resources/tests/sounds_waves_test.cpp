@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wave files as the executable carries them: the format the sound device
 // expects, the "LIST" chunks that four of them carry after their data, and
 // the qualities that make them pleasant in play (no clipping, no clicks,

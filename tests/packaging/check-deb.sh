@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the .deb of a build folder with CPack and checks it as a user's
 # machine would take it: the programs, manuals, desktop entry, icons and
 # AppStream metadata are in it and validate, nothing of the build is, and its

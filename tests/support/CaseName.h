@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Names for the cases of parameterised tests: CTest shows them, so they must
 // be short and the same from build to build (GoogleTest would otherwise print

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of every test program: the desktop pieces are tested without a
 // display and without a sound card, unless the environment says otherwise.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A manual page says what its program's --help says: the same options (and,
 # for a program with a "commands:" list, the same commands, each with the
 # options of its own --help), under the program's name and the page's

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every CTest name of the build is short and the same from build to build:
 # no value that GoogleTest printed as raw bytes (heap addresses included),
 # no printed parameter after a '#'.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that run the real program on an X server of their
 # own (the end-to-end tests and the latency measurement).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An 8-bit indexed drawing canvas with the few primitives the artwork needs.
 // Index 236 is "nothing here" everywhere, as in the game's frames.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two player characters, drawn as character art: the strong one broad,
 // bare-armed and booted; the quick one slim, in a tracksuit, cap and
 // trainers. Front and back views are drawn as a left half that is mirrored,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Palettes built from named colour ramps, so that the drawing code asks for
 // "wood, shade 5" rather than for raw indices.

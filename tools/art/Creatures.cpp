@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ghost: a round sheet ghost with a scalloped hem that ripples between
 // the two poses, and big eyes that look where it is going.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's lettering: a condensed 7-pixel capital font drawn for this game
 // (no outside font is used), rendered at any whole-pixel scale with fill

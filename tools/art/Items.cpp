@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Boxes, the digit sparkle, cherries, and the digits of the displays.
 
 #include "tools/art/Font.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Between levels: a night-blue page from the sponsor, the directory-enquiry
 // service "Nummerugglan" (the number owl) on 447 447, with its owl, the
 // level's slogan in the middle (drawn at (0, 60), 320 x 180) and the prompt

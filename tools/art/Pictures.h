@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every frame of the game's eleven packed image containers, drawn in the
 // colours of the palette that the game shows them with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The play screen: a stone floor under the board, and below it the panel
 // with the score, the tries, the digit panel's slot and the portrait bezel,
 // all laid out where the game draws its numbers and pictures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title screen: the game's name over a sunset sky, the two characters
 // on a stage where the marker points at them, and the prompt strip's band.
 // The marker bobs over x 120 and x 280 between rows 67 and 168, so the sky

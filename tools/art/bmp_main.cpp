@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vk-bmp OUT.bmp PALETTE.txt WIDTH HEIGHT SHOWN: writes a palette bitmap (an
 // 8-bit uncompressed BMP with a 256-entry colour table) from a palette
 // source. The game reads only its colour table; its picture is a swatch of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vk-art ASSETS_DIR: draws every frame of the game's packed image
 // containers as indexed PNGs (ASSETS_DIR/images/<id>/frame-NNN.png) and
 // writes the three palettes (ASSETS_DIR/palettes/<id>.txt). It is the source

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vk-sheet OUT.png [RESOURCES_DIR]: the contact sheet. It reads the packed
 // images and palette bitmaps as the game does (default: resources/), draws
 // the title, between-levels, play and game-over screens the way the game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build-time tool: writes a C++ source file that holds the bytes of every
 // asset under resources/ and a table to find them by kind and id.
 //

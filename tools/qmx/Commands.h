@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The qmx commands, callable in-process (the tests do) with the words of the
 // command line after "qmx" and the streams to report to. Each returns the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/graphics/PackedImageInspector.h"
 
 #include "tools/qmx/Commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // 8-bit indexed PNG files, read and written with libpng so that the pixel
 // values stay the palette indices they are (image libraries that convert

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qmx: the packed image tool. See 'qmx --help'.
 
 #include "tools/qmx/Commands.h"

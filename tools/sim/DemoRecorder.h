@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Records the games played in the window as key scripts that the headless
 // runner replays tick for tick: the clock reading each game was built (and

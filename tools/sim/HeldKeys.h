@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keys held at this tick, as letters of the input format: R D L U F S N
 // (right, down, left, up, fire, start, new game).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A recorded or written key script: lines "TICK KEYS", each holding its
 // keys from that tick until the next line. Comments start with '#'; two of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A restless player: arrows and fire most of the time, start now and then,
 // a new game rarely. Its own generator, so a bot seed replays the same run.

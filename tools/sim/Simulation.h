@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headless run: the real Game and World on a virtual clock, fed by a key
 // script or the random bot, traced tick by tick.

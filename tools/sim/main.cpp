@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vindelkast-sim: the real game core run headless, for tests, demos, bots
 // and benchmarks.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A sound as its text description gives it: a few settings for the whole
 // sound and a list of voices that are mixed together. The format is

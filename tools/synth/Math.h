@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The few transcendental functions the synthesiser needs, written out with
 // plain IEEE arithmetic so that a rebuild gives the same bytes with any C

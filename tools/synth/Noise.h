@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The synthesiser's own noise source: a 32-bit xorshift generator, so that
 // noise is the same on every machine and never depends on the C library.

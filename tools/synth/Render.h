@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns a description into samples: every voice is rendered and mixed, the
 // mix is faded in and out and scaled to its peak level, then stored as

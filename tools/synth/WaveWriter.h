@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes 8-bit mono PCM as a RIFF WAVE file: "fmt " (16 bytes), "data" and,
 // when asked, a "LIST" chunk of type "INFO" after the data.

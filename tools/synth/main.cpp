@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build-time tool: turns a sound's text description into a wave file.
 //
 //   vk_synth INPUT.txt OUTPUT.wav

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The additions in the running loop: keys and menu items of the View menu,
 // and the window's state, with a world that only counts its ticks.
 

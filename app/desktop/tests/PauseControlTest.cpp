@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pausing stops the ticks like an open dialog, shows the dimmed picture,
 // holds the sounds, and on going on drops the ticks that fell due.
 

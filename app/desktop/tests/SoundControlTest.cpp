@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/desktop/SoundControl.h"
 
 #include "app/shell/SettingsStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/shell/RegistrationDialogs.h"
 
 #include "core/score/ReceivedForm.h"

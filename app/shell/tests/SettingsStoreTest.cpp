@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/shell/SettingsStore.h"
 
 #include "platform/qt/testing/QtTestApp.h"

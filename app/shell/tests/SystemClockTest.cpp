@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's clock: its sleep waits on the window system's events, so it
 // must neither end early when events come nor leave them waiting.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An in-memory ResourceSource for tests: resources are added by kind and id
 // and served from the bytes this source keeps.

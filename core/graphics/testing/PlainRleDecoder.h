@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The token rules of a packed record, one byte at a time and nothing
 // clever: what the unpacker's fast paths are compared with, in the tests

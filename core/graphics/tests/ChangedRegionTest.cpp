@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ChangedRegion: few rectangles that hold everything added, within the picture.
 
 #include "core/graphics/ChangedRegion.h"

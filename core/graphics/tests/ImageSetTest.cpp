@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frames and image sets: loading, damaged containers, boxes and selection.
 
 #include "core/graphics/ImageSet.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strict reading of containers that the tools report damage with.
 
 #include "core/graphics/PackedImageInspector.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The packed record format: the reader, the unpacker and the writing rules.
 
 #include "core/graphics/ByteReader.h"

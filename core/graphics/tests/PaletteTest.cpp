@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Palettes: the default ramp, gradients and colour tables of 8-bit bitmaps.
 
 #include "core/graphics/Palette.h"

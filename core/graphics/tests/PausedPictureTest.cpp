@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The paused game's picture: dimmed through the game's own palette, a caption
 // on top, and the game's pixels put back when play goes on.
 

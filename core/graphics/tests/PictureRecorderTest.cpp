@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures drawn again only where they changed: after every picture the
 // Screen must hold exactly what drawing the same blits from scratch gives,
 // and every pixel that changed must lie in the region the Screen reports.

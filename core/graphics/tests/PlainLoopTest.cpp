@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The unpacker, the box scan and the transparent blit work several pixels a
 // step; each is checked here against the plain pixel-by-pixel rule on many
 // random inputs, sized so that every word and tail boundary is crossed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The unpacker decodes most tokens a window at a time and finishes near the
 // ends of its buffers token by token. Both are compared here with the plain
 // token rules over many random token streams and the cases where a fast

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Surface::blit: clipping to the surface and the transparent index.
 
 #include "core/graphics/Frame.h"

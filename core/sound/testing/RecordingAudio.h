@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An audio output for tests: it plays nothing and remembers everything.
 // A voice "sounds" until the test calls finishAll().

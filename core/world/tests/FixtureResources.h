@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small stand-ins for the game's pictures and sounds: every frame has the
 // size and the transparent parts that the game relies on, filled with a

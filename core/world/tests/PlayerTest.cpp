@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/world/BoxRemnant.h"
 #include "core/world/Cherry.h"
 #include "core/world/Digit.h"

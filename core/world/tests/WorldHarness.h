@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One game driven the way the program drives it: a Game on a virtual clock
 // (every tick but the first drawn) into a Screen, with scripted keys, the

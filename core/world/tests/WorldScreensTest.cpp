@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/engine/Actor.h"
 #include "core/engine/NumberDisplay.h"
 #include "core/world/tests/WorldHarness.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A server of the test's own on 127.0.0.1 and a port the system chose: it
 // reads one HTTP request at a time and answers as the test tells it, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The QApplication that widget tests need, made once for the test program.
 // The tests run on Qt's offscreen platform (set by the test registration).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture on a real X server, read back from the server's screen as a
 // screenshot sees it: shown straight from our buffers, after being covered,
 // and through Qt's painting when that is chosen. Run by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/FormExchange.h"
 
 #include "core/score/FormBody.h"

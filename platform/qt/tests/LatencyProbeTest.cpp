@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key-to-screen measurement: which repaint ends a measurement, and which
 // time a key press is taken at.
 

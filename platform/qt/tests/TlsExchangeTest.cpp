@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exchange over TLS against a loopback server with a certificate made for
 // the test: one the system does not trust is a failure, never ignored; one it
 // trusts carries the post.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/WindowScale.h"
 
 #include "platform/qt/Presentation.h"

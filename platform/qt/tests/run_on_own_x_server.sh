@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program on an X server of its own; with --without-shared-memory
 # on one that lacks the shared-memory extension, as a remote server does.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real SDL controller: SDL's virtual joystick, plugged in and pulled out.
 
 #include "platform/sdl/Gamepads.h"

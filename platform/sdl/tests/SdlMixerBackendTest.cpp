@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs on SDL's dummy audio driver, which consumes the mix at the real rate:
 // a sound of a second sounds for a second.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The portal as a player meets it: headless Chromium registers a member
 through /registrera/, the game's own exchange code registers a score for that
 member, and the home page then shows it, the member's name as text however

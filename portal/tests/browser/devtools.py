@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A small driver for headless Chromium over its DevTools protocol, with the
 standard library only: the browser is started in a scratch profile with a
 debugging port of the system's choosing, and pages are driven by commands

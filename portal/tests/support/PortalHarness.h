@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the portal's tests share: a Qt application object, an event loop that
 // runs until something has happened, a raw HTTP client on loopback that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A throw-away PostgreSQL server for tests and benchmarks: initdb and pg_ctl
 // in a scratch folder, listening on a free loopback port, stopped again at

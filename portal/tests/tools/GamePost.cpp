@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vk-portal-game-post: registers one score with a portal the way the game
 // does, through the game's own form and exchange code, for the tests that
 // drive the portal from outside.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The generator is the source of the pictures: what it draws must be exactly
 # the committed frames and palettes under assets/.
 #   generates_assets.sh VK_ART ASSETS_DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A disk that is full after `bytes`: while it lives, no file of this process
 // may grow beyond that size, and a write past it fails (EFBIG) as it would

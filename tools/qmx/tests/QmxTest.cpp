@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The qmx commands, run in-process on files in a scratch folder.
 
 #include "core/graphics/BitmapColourTable.h"

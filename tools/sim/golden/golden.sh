@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Replays the golden demos with vindelkast-sim and compares each game's last
 # state and the digest of its per-tick trace with the expected files beside
 # the key script. Any difference in rules, timing, points or sounds shows up

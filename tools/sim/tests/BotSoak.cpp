@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long game of the random bot with the memory of the process sampled as it
 // runs: after a warm-up, while the allocator settles, the heap in use must
 // stay within one megabyte. A leak of a few bytes a tick shows over millions

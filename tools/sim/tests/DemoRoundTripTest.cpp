@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game recorded as the window records it (real time, so ticks that are
 // late and not drawn, and a dialog's hold) replays in the headless runner to
 // the same last state.

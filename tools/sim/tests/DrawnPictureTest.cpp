@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's pictures drawn again only where they changed, over whole games
 // of the random bot (title, levels, play, game over, new games, a pause),
 // compared tick by tick with the same game drawn whole on every tick.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/sim/Simulation.h"
 
 #include "tools/output/testing/FileSizeLimit.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The golden-demo checker itself: a changed expected state or trace digest
 # fails the check, and --update writes back exactly what a clean run expects.
 #   golden_selftest.sh SIM GOLDEN_FOLDER
