@@ -6,14 +6,13 @@
 // vs_memcpy at most 3. The picture is drawn again only where it changed;
 // `redrawn` is the share of it that was.
 
+#include "core/demo/HeldKeys.h"
 #include "core/engine/Game.h"
 #include "core/engine/NumberDisplay.h"
 #include "core/graphics/Screen.h"
 #include "core/seams/Clock.h"
 #include "core/world/ProgramObjects.h"
 #include "core/world/World.h"
-
-#include "tools/sim/HeldKeys.h"
 
 #include "benchmarks/Yardstick.h"
 #include "resources/EmbeddedResources.h"
@@ -39,7 +38,7 @@ public:
                                       [this](Game& g) { return std::make_unique<World>(g, screen, clock, objects); });
         game->tick();                                // the title screen
         world().levelDisplay().set(levelNumber + 1); // counters hold the shown value plus one
-        keys.set(sim::keyBit(Key::Space));
+        keys.set(demo::keyBit(Key::Space));
         game->tick();
         keys.set(0);
         for (int k = 0; k < 3; ++k)
@@ -62,7 +61,7 @@ public:
     Screen screen;
 
 private:
-    sim::HeldKeys keys;
+    demo::HeldKeys keys;
     ProgramObjects objects{embeddedResourceSource()};
     VirtualClock clock{1000};
     std::unique_ptr<Game> game;

@@ -2,9 +2,10 @@
 // The headless runner's key script, and the command lines of the runner and
 // of the program: the input is split into arguments at line ends.
 
+#include "core/demo/InputScript.h"
+
 #include "app/shell/CommandLine.h"
 
-#include "tools/sim/InputScript.h"
 #include "tools/sim/SimOptions.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::istringstream in(text);
     std::string error;
-    if (std::optional<vk::sim::InputScript> script = vk::sim::InputScript::parse(in, error)) {
+    if (std::optional<vk::demo::InputScript> script = vk::demo::InputScript::parse(in, error)) {
         // Ticks are asked for in order, past the last line and around it.
         const std::uint64_t last = script->lastTick();
         if (last >= vk::sim::maxTicks)

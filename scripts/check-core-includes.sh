@@ -12,13 +12,13 @@ found=0
 
 # The standard library as the core uses it, plus the few POSIX and compiler
 # headers that the file-writing and the vector decoder need.
-std_headers='algorithm|array|atomic|bit|cassert|cctype|cerrno|charconv|chrono|climits|cmath|compare|concepts|cstddef'
+std_headers='algorithm|array|atomic|bit|cassert|cctype|cerrno|charconv|chrono|climits|cmath|compare|concepts|csignal|cstddef'
 std_headers+='|cstdint|cstdio|cstdlib|cstring|ctime|deque|exception|filesystem|fstream|functional|initializer_list'
 std_headers+='|ios|iomanip|iosfwd|iostream|istream|iterator|limits|list|map|memory|new|numeric|optional|ostream'
 std_headers+='|random|ranges|set|span|sstream|stdexcept|string|string_view|system_error|thread|tuple|type_traits'
 std_headers+='|unordered_map|unordered_set|utility|variant|vector'
 posix_headers='unistd\.h|fcntl\.h|sys/stat\.h|sys/types\.h|emmintrin\.h'
-test_headers='gtest/gtest\.h|gmock/gmock\.h|benchmark/benchmark\.h'
+test_headers='gtest/gtest\.h|gmock/gmock\.h|benchmark/benchmark\.h|sys/resource\.h'
 
 while IFS= read -r -d '' file; do
   in_tests=0

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/shell/Program.h"
 
+#include "core/demo/DemoWorlds.h"
 #include "core/sound/SoundDevice.h"
 
 #include "platform/qt/LatencyProbe.h"
@@ -18,7 +19,6 @@
 #include "app/desktop/WindowMemory.h"
 #include "app/shell/BrowserLauncher.h"
 #include "app/shell/CommandLine.h"
-#include "app/shell/DemoWorlds.h"
 #include "app/shell/EndSignals.h"
 #include "app/shell/GameInput.h"
 #include "app/shell/MainLoop.h"
@@ -198,12 +198,12 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
     window.create();
 
     // A demo to play back: its keys instead of the player's, from its seed.
-    std::optional<sim::InputScript> demo;
+    std::optional<demo::InputScript> demo;
     if (!options.playDemoPath.empty()) {
         std::ifstream in(options.playDemoPath);
         std::string error = "cannot be read";
         if (in)
-            demo = sim::InputScript::parse(in, error);
+            demo = demo::InputScript::parse(in, error);
         if (!demo) {
             std::fprintf(stderr, "vindelkast: %s: %s\n", options.playDemoPath.c_str(), error.c_str());
             return commandLineErrorStatus;
@@ -219,8 +219,8 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
     GameInput input;
     input.addSource(&window.keys());
     std::optional<Gamepads> pads;
-    sim::HeldKeys demoKeys;
-    std::optional<sim::DemoRecorder> recorder;
+    demo::HeldKeys demoKeys;
+    std::optional<demo::DemoRecorder> recorder;
     if (!options.recordPath.empty())
         recorder.emplace(input, options.recordPath);
     const KeySource* gameKeys = demo ? static_cast<const KeySource*>(&demoKeys)
@@ -230,7 +230,7 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
         seams.setKeySource(gameKeys);
     // A World seeds its random numbers from its first clock reading; that
     // reading is what a recorded game keeps.
-    sim::SeedWatchingClock worldClock(clock);
+    demo::SeedWatchingClock worldClock(clock);
     bool demoPlayed = false;
 
     int status = EXIT_SUCCESS;

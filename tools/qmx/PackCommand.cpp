@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/files/OutputFile.h"
 #include "core/graphics/PackedImageWriter.h"
 
-#include "tools/output/OutputFile.h"
 #include "tools/qmx/Commands.h"
 #include "tools/qmx/PngFile.h"
 

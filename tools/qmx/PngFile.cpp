@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/qmx/PngFile.h"
 
-#include "tools/output/OutputFile.h"
+#include "core/files/OutputFile.h"
 
 #include <png.h>
 

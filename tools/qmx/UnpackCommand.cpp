@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/files/OutputFile.h"
 #include "core/graphics/BitmapColourTable.h"
 #include "core/graphics/Frame.h"
 #include "core/graphics/PackedImageInspector.h"
 #include "core/graphics/Palette.h"
 
-#include "tools/output/OutputFile.h"
 #include "tools/qmx/Commands.h"
 #include "tools/qmx/PngFile.h"
 

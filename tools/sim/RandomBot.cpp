@@ -3,26 +3,26 @@
 
 namespace vk::sim {
 
-KeyMask RandomBot::nextKeys()
+demo::KeyMask RandomBot::nextKeys()
 {
     // Arrows change every few ticks, and mostly to another arrow.
     if (chance(150)) {
         const std::int32_t pick = random.below(6);
         static constexpr Key arrows[] = {Key::Right, Key::Down, Key::Left, Key::Up};
-        arrow = pick < 4 ? keyBit(arrows[pick]) : KeyMask{0};
+        arrow = pick < 4 ? demo::keyBit(arrows[pick]) : demo::KeyMask{0};
     }
     // Fire is tapped often, so that boxes get pushed and hit.
     fire = fire ? !chance(500) : chance(200);
     start = start ? !chance(700) : chance(8);
     newGame = newGame ? false : chance(1) && random.below(10) == 0;
 
-    KeyMask keys = arrow;
+    demo::KeyMask keys = arrow;
     if (fire)
-        keys = static_cast<KeyMask>(keys | keyBit(Key::Space));
+        keys = static_cast<demo::KeyMask>(keys | demo::keyBit(Key::Space));
     if (start)
-        keys = static_cast<KeyMask>(keys | keyBit(Key::Return));
+        keys = static_cast<demo::KeyMask>(keys | demo::keyBit(Key::Return));
     if (newGame)
-        keys = static_cast<KeyMask>(keys | keyBit(Key::F1));
+        keys = static_cast<demo::KeyMask>(keys | demo::keyBit(Key::F1));
     return keys;
 }
 

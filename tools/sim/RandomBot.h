@@ -3,9 +3,8 @@
 // A restless player: arrows and fire most of the time, start now and then,
 // a new game rarely. Its own generator, so a bot seed replays the same run.
 
+#include "core/demo/HeldKeys.h"
 #include "core/world/Random.h"
-
-#include "tools/sim/HeldKeys.h"
 
 #include <cstdint>
 
@@ -16,13 +15,13 @@ public:
     explicit RandomBot(std::uint32_t seed) : random(seed) {}
 
     // The keys to hold at the next tick.
-    KeyMask nextKeys();
+    demo::KeyMask nextKeys();
 
 private:
     bool chance(std::int32_t inThousand) { return random.below(1000) < inThousand; }
 
     Random random;
-    KeyMask arrow = 0;
+    demo::KeyMask arrow = 0;
     bool fire = false;
     bool start = false;
     bool newGame = false;

@@ -2,6 +2,8 @@
 #pragma once
 // The command line of vindelkast-sim.
 
+#include "core/demo/InputScript.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,9 +27,8 @@ struct SimOptions {
 };
 
 inline constexpr std::uint64_t defaultTicks = 1000;
-// About 23 days of play at 25 ticks a second, and some hours of running: a
-// longer run is a mistyped number rather than a wish.
-inline constexpr std::uint64_t maxTicks = 50'000'000;
+// A run reaches no further than a key script may.
+inline constexpr std::uint64_t maxTicks = demo::maxTicks;
 
 // The options, or nothing with `error` saying which argument is wrong.
 std::optional<SimOptions> parseOptions(int argc, const char* const* argv, std::string& error);

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/sim/Simulation.h"
 
+#include "core/demo/HeldKeys.h"
+#include "core/demo/InputScript.h"
 #include "core/engine/Game.h"
 #include "core/engine/KeyboardController.h"
+#include "core/files/OutputFile.h"
 #include "core/graphics/Screen.h"
 #include "core/sound/SoundDevice.h"
 #include "core/world/ProgramObjects.h"
 #include "core/world/World.h"
 
-#include "tools/output/OutputFile.h"
 #include "tools/qmx/PngFile.h"
-#include "tools/sim/HeldKeys.h"
-#include "tools/sim/InputScript.h"
 #include "tools/sim/RandomBot.h"
 #include "tools/sim/TraceLine.h"
 
@@ -58,7 +58,7 @@ bool writeFrame(const std::string& path, const Screen& screen, std::ostream& err
 
 int runSimulation(const SimOptions& options, std::ostream& errors, Drawing drawing)
 {
-    std::optional<InputScript> script;
+    std::optional<demo::InputScript> script;
     if (!options.inputPath.empty()) {
         std::ifstream in(options.inputPath);
         if (!in) {
@@ -66,7 +66,7 @@ int runSimulation(const SimOptions& options, std::ostream& errors, Drawing drawi
             return 2;
         }
         std::string error;
-        script = InputScript::parse(in, error);
+        script = demo::InputScript::parse(in, error);
         if (!script) {
             errors << "vindelkast-sim: " << options.inputPath << ": " << error << '\n';
             return 2;
@@ -82,7 +82,7 @@ int runSimulation(const SimOptions& options, std::ostream& errors, Drawing drawi
     const std::uint64_t ticks = options.ticks ? *options.ticks : script ? script->lastTick() + 1 : defaultTicks;
 
     Screen screen;
-    HeldKeys keys;
+    demo::HeldKeys keys;
     std::vector<int> sounds;
     ProgramObjects objects(embeddedResourceSource());
     objects.keyboard().setKeySource(&keys);

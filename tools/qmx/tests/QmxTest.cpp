@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The qmx commands, run in-process on files in a scratch folder.
 
+#include "core/files/testing/FileSizeLimit.h"
 #include "core/graphics/BitmapColourTable.h"
 #include "core/graphics/PackedImageWriter.h"
 
-#include "tools/output/testing/FileSizeLimit.h"
 #include "tools/qmx/Commands.h"
 #include "tools/qmx/PngFile.h"
 

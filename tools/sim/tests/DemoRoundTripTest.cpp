@@ -3,13 +3,13 @@
 // late and not drawn, and a dialog's hold) replays in the headless runner to
 // the same last state.
 
+#include "core/demo/DemoRecorder.h"
+#include "core/demo/InputScript.h"
 #include "core/engine/Game.h"
 #include "core/graphics/Screen.h"
 #include "core/world/ProgramObjects.h"
 #include "core/world/World.h"
 
-#include "tools/sim/DemoRecorder.h"
-#include "tools/sim/InputScript.h"
 #include "tools/sim/Simulation.h"
 #include "tools/sim/TraceLine.h"
 
@@ -64,22 +64,22 @@ TEST_F(DemoRoundTrip, AGameRecordedInRealTimeReplaysToTheSameState)
 {
     std::ifstream golden(std::string(VK_GOLDEN_DIR) + "/complete-level-1.keys");
     std::string error;
-    std::optional<InputScript> played = InputScript::parse(golden, error);
+    std::optional<demo::InputScript> played = demo::InputScript::parse(golden, error);
     ASSERT_TRUE(played) << error;
 
-    const fs::path demo = dir / "game.keys";
+    const fs::path demoPath = dir / "game.keys";
     constexpr std::uint64_t ticks = 792;
     constexpr std::uint64_t dialogAfter = 700;
     std::string recordedEnd;
     int drawn = 0;
     {
         Screen screen;
-        HeldKeys keys;
-        DemoRecorder recorder(keys, demo);
+        demo::HeldKeys keys;
+        demo::DemoRecorder recorder(keys, demoPath);
         ProgramObjects objects(embeddedResourceSource());
         objects.keyboard().setKeySource(&recorder);
         UnevenClock real(3); // the seed the script was made for
-        SeedWatchingClock clock(real);
+        demo::SeedWatchingClock clock(real);
         Game game(real, [&](Game& g) {
             clock.watch();
             auto world = std::make_unique<World>(g, screen, clock, objects);
@@ -107,12 +107,12 @@ TEST_F(DemoRoundTrip, AGameRecordedInRealTimeReplaysToTheSameState)
     // The recording's clock really skipped pictures.
     EXPECT_LT(drawn, static_cast<int>(ticks) - 20);
 
-    const std::string text = readAll(demo);
+    const std::string text = readAll(demoPath);
     EXPECT_NE(text.find("# seed: 3\n"), std::string::npos);
     EXPECT_NE(text.find("# hold: 700 3\n"), std::string::npos);
 
     SimOptions options;
-    options.inputPath = demo.string();
+    options.inputPath = demoPath.string();
     options.dumpPath = (dir / "replay.json").string();
     std::ostringstream errors;
     ASSERT_EQ(runSimulation(options, errors), 0) << errors.str();
@@ -128,22 +128,22 @@ TEST(DemoRecorder, WritesOneFilePerGameWithTheirOwnSeeds)
 {
     const fs::path dir = fs::temp_directory_path() / ("vk-demos-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    HeldKeys keys;
+    demo::HeldKeys keys;
     {
-        DemoRecorder recorder(keys, dir / "run.keys");
+        demo::DemoRecorder recorder(keys, dir / "run.keys");
         recorder.gameBuilt(10);
-        keys.set(keyBit(Key::Right));
+        keys.set(demo::keyBit(Key::Right));
         (void)recorder.isDown(Key::Right);
         recorder.tickRan();
         recorder.tickRan(); // nobody asked: no key seen
         recorder.gameBuilt(99);
-        keys.set(keyBit(Key::F1));
+        keys.set(demo::keyBit(Key::F1));
         (void)recorder.isDown(Key::F1);
         recorder.tickRan();
     }
     EXPECT_EQ(readAll(dir / "run.keys").substr(readAll(dir / "run.keys").find("# seed")), "# seed: 10\n0 R\n1 -\n");
     EXPECT_EQ(readAll(dir / "run-2.keys").substr(readAll(dir / "run-2.keys").find("# seed")), "# seed: 99\n0 -\n");
-    EXPECT_EQ(DemoRecorder::pathFor("a/b.txt", 3), fs::path("a/b-3.txt"));
+    EXPECT_EQ(demo::DemoRecorder::pathFor("a/b.txt", 3), fs::path("a/b-3.txt"));
     fs::remove_all(dir);
 }
 
@@ -151,13 +151,13 @@ TEST(InputScriptDirectives, SeedAndHoldsAreReadFromTheirComments)
 {
     std::istringstream in("# seed: 42\n# a note: 7\n0 R\n# hold: 0 3\n# hold: x y\n5 -\n");
     std::string error;
-    const auto script = InputScript::parse(in, error);
+    const auto script = demo::InputScript::parse(in, error);
     ASSERT_TRUE(script) << error;
     EXPECT_EQ(script->seed(), 42u);
     EXPECT_EQ(script->holdAfter(0), 3u);
     EXPECT_EQ(script->holdAfter(5), 0u);
     std::istringstream plain("0 R\n");
-    EXPECT_EQ(InputScript::parse(plain, error)->seed(), std::nullopt);
+    EXPECT_EQ(demo::InputScript::parse(plain, error)->seed(), std::nullopt);
 }
 
 } // namespace

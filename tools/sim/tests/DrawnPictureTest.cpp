@@ -3,6 +3,7 @@
 // of the random bot (title, levels, play, game over, new games, a pause),
 // compared tick by tick with the same game drawn whole on every tick.
 
+#include "core/demo/HeldKeys.h"
 #include "core/engine/Game.h"
 #include "core/graphics/PausedPicture.h"
 #include "core/graphics/Screen.h"
@@ -10,7 +11,6 @@
 #include "core/world/ProgramObjects.h"
 #include "core/world/World.h"
 
-#include "tools/sim/HeldKeys.h"
 #include "tools/sim/RandomBot.h"
 
 #include "resources/EmbeddedResources.h"
@@ -48,7 +48,7 @@ public:
     Screen screen;
 
 private:
-    HeldKeys keys;
+    demo::HeldKeys keys;
     RandomBot bot;
     ProgramObjects objects{embeddedResourceSource()};
     VirtualClock clock;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/sim/Simulation.h"
 
-#include "tools/output/testing/FileSizeLimit.h"
+#include "core/files/testing/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 

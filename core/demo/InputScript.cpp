@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/sim/InputScript.h"
-
-#include "tools/sim/SimOptions.h"
+#include "core/demo/InputScript.h"
 
 #include <charconv>
 #include <sstream>
 
-namespace vk::sim {
+namespace vk::demo {
 
 namespace {
 
@@ -135,4 +133,4 @@ KeyMask InputScript::keysAt(std::uint64_t tick)
     return current;
 }
 
-} // namespace vk::sim
+} // namespace vk::demo

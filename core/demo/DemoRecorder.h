@@ -9,17 +9,16 @@
 // One file per game: the first game goes to the path given, later ones to
 // the path with -2, -3, ... before its extension.
 
+#include "core/demo/HeldKeys.h"
 #include "core/seams/Clock.h"
 #include "core/seams/KeySource.h"
-
-#include "tools/sim/HeldKeys.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
-namespace vk::sim {
+namespace vk::demo {
 
 class DemoRecorder final : public KeySource {
 public:
@@ -85,4 +84,4 @@ private:
     std::optional<std::uint32_t> caught;
 };
 
-} // namespace vk::sim
+} // namespace vk::demo

@@ -7,7 +7,7 @@
 //   # hold: TICK N     after that tick the game stood still for N ticks (a
 //                      dialog was open)
 
-#include "tools/sim/HeldKeys.h"
+#include "core/demo/HeldKeys.h"
 
 #include <cstdint>
 #include <istream>
@@ -17,7 +17,11 @@
 #include <utility>
 #include <vector>
 
-namespace vk::sim {
+namespace vk::demo {
+
+// About 23 days of play at 25 ticks a second, and some hours of running: a
+// longer run is a mistyped number rather than a wish.
+inline constexpr std::uint64_t maxTicks = 50'000'000;
 
 struct ScriptLine {
     std::uint64_t tick = 0;
@@ -50,4 +54,4 @@ private:
     KeyMask current = 0;
 };
 
-} // namespace vk::sim
+} // namespace vk::demo

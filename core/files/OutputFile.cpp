@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/output/OutputFile.h"
+#include "core/files/OutputFile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/sim/InputScript.h"
-
-#include "tools/sim/SimOptions.h"
+#include "core/demo/InputScript.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-namespace vk::sim {
+namespace vk::demo {
 namespace {
 
 std::optional<InputScript> parse(const std::string& text, std::string& error)
@@ -74,4 +72,4 @@ TEST(InputScript, TheLastTickARunCanReachIsAccepted)
 }
 
 } // namespace
-} // namespace vk::sim
+} // namespace vk::demo

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace vk::sim {
+namespace vk::demo {
 
 using KeyMask = std::uint8_t;
 
@@ -30,4 +30,4 @@ private:
     KeyMask mask = 0;
 };
 
-} // namespace vk::sim
+} // namespace vk::demo

@@ -5,10 +5,9 @@
 // and the holds that the program puts on the world from outside (a dialog's)
 // are what a replay must put on it too. The rules never know.
 
+#include "core/demo/DemoRecorder.h"
+#include "core/demo/InputScript.h"
 #include "core/engine/Game.h"
-
-#include "tools/sim/DemoRecorder.h"
-#include "tools/sim/InputScript.h"
 
 #include <memory>
 
@@ -40,7 +39,7 @@ protected:
 // Tells the recorder where each tick ends and which holds came from outside.
 class RecordedWorld final : public ForwardingWorld {
 public:
-    RecordedWorld(std::unique_ptr<TickedWorld> world, sim::DemoRecorder& recorder)
+    RecordedWorld(std::unique_ptr<TickedWorld> world, demo::DemoRecorder& recorder)
         : ForwardingWorld(std::move(world)), demo(recorder)
     {}
     ~RecordedWorld() override { endTick(); }
@@ -67,7 +66,7 @@ private:
         tickOpen = false;
     }
 
-    sim::DemoRecorder& demo;
+    demo::DemoRecorder& demo;
     bool tickOpen = false;
 };
 
@@ -75,7 +74,7 @@ private:
 class ReplayedWorld final : public ForwardingWorld {
 public:
     // `keys` is what the game reads; `script` outlives the world.
-    ReplayedWorld(std::unique_ptr<TickedWorld> world, sim::InputScript& played, sim::HeldKeys& keys)
+    ReplayedWorld(std::unique_ptr<TickedWorld> world, demo::InputScript& played, demo::HeldKeys& keys)
         : ForwardingWorld(std::move(world)), script(played), held(keys)
     {}
     void preTick() override
@@ -84,15 +83,15 @@ public:
             if (const std::uint32_t n = script.holdAfter(tick - 1); n > 0)
                 inner->hold(n);
         // After its last line the demo lets go of every key.
-        held.set(tick <= script.lastTick() ? script.keysAt(tick) : sim::KeyMask{0});
+        held.set(tick <= script.lastTick() ? script.keysAt(tick) : demo::KeyMask{0});
         ++tick;
         inner->preTick();
     }
     bool isOver() const { return tick > script.lastTick(); }
 
 private:
-    sim::InputScript& script;
-    sim::HeldKeys& held;
+    demo::InputScript& script;
+    demo::HeldKeys& held;
     std::uint64_t tick = 0;
 };
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/sim/DemoRecorder.h"
+#include "core/demo/DemoRecorder.h"
 
 #include <fstream>
 
-namespace vk::sim {
+namespace vk::demo {
 
 DemoRecorder::DemoRecorder(const KeySource& keys, std::filesystem::path path) : source(keys), firstPath(std::move(path))
 {}
@@ -81,4 +81,4 @@ std::filesystem::path DemoRecorder::pathFor(const std::filesystem::path& first, 
     return p;
 }
 
-} // namespace vk::sim
+} // namespace vk::demo
