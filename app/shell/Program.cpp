@@ -240,12 +240,12 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
             auto world = seams.makeWorld(g, window.screen(), worldClock);
             if (recorder) {
                 recorder->gameBuilt(worldClock.seen().value_or(clock.now()));
-                return std::make_unique<RecordedWorld>(std::move(world), *recorder);
+                return std::make_unique<demo::RecordedWorld>(std::move(world), *recorder);
             }
             // The demo is its first game; a new game after it is the player's.
             if (demo && !demoPlayed) {
                 demoPlayed = true;
-                return std::make_unique<ReplayedWorld>(std::move(world), *demo, demoKeys);
+                return std::make_unique<demo::ReplayedWorld>(std::move(world), *demo, demoKeys, g);
             }
             if (demo && seams.setKeySource)
                 seams.setKeySource(&input);

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/demo/DemoRecorder.h"
 
-#include <fstream>
+#include "core/demo/InputScript.h"
+#include "core/files/OutputFile.h"
 
 namespace vk::demo {
 
-DemoRecorder::DemoRecorder(const KeySource& keys, std::filesystem::path path) : source(keys), firstPath(std::move(path))
+DemoRecorder::DemoRecorder(const KeySource& keys, GameWriter gameWriter) : source(keys), writer(std::move(gameWriter))
+{}
+
+DemoRecorder::DemoRecorder(const KeySource& keys, std::filesystem::path path)
+    : DemoRecorder(keys, filesAt(std::move(path)))
 {}
 
 DemoRecorder::~DemoRecorder() { finish(); }
@@ -27,10 +32,11 @@ void DemoRecorder::gameBuilt(std::uint32_t reading)
     ticks = 0;
     lines.clear();
     lastWritten.reset();
+    lateFrom.reset();
     seen = 0;
 }
 
-void DemoRecorder::tickRan()
+void DemoRecorder::tickRan(bool drawn)
 {
     if (!seed)
         return;
@@ -40,8 +46,28 @@ void DemoRecorder::tickRan()
         lastWritten = seen;
         lastLineTick = ticks;
     }
+    // A replay must leave exactly these ticks undrawn: animations and
+    // blinking advance only on drawn pictures.
+    if (drawn)
+        closeLateRun();
+    else if (!lateFrom)
+        lateFrom = ticks;
     seen = 0;
     ++ticks;
+}
+
+// The run of undrawn ticks, if one is open, ends with the tick before
+// `ticks`.
+void DemoRecorder::closeLateRun()
+{
+    if (!lateFrom)
+        return;
+    const std::uint64_t last = ticks - 1;
+    lines += "# late: " + std::to_string(*lateFrom);
+    if (last != *lateFrom)
+        lines += '-' + std::to_string(last);
+    lines += '\n';
+    lateFrom.reset();
 }
 
 void DemoRecorder::held(std::uint32_t n)
@@ -54,20 +80,22 @@ bool DemoRecorder::finish()
 {
     if (!seed)
         return true;
+    closeLateRun();
     std::string text = "# A game of 447 447  Vindelkast recorded in the window; replay it with\n"
                        "# vindelkast-sim --input FILE, or vindelkast --playdemo FILE.\n"
-                       "# seed: " +
-        std::to_string(*seed) + '\n' + lines;
+                       "# demo format: " +
+        std::to_string(currentFormat) + "\n# seed: " + std::to_string(*seed) + '\n' + lines;
     // The last tick ends the script, so a replay runs exactly as long.
     if (ticks > 0 && lastLineTick + 1 < ticks)
         text += std::to_string(ticks - 1) + ' ' + formatKeys(lastWritten.value_or(0)) + '\n';
     seed.reset();
-    const std::filesystem::path path = pathFor(firstPath, games);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out)
+    lines.clear();
+    std::string error;
+    if (!writer || !writer(games, text, error)) {
+        ++lost;
+        failure = error.empty() ? "not written" : error;
         return false;
+    }
     ++written;
     return true;
 }
@@ -79,6 +107,17 @@ std::filesystem::path DemoRecorder::pathFor(const std::filesystem::path& first, 
     std::filesystem::path p = first;
     p.replace_filename(first.stem().string() + "-" + std::to_string(game) + first.extension().string());
     return p;
+}
+
+DemoRecorder::GameWriter DemoRecorder::filesAt(std::filesystem::path first)
+{
+    return [first = std::move(first)](int game, const std::string& text, std::string& error) {
+        const std::string path = pathFor(first, game).string();
+        if (writeWholeFile(path, text, error))
+            return true;
+        error = path + ": " + error;
+        return false;
+    };
 }
 
 } // namespace vk::demo

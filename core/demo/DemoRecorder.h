@@ -4,10 +4,12 @@
 // runner replays tick for tick: the clock reading each game was built (and
 // seeded) at, the keys the game saw at each tick, and the holds of the
 // dialogs. It stands between the game's key reading and the real keys and
-// notes what each tick's poll was told.
+// notes what each tick's poll was told, and which ticks ran undrawn.
 //
-// One file per game: the first game goes to the path given, later ones to
-// the path with -2, -3, ... before its extension.
+// The recorder makes each game's text; a writer keeps it. The file writer
+// puts one file per game in place whole or not at all: the first game at
+// the path given, later ones at the path with -2, -3, ... before its
+// extension.
 
 #include "core/demo/HeldKeys.h"
 #include "core/seams/Clock.h"
@@ -15,6 +17,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,7 +25,13 @@ namespace vk::demo {
 
 class DemoRecorder final : public KeySource {
 public:
+    // Keeps the n-th game's (from 1) script; false with `error` saying why
+    // it was lost.
+    using GameWriter = std::function<bool(int game, const std::string& text, std::string& error)>;
+
     // `keys` is not owned and must outlive the recorder.
+    DemoRecorder(const KeySource& keys, GameWriter writer);
+    // Each game to its file (pathFor).
     DemoRecorder(const KeySource& keys, std::filesystem::path path);
     ~DemoRecorder() override;
     DemoRecorder(const DemoRecorder&) = delete;
@@ -32,8 +41,8 @@ public:
 
     // A new game was built at this clock reading: the one before is written.
     void gameBuilt(std::uint32_t seed);
-    // A tick of the current game has run.
-    void tickRan();
+    // A tick of the current game has run, drawn or not.
+    void tickRan(bool drawn);
     // After the last tick, the game stands still for `ticks` ticks.
     void held(std::uint32_t ticks);
     // Writes the current game, if any; false when a file could not be written.
@@ -41,19 +50,30 @@ public:
 
     // Where the n-th game (from 1) goes.
     static std::filesystem::path pathFor(const std::filesystem::path& first, int game);
+    // A writer of files at pathFor(first, n).
+    static GameWriter filesAt(std::filesystem::path first);
     int gamesWritten() const { return written; }
+    int gamesLost() const { return lost; }
+    // Why the last game lost was, empty if none was.
+    const std::string& lastError() const { return failure; }
 
 private:
+    void closeLateRun();
+
     const KeySource& source;
-    std::filesystem::path firstPath;
+    GameWriter writer;
     std::optional<std::uint32_t> seed;
     std::string lines;
     std::uint64_t ticks = 0;
     mutable KeyMask seen = 0;
     std::optional<KeyMask> lastWritten;
     std::uint64_t lastLineTick = 0;
+    // The first tick of the undrawn run in progress.
+    std::optional<std::uint64_t> lateFrom;
     int games = 0;
     int written = 0;
+    int lost = 0;
+    std::string failure;
 };
 
 // Passes the readings of a clock through and keeps the first one after

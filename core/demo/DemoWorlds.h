@@ -3,15 +3,17 @@
 // Demos in the window. A game is recorded or replayed by standing between
 // the Game and its world: the world's ticks mark where one tick's keys end,
 // and the holds that the program puts on the world from outside (a dialog's)
-// are what a replay must put on it too. The rules never know.
+// are what a replay must put on it too, and the ticks it drew are those a
+// replay must draw. The rules never know.
 
 #include "core/demo/DemoRecorder.h"
 #include "core/demo/InputScript.h"
 #include "core/engine/Game.h"
 
 #include <memory>
+#include <optional>
 
-namespace vk {
+namespace vk::demo {
 
 // Passes everything on to the world it holds.
 class ForwardingWorld : public TickedWorld {
@@ -31,6 +33,8 @@ public:
     std::uint32_t playTimeInProgress() const override { return inner->playTimeInProgress(); }
     std::int32_t shownLevel() const override { return inner->shownLevel(); }
     std::int32_t chosenCharacter() const override { return inner->chosenCharacter(); }
+    std::optional<bool> recordedDrawing() const override { return inner->recordedDrawing(); }
+    bool isReplay() const override { return inner->isReplay(); }
 
 protected:
     std::unique_ptr<TickedWorld> inner;
@@ -39,7 +43,7 @@ protected:
 // Tells the recorder where each tick ends and which holds came from outside.
 class RecordedWorld final : public ForwardingWorld {
 public:
-    RecordedWorld(std::unique_ptr<TickedWorld> world, demo::DemoRecorder& recorder)
+    RecordedWorld(std::unique_ptr<TickedWorld> world, DemoRecorder& recorder)
         : ForwardingWorld(std::move(world)), demo(recorder)
     {}
     ~RecordedWorld() override { endTick(); }
@@ -48,6 +52,11 @@ public:
         endTick();
         inner->preTick();
         tickOpen = true;
+    }
+    void render() override
+    {
+        inner->render();
+        drawn = true;
     }
     void hold(std::uint32_t ticks) override
     {
@@ -62,20 +71,24 @@ private:
     void endTick()
     {
         if (tickOpen)
-            demo.tickRan();
+            demo.tickRan(drawn);
         tickOpen = false;
+        drawn = false;
     }
 
-    demo::DemoRecorder& demo;
+    DemoRecorder& demo;
     bool tickOpen = false;
+    bool drawn = false;
 };
 
-// Feeds a recorded game's keys, tick by tick, and its holds.
+// Feeds a recorded game's keys, tick by tick, its holds, and the ticks it
+// drew. When its last tick has run the demo is over and the Game is asked
+// for a new one: the title follows, as after a game played to its end.
 class ReplayedWorld final : public ForwardingWorld {
 public:
-    // `keys` is what the game reads; `script` outlives the world.
-    ReplayedWorld(std::unique_ptr<TickedWorld> world, demo::InputScript& played, demo::HeldKeys& keys)
-        : ForwardingWorld(std::move(world)), script(played), held(keys)
+    // `keys` is what the game reads; `script` and `game` outlive the world.
+    ReplayedWorld(std::unique_ptr<TickedWorld> world, InputScript& played, HeldKeys& keys, Game& owner)
+        : ForwardingWorld(std::move(world)), script(played), held(keys), game(owner)
     {}
     void preTick() override
     {
@@ -83,16 +96,52 @@ public:
             if (const std::uint32_t n = script.holdAfter(tick - 1); n > 0)
                 inner->hold(n);
         // After its last line the demo lets go of every key.
-        held.set(tick <= script.lastTick() ? script.keysAt(tick) : demo::KeyMask{0});
+        held.set(tick <= script.lastTick() ? script.keysAt(tick) : KeyMask{0});
         ++tick;
         inner->preTick();
     }
+    void updatePhase() override
+    {
+        inner->updatePhase();
+        if (isOver())
+            game.newGameRequested = true;
+    }
+    // Through its last line the demo draws what its recording drew.
+    std::optional<bool> recordedDrawing() const override
+    {
+        if (tick == 0 || tick - 1 > script.lastTick())
+            return inner->recordedDrawing();
+        return script.drawnAt(tick - 1);
+    }
+    bool isReplay() const override { return true; }
+    // The demo's last tick has run.
     bool isOver() const { return tick > script.lastTick(); }
 
 private:
-    demo::InputScript& script;
-    demo::HeldKeys& held;
+    InputScript& script;
+    HeldKeys& held;
+    Game& game;
     std::uint64_t tick = 0;
 };
 
-} // namespace vk
+// Draws the ticks of a world as a script's recording drew them, for a
+// runner that feeds the keys and holds itself; `tick` is the runner's
+// count of the world's ticks, read as each one is drawn or not.
+class DrawnAsRecorded final : public ForwardingWorld {
+public:
+    DrawnAsRecorded(std::unique_ptr<TickedWorld> world, const InputScript& played, const std::uint64_t& tick)
+        : ForwardingWorld(std::move(world)), script(played), worldTick(tick)
+    {}
+    std::optional<bool> recordedDrawing() const override
+    {
+        if (worldTick > script.lastTick())
+            return inner->recordedDrawing();
+        return script.drawnAt(worldTick);
+    }
+
+private:
+    const InputScript& script;
+    const std::uint64_t& worldTick;
+};
+
+} // namespace vk::demo

@@ -68,8 +68,11 @@ void Game::tick()
         world->preTick();
         world->updatePhase();
         // Drawn only when this tick had to wait: a late game keeps its
-        // speed and drops pictures instead.
-        if (tickCount * tickPeriod > tickStartTime - baseTime) {
+        // speed and drops pictures instead. A replay draws as its
+        // recording did, or it would run a different game: animations
+        // advance only on drawn ticks.
+        const bool onTime = tickCount * tickPeriod > tickStartTime - baseTime;
+        if (world->recordedDrawing().value_or(onTime)) {
             world->render();
             lastDrawn = true;
         }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vk {
 
@@ -29,6 +30,13 @@ public:
     // drawn tick will show, drawn without moving anything of the game, so
     // that a window has a picture as soon as it maps.
     virtual void drawFirstPicture() {}
+    // A replayed world says, after each tick's update, whether its
+    // recording drew that tick; the Game then draws it or not whatever its
+    // clock says. Nothing: the clock decides.
+    virtual std::optional<bool> recordedDrawing() const { return std::nullopt; }
+    // A replayed game is nobody's play: its score enters no table and is
+    // offered to no portal.
+    virtual bool isReplay() const { return false; }
 
     // What the score registration reads and resets. A world without a score
     // (a test's) keeps these.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/sim/Simulation.h"
 
+#include "core/demo/DemoWorlds.h"
 #include "core/demo/HeldKeys.h"
 #include "core/demo/InputScript.h"
 #include "core/engine/Game.h"
@@ -95,17 +96,29 @@ int runSimulation(const SimOptions& options, std::ostream& errors, Drawing drawi
     Clock& clock = drawing == Drawing::never ? static_cast<Clock&>(lateClock) : aheadClock;
 
     {
-        Game game(clock, [&](Game& g) { return std::make_unique<World>(g, screen, clock, objects); });
+        // A script that says which ticks its recording drew is drawn so,
+        // whatever this clock says; the tick counts from the world's start.
+        World* current = nullptr;
+        std::uint64_t worldTick = 0;
+        Game game(clock, [&](Game& g) -> std::unique_ptr<TickedWorld> {
+            auto world = std::make_unique<World>(g, screen, clock, objects);
+            current = world.get();
+            worldTick = 0;
+            if (script && script->recordsDrawing())
+                return std::make_unique<demo::DrawnAsRecorded>(std::move(world), *script, worldTick);
+            return world;
+        });
         for (std::uint64_t t = 0; t < ticks; ++t) {
             if (script)
                 keys.set(script->keysAt(t));
             else if (options.randomBot)
                 keys.set(bot.nextKeys());
             game.tick();
+            ++worldTick;
             // As the desktop loop does after every tick: F1 asks for a new game.
             if (keys.isDown(Key::F1))
                 game.newGameRequested = true;
-            auto& world = dynamic_cast<World&>(game.currentWorld());
+            World& world = *current;
             // A dialog that was open in the window after this tick.
             if (script) {
                 if (const std::uint32_t held = script->holdAfter(t); held > 0)

@@ -89,7 +89,7 @@ TEST_F(DemoRoundTrip, AGameRecordedInRealTimeReplaysToTheSameState)
         for (std::uint64_t t = 0; t < ticks; ++t) {
             keys.set(played->keysAt(t));
             game.tick();
-            recorder.tickRan();
+            recorder.tickRan(game.lastTickDrawn());
             drawn += game.lastTickDrawn() ? 1 : 0;
             if (t == dialogAfter) {
                 // A dialog opened after this tick, as the main loop holds it.
@@ -134,15 +134,17 @@ TEST(DemoRecorder, WritesOneFilePerGameWithTheirOwnSeeds)
         recorder.gameBuilt(10);
         keys.set(demo::keyBit(Key::Right));
         (void)recorder.isDown(Key::Right);
-        recorder.tickRan();
-        recorder.tickRan(); // nobody asked: no key seen
+        recorder.tickRan(false);
+        recorder.tickRan(true); // nobody asked: no key seen
         recorder.gameBuilt(99);
         keys.set(demo::keyBit(Key::F1));
         (void)recorder.isDown(Key::F1);
-        recorder.tickRan();
+        recorder.tickRan(false);
     }
-    EXPECT_EQ(readAll(dir / "run.keys").substr(readAll(dir / "run.keys").find("# seed")), "# seed: 10\n0 R\n1 -\n");
-    EXPECT_EQ(readAll(dir / "run-2.keys").substr(readAll(dir / "run-2.keys").find("# seed")), "# seed: 99\n0 -\n");
+    EXPECT_EQ(readAll(dir / "run.keys").substr(readAll(dir / "run.keys").find("# demo")),
+              "# demo format: 2\n# seed: 10\n0 R\n1 -\n# late: 0\n");
+    EXPECT_EQ(readAll(dir / "run-2.keys").substr(readAll(dir / "run-2.keys").find("# demo")),
+              "# demo format: 2\n# seed: 99\n0 -\n# late: 0\n");
     EXPECT_EQ(demo::DemoRecorder::pathFor("a/b.txt", 3), fs::path("a/b-3.txt"));
     fs::remove_all(dir);
 }
