@@ -75,7 +75,8 @@ void DesktopFeatures::afterCommands()
         gameOffered = false;
         return;
     }
-    if (gameOffered || parts.scores == nullptr || parts.window.isQuitRequested())
+    // A replayed demo enters no table: it is an editable file.
+    if (gameOffered || parts.scores == nullptr || parts.window.isQuitRequested() || game.currentWorld().isReplay())
         return;
     gameOffered = true;
     if (parts.scores->offer(game.currentWorld(), parts.today ? parts.today() : std::string()))

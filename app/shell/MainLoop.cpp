@@ -89,8 +89,10 @@ void MainLoop::pass()
     if ((game.lastTickDrawn() && parts.window.isOnScreen()) || ++passesWithoutPicture >= passesBeforeDialogRegardless)
         pictureShown = true;
 
+    // A replayed demo is an editable file, not a game played here.
     const TickedWorld& world = game.currentWorld();
-    if (registration.checkBestScore(game.gameOver, world.shownScore(), static_cast<std::int32_t>(world.gamePlayTime())))
+    if (!world.isReplay() &&
+        registration.checkBestScore(game.gameOver, world.shownScore(), static_cast<std::int32_t>(world.gamePlayTime())))
         requests.registerPrompt = true;
 
     // A request to end, while a dialog was open, opens no further one.

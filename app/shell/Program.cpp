@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/shell/Program.h"
 
-#include "core/demo/DemoWorlds.h"
 #include "core/sound/SoundDevice.h"
 
 #include "platform/qt/LatencyProbe.h"
@@ -19,6 +18,7 @@
 #include "app/desktop/WindowMemory.h"
 #include "app/shell/BrowserLauncher.h"
 #include "app/shell/CommandLine.h"
+#include "app/shell/DemoSession.h"
 #include "app/shell/EndSignals.h"
 #include "app/shell/GameInput.h"
 #include "app/shell/MainLoop.h"
@@ -37,7 +37,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -197,59 +196,33 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
             [](const std::string& line) { std::fprintf(stderr, "vindelkast: %s\n", line.c_str()); });
     window.create();
 
-    // A demo to play back: its keys instead of the player's, from its seed.
-    std::optional<demo::InputScript> demo;
-    if (!options.playDemoPath.empty()) {
-        std::ifstream in(options.playDemoPath);
-        std::string error = "cannot be read";
-        if (in)
-            demo = demo::InputScript::parse(in, error);
-        if (!demo) {
-            std::fprintf(stderr, "vindelkast: %s: %s\n", options.playDemoPath.c_str(), error.c_str());
-            return commandLineErrorStatus;
-        }
-    }
+    GameInput input;
+    // A demo to play back (its keys instead of the player's, from its
+    // seed) and the games to record.
+    DemoSession demos(input);
+    if (const std::optional<int> refused = demos.start(options.playDemoPath, options.recordPath))
+        return *refused;
 
     SeedableClock clock;
     waitForReturnUp(window, clock);
     if (options.seed)
         clock.startAt(*options.seed);
-    else if (demo && demo->seed())
-        clock.startAt(*demo->seed());
-    GameInput input;
+    else if (const std::optional<std::uint32_t> demoSeed = demos.demoSeed())
+        clock.startAt(*demoSeed);
     input.addSource(&window.keys());
     std::optional<Gamepads> pads;
-    demo::HeldKeys demoKeys;
-    std::optional<demo::DemoRecorder> recorder;
-    if (!options.recordPath.empty())
-        recorder.emplace(input, options.recordPath);
-    const KeySource* gameKeys = demo ? static_cast<const KeySource*>(&demoKeys)
-        : recorder                   ? static_cast<const KeySource*>(&*recorder)
-                                     : &input;
     if (seams.setKeySource)
-        seams.setKeySource(gameKeys);
+        seams.setKeySource(&demos.gameKeys());
     // A World seeds its random numbers from its first clock reading; that
     // reading is what a recorded game keeps.
     demo::SeedWatchingClock worldClock(clock);
-    bool demoPlayed = false;
 
     int status = EXIT_SUCCESS;
     {
         Game game(clock, [&](Game& g) -> std::unique_ptr<TickedWorld> {
             worldClock.watch();
             auto world = seams.makeWorld(g, window.screen(), worldClock);
-            if (recorder) {
-                recorder->gameBuilt(worldClock.seen().value_or(clock.now()));
-                return std::make_unique<demo::RecordedWorld>(std::move(world), *recorder);
-            }
-            // The demo is its first game; a new game after it is the player's.
-            if (demo && !demoPlayed) {
-                demoPlayed = true;
-                return std::make_unique<demo::ReplayedWorld>(std::move(world), *demo, demoKeys, g);
-            }
-            if (demo && seams.setKeySource)
-                seams.setKeySource(&input);
-            return world;
+            return demos.wrap(std::move(world), g, worldClock.seen().value_or(clock.now()));
         });
         // Tick 0 is never drawn: the window would otherwise stay empty for
         // a tick after it maps.
@@ -288,6 +261,8 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
         loop.run();
         saveWindow(window, settings);
     }
+    // The last recorded game ends with the Game that ticked it.
+    status = demos.finish();
 
     // The caller's objects outlive this function; nothing of it may stay in
     // them.
