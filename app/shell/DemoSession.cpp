@@ -64,9 +64,8 @@ std::optional<int> DemoSession::start(const std::string& demoPath, const std::st
                      error.c_str());
     recordFirst = recordPath;
     files = demo::DemoRecorder::filesAt(recordFirst);
-    recorder.emplace(keys, [this](int game, const std::string& text, std::string& error) {
-        return keep(game, text, error);
-    });
+    recorder.emplace(keys,
+                     [this](int game, const std::string& text, std::string& error) { return keep(game, text, error); });
     return std::nullopt;
 }
 
