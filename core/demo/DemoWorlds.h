@@ -126,7 +126,7 @@ private:
 
 // Draws the ticks of a world as a script's recording drew them, for a
 // runner that feeds the keys and holds itself; `tick` is the runner's
-// count of the world's ticks, read as each one is drawn or not.
+// count of the script's ticks, read as each one is drawn or not.
 class DrawnAsRecorded final : public ForwardingWorld {
 public:
     DrawnAsRecorded(std::unique_ptr<TickedWorld> world, const InputScript& played, const std::uint64_t& tick)

@@ -72,7 +72,8 @@ public:
     // Whether the script says which ticks were drawn, so that a replay
     // must draw exactly those rather than leave it to its clock.
     bool recordsDrawing() const { return formatNumber >= 2; }
-    // Whether the recording drew `tick` (counted from the game's start).
+    // Whether the recording drew `tick` (counted, like the keys, from the
+    // script's tick 0: a recorded game's start).
     // A script of format 1 drew every tick but the first, less any late
     // lines it has.
     bool drawnAt(std::uint64_t tick) const;

@@ -97,24 +97,23 @@ int runSimulation(const SimOptions& options, std::ostream& errors, Drawing drawi
 
     {
         // A script that says which ticks its recording drew is drawn so,
-        // whatever this clock says; the tick counts from the world's start.
+        // whatever this clock says; like its keys, its late ticks count
+        // from its first line.
         World* current = nullptr;
-        std::uint64_t worldTick = 0;
+        std::uint64_t t = 0;
         Game game(clock, [&](Game& g) -> std::unique_ptr<TickedWorld> {
             auto world = std::make_unique<World>(g, screen, clock, objects);
             current = world.get();
-            worldTick = 0;
             if (script && script->recordsDrawing())
-                return std::make_unique<demo::DrawnAsRecorded>(std::move(world), *script, worldTick);
+                return std::make_unique<demo::DrawnAsRecorded>(std::move(world), *script, t);
             return world;
         });
-        for (std::uint64_t t = 0; t < ticks; ++t) {
+        for (; t < ticks; ++t) {
             if (script)
                 keys.set(script->keysAt(t));
             else if (options.randomBot)
                 keys.set(bot.nextKeys());
             game.tick();
-            ++worldTick;
             // As the desktop loop does after every tick: F1 asks for a new game.
             if (keys.isDown(Key::F1))
                 game.newGameRequested = true;
