@@ -130,18 +130,18 @@ private:
 class DrawnAsRecorded final : public ForwardingWorld {
 public:
     DrawnAsRecorded(std::unique_ptr<TickedWorld> world, const InputScript& played, const std::uint64_t& tick)
-        : ForwardingWorld(std::move(world)), script(played), worldTick(tick)
+        : ForwardingWorld(std::move(world)), script(played), scriptTick(tick)
     {}
     std::optional<bool> recordedDrawing() const override
     {
-        if (worldTick > script.lastTick())
+        if (scriptTick > script.lastTick())
             return inner->recordedDrawing();
-        return script.drawnAt(worldTick);
+        return script.drawnAt(scriptTick);
     }
 
 private:
     const InputScript& script;
-    const std::uint64_t& worldTick;
+    const std::uint64_t& scriptTick;
 };
 
 } // namespace vk::demo
