@@ -93,23 +93,48 @@ struct QtArguments {
     int count = 0;
 };
 
+// Qt's warnings while it looks for a window system: the first one is the
+// reason a window cannot be opened, and the rest only repeat it.
+std::vector<QString>& startWarnings()
+{
+    static std::vector<QString> warnings;
+    return warnings;
+}
+
+bool environmentNamesADisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 void refuseToStartWithoutAWindow(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type != QtFatalMsg) {
-        // Qt's reasons (no connection to the display, a plugin not found)
-        // come as warnings before the fatal error: pass them on.
-        std::fprintf(stderr, "%s\n", qPrintable(message));
+        startWarnings().push_back(message);
         return;
     }
-    const QString firstLine = message.section(QLatin1Char('\n'), 0, 0);
+    // Qt's fatal message is the same for every cause and advises
+    // reinstalling, which never helps here: the player sees the cause.
+    QString reason = QStringLiteral("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    if (!startWarnings().empty() &&
+        (environmentNamesADisplay() || !startWarnings().front().contains(QLatin1String("display"))))
+        reason = startWarnings().front().section(QLatin1Char('\n'), 0, 0);
     std::fprintf(stderr,
                  "vindelkast: no window can be opened: %s\n"
-                 "vindelkast: a display is needed (DISPLAY or WAYLAND_DISPLAY), or a -platform that is installed\n",
-                 qPrintable(firstLine));
+                 "vindelkast: start it in a desktop session (DISPLAY or WAYLAND_DISPLAY), or give a -platform that "
+                 "is installed\n",
+                 qPrintable(reason));
     std::fflush(stderr);
     // Nothing is set up yet that an orderly exit would need to undo, and
     // Qt's half-built application object must not run its destructors.
     std::_Exit(EXIT_FAILURE);
+}
+
+// Once a window system is found, the warnings on the way are passed on.
+void passOnStartWarnings()
+{
+    for (const QString& warning : startWarnings())
+        std::fprintf(stderr, "%s\n", qPrintable(warning));
+    startWarnings().clear();
 }
 
 // A window that stays hidden (started minimised, a window manager slow to
@@ -167,6 +192,7 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
     const QtMessageHandler previousHandler = qInstallMessageHandler(refuseToStartWithoutAWindow);
     QApplication app(qtArguments.count, qtArguments.pointers.data());
     qInstallMessageHandler(previousHandler);
+    passOnStartWarnings();
     // No display name: the window system would append it to every caption,
     // and the dialogs' captions ("Spelregler", ...) stand alone.
     QGuiApplication::setDesktopFileName(QStringLiteral("vindelkast"));
