@@ -4,7 +4,11 @@
 # also those that the tests need, when any of them is missing. Runs apt-get
 # only when needed; apt's output goes to a log that is shown when it fails.
 #
-# usage: install-deps.sh [test|portal]
+# usage: install-deps.sh [--check] [test|portal]
+#
+# Without root, apt goes through sudo; where sudo cannot be used, the script
+# names the missing packages and the command that installs them, and fails.
+# --check only says what is missing (status 1 if anything is).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/phases.sh"
@@ -57,11 +61,18 @@ test_packages=(
   xvfb
 )
 
-case "${1:-}" in
+check_only=0
+if [[ ${1:-} == --check ]]; then
+  check_only=1
+  shift
+fi
+set_name="${1:-}"
+case "$set_name" in
   "") ;;
   test) packages+=("${test_packages[@]}") ;;
   portal) packages+=("${portal_packages[@]}") ;;
-  *) echo "usage: $0 [test|portal]" >&2; exit 2 ;;
+  --help | -h) echo "usage: $0 [--check] [test|portal]"; exit 0 ;;
+  *) echo "usage: $0 [--check] [test|portal]" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -73,10 +84,36 @@ if (( ${#missing[@]} == 0 )); then
   exit 0
 fi
 
+# advise: what is missing and the one command, with its argument, that
+# installs it; then what to run again.
+advise() {
+  local self
+  self="$(cd "$here/.." && pwd)/scripts/install-deps.sh"
+  {
+    echo "Missing ${#missing[@]} package$( (( ${#missing[@]} > 1 )) && echo s): ${missing[*]}"
+    echo "Installing them needs root. As root (su -, or sudo if you may use it), run:"
+    echo "    $self${set_name:+ $set_name}"
+    echo "or install the same packages yourself:"
+    echo "    apt-get install --no-install-recommends ${missing[*]}"
+    echo "then run ${VK_SETUP_COMMAND:-this} again."
+  } >&2
+}
+
+if (( check_only )); then
+  advise
+  exit 1
+fi
+
 if (( $(id -u) != 0 )); then
-  command -v sudo >/dev/null || { echo "Installing packages needs root: run $0 as root." >&2; exit 1; }
+  # sudo asks for the password here, where it can say why it failed; a
+  # user who may not use it gets the command instead.
+  if ! command -v sudo >/dev/null || ! { [[ -t 0 ]] && sudo -v 2>/dev/null || sudo -n -v 2>/dev/null; }; then
+    advise
+    exit 1
+  fi
   # As root, the whole script: sudo would close the descriptor that apt
-  # reports its progress on.
+  # reports its progress on. It only installs packages.
+  phase "Installing ${#missing[@]} packages needs root: asking sudo for apt."
   exec sudo -- "$0" "$@"
 fi
 

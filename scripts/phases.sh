@@ -48,6 +48,19 @@ build_progress() {
   fi
 }
 
+# Turns ctest's "12/711 Test #5: ..." lines into one count line.
+test_progress() {
+  if progress_shown; then
+    awk '
+      match($0, /^ *[0-9]+\/[0-9]+ Test/) {
+        printf "\r  test %s", $1; fflush()
+      }
+      END { printf "\r\033[K"; fflush() }' >&2
+  else
+    cat >/dev/null
+  fi
+}
+
 # apt_logged LOG COMMAND...: an apt-get command with its output in LOG and
 # its progress as a percentage; says what failed and shows the log's tail.
 apt_logged() {
