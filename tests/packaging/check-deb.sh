@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the .deb of a build folder with CPack and checks it as a user's
 # machine would take it: the programs, manuals, desktop entry, icons and
-# AppStream metadata are in it and validate, nothing of the build is, and its
-# dependencies are run-time libraries only.
+# AppStream metadata are in it and validate, nothing of the build is, its
+# dependencies are run-time libraries only, and both packages carry the
+# licence in Debian's machine-readable copyright format.
 #
 # usage: check-deb.sh BUILD_DIR
 # Exit 77 (skipped) when the tools that check it are missing.
@@ -33,6 +34,7 @@ expected=(
   usr/share/man/man1/qmx.1.gz
   usr/share/applications/vindelkast.desktop
   usr/share/metainfo/se.kavlo.vindelkast.metainfo.xml
+  usr/share/doc/vindelkast/copyright
 )
 for size in 16 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/vindelkast.png")
@@ -47,6 +49,26 @@ while read -r path; do
 done < <(grep -E '^usr/include/|\.(a|so|h|cmake)$|/cmake/|_tests?$' "$work/contents" || true)
 grep -v '^usr/' "$work/contents" | grep -vx '' | grep -vxF './' >"$work/outside" || true
 [[ ! -s $work/outside ]] || problems+=("the package holds files outside /usr: $(tr '\n' ' ' <"$work/outside")")
+
+# check_copyright FILE PACKAGE: the machine-readable format, the code's and
+# the assets' licences, and a stand-alone paragraph for every licence that
+# a Files paragraph names (the format asks for the text of each).
+check_copyright() {
+  local file=$1 package=$2
+  [[ -f $file ]] || { problems+=("$package has no /usr/share/doc/$package/copyright"); return; }
+  head -n 1 "$file" | grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    problems+=("$package's copyright file is not in the machine-readable format")
+  local named texts
+  named="$(awk '/^Files:/ { files = 1 } /^$/ { files = 0 } files && /^License:/ { print $2 }' "$file" | sort -u)"
+  texts="$(awk '/^Files:/ { files = 1 } /^$/ { files = 0; start = 1; next } NR == 1 { start = 1 }
+    start && /^License:/ && !files { print $2 } { start = 0 }' "$file" | sort -u)"
+  for licence in GPL-3.0-or-later CC-BY-SA-4.0; do
+    grep -qxF "$licence" <<<"$named" || problems+=("$package's copyright file gives no files the licence $licence")
+  done
+  local lacking
+  lacking="$(comm -23 <(echo "$named") <(echo "$texts") | tr '\n' ' ')"
+  [[ -z ${lacking// /} ]] || problems+=("$package's copyright file has no License paragraph for $lacking")
+}
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == vindelkast ]] || problems+=("Package is \"$(field Package)\"")
@@ -67,6 +89,12 @@ desktop-file-validate "$root/usr/share/applications/vindelkast.desktop" >"$work/
 # The whole tree: the metadata, and that its desktop entry and icon are there.
 appstreamcli validate-tree --no-net --explain "$root" >"$work/appstream.log" 2>&1 ||
   problems+=("the AppStream metadata does not validate: $(cat "$work/appstream.log")")
+check_copyright "$root/usr/share/doc/vindelkast/copyright" vindelkast
+metainfo="$root/usr/share/metainfo/se.kavlo.vindelkast.metainfo.xml"
+grep -qF '<project_license>GPL-3.0-or-later AND CC-BY-SA-4.0</project_license>' "$metainfo" ||
+  problems+=("the AppStream metadata does not give the project's licence")
+grep -qF '<metadata_license>CC0-1.0</metadata_license>' "$metainfo" ||
+  problems+=("the AppStream metadata does not give its own licence")
 version="$("$root/usr/bin/vindelkast" --version 2>&1)" || true
 [[ $version == "vindelkast $(field Version)" ]] ||
   problems+=("the packaged game says \"$version\" for version $(field Version)")
@@ -83,6 +111,8 @@ if [[ -x $build/portal/vindelkast-portal ]]; then
       grep -qxF "$path" <<<"$portal_contents" || problems+=("the portal's package lacks $path")
     done
     grep -q '^usr/bin/vindelkast$' <<<"$portal_contents" && problems+=("the portal's package holds the game")
+    dpkg-deb -x "$portal_deb" "$work/portal-root"
+    check_copyright "$work/portal-root/usr/share/doc/vindelkast-portal/copyright" vindelkast-portal
     portal_depends="$(dpkg-deb -f "$portal_deb" Depends)"
     for library in libqt6httpserver6 libqt6sql6-sqlite; do
       [[ $portal_depends == *"$library"* ]] || problems+=("the portal's Depends lacks $library: $portal_depends")
