@@ -158,6 +158,25 @@ TEST_F(DesktopFeaturesTest, TheViewMenuComesAfterTheGamesMenusWhichKeepTheirItem
     }
 }
 
+// At the window's own size every title of the bar, the View menu's last,
+// is on the bar itself: one that does not fit goes behind the bar's
+// overflow button, where a player does not look for it.
+TEST_F(DesktopFeaturesTest, EveryTitleOfTheBarFitsAWindowAtItsOwnSize)
+{
+    window.setScale(1);
+    window.show();
+    QMenuBar* bar = window.menuBar();
+    bar->adjustSize();
+    window.resize(320, window.height());
+    QApplication::processEvents();
+    ASSERT_LE(bar->width(), 320);
+    for (QAction* top : bar->actions()) {
+        const QRect place = bar->actionGeometry(top);
+        EXPECT_FALSE(place.isEmpty()) << top->text().toStdString() << " is behind the overflow button";
+        EXPECT_LE(place.right(), bar->width()) << top->text().toStdString();
+    }
+}
+
 TEST_F(DesktopFeaturesTest, ARightClickOnThePictureOpensTheViewMenu)
 {
     QMenu* view = window.menuBar()->actions().back()->menu();
