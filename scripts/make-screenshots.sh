@@ -4,11 +4,13 @@
 # with the headless runner: the title screen, and a level under way. They are
 # twice the game's size, each pixel a square of four.
 #
-# usage: make-screenshots.sh BUILD_DIR   (a build with vindelkast-sim; needs ImageMagick)
+# usage: make-screenshots.sh BUILD_DIR [OUT_DIR]
+#   (a build with vindelkast-sim; needs ImageMagick; OUT_DIR defaults to
+#   app/screenshots, and the README shows play.png at its top)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 sim="$1/tools/sim/vindelkast-sim"
-out="$root/app/screenshots"
+out="${2:-$root/app/screenshots}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
