@@ -32,6 +32,11 @@ if [[ "$version" != *" 14."* ]]; then
   exit 2
 fi
 
+if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  echo "check-format: the files to check are those git tracks: run it in a git clone (apt-get install git)" >&2
+  exit 2
+fi
+
 if (( fix )); then
   git ls-files -z '*.cpp' '*.h' | xargs -0 -r "$format" -i
   exit 0

@@ -47,6 +47,7 @@ test_packages=(
   clang-format         # scripts/check-format.sh
   curl                 # registers a member with the portal in the registration end-to-end test
   desktop-file-utils
+  git                  # the format and licence checks list the tracked files
   groff-base           # the manual pages are rendered with warnings on
   imagemagick
   libbenchmark-dev
