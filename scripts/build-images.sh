@@ -16,9 +16,16 @@ cd "$(dirname "$0")/.."
 qmx="${VK_QMX:-}"
 bmp="${VK_BMP:-}"
 if [[ -z "$qmx" || -z "$bmp" ]]; then
-  cmake -S . -B build/tools -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_APP=OFF \
-    -DVK_BUILD_BENCHMARKS=OFF >/dev/null
-  cmake --build build/tools --target qmx vk-bmp -j"$(nproc)" >/dev/null
+  # The compiler's output goes to a log shown only when the build fails: an
+  # optimised build of GCC 12 warns of overlaps in the standard library's
+  # string code that cannot happen, and a warning on success only worries.
+  source scripts/phases.sh
+  mkdir -p build/tools
+  log="$PWD/build/tools/build.log"
+  : >"$log"
+  build_logged "$log" cmake -S . -B build/tools -DCMAKE_BUILD_TYPE=Release -DVK_BUILD_APP=OFF \
+    -DVK_BUILD_BENCHMARKS=OFF
+  build_logged "$log" cmake --build build/tools --target qmx vk-bmp -j"$(nproc)"
   qmx="$PWD/build/tools/tools/qmx/qmx"
   bmp="$PWD/build/tools/tools/art/vk-bmp"
 fi

@@ -19,8 +19,13 @@ out="$(cd "$1/waves" && pwd)"
 synth="${VK_SYNTH:-}"
 if [[ -z "$synth" ]]; then
   build="$root/build/tools/synth"
-  cmake -S "$root/tools/synth" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$build" --target vk_synth -j"$(nproc)" >/dev/null
+  # The compiler's output goes to a log shown only when the build fails.
+  source "$root/scripts/phases.sh"
+  mkdir -p "$build"
+  log="$build/build.log"
+  : >"$log"
+  build_logged "$log" cmake -S "$root/tools/synth" -B "$build" -DCMAKE_BUILD_TYPE=Release
+  build_logged "$log" cmake --build "$build" --target vk_synth -j"$(nproc)"
   synth="$build/vk_synth"
 fi
 
