@@ -89,10 +89,10 @@ ctest_counted() {
   fi
 }
 
-run_tests "the tests" build/check -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_WERROR=ON -DVK_BUILD_PORTAL=ON
+run_tests "the check build" build/check -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVK_WERROR=ON -DVK_BUILD_PORTAL=ON
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
-run_tests "the tests under the sanitizers" build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVK_WERROR=ON \
+run_tests "the sanitizer build" build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVK_WERROR=ON \
   -DVK_SANITIZE=ON -DVK_BUILD_PORTAL=ON -DVK_BUILD_BENCHMARKS=OFF
 unset ASAN_OPTIONS UBSAN_OPTIONS
 
