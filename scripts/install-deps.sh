@@ -40,6 +40,7 @@ portal_packages=(
 test_packages=(
   "${portal_packages[@]}"
   chromium             # the portal's pages in a real browser
+  chromium-sandbox     # its sandbox where user namespaces are not to be had (containers, chroots)
   postgresql           # the portal's store against a real server
   python3              # drives the browser over its DevTools protocol
   appstream            # appstreamcli validates the AppStream metadata

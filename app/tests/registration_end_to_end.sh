@@ -10,6 +10,10 @@
 # usage: registration_end_to_end.sh VINDELKAST SIM SCORE_PEER KEYS OUTPUT_DIR [PORTAL]
 # Exit 77 (skipped) when the X tools are missing.
 set -euo pipefail
+# The dialogs' captions have Swedish letters, which xdotool's patterns
+# match only in a UTF-8 locale; a bare system (a container, a fresh root)
+# has none set. C.UTF-8 is always there.
+export LC_ALL=C.UTF-8
 source "$(dirname "$0")/../../tests/support/own_x_server.sh"
 
 program=$1 sim=$2 peer=$3 keys=$4 out=$5 portal=${6:-}
