@@ -42,7 +42,7 @@ namespace {
 // The texts are shown as written: an ampersand is not a mnemonic marker.
 QString menuText(const std::string& text) { return QString::fromStdString(text).replace('&', "&&"); }
 
-// The bar's items as narrow as the original's: with the usual desktop
+// The bar's items as narrow as a classic menu bar's: with the usual desktop
 // styles' room round each title, the bar of a window at its own size (320
 // pixels) ends after "In English", and the View menu that the desktop adds
 // is hidden behind the bar's overflow button, where players do not look.
