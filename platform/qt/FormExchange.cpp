@@ -3,13 +3,17 @@
 
 #include "core/score/FormEncoding.h"
 
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <utility>
 
 namespace vk {
 
@@ -20,6 +24,35 @@ namespace {
 class SystemProxies final : public QNetworkProxyFactory {
 public:
     QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override { return systemProxyForQuery(query); }
+};
+
+// The body as a device that cannot be rewound. The HTTP stack sends a
+// request again, unasked, when its connection closed before the first byte
+// of an answer; a body it cannot rewind ends the exchange instead, and the
+// form, which the server may already have stored, goes once per post.
+class OneShotBody final : public QIODevice {
+public:
+    OneShotBody(QByteArray bytes, QObject* parent) : QIODevice(parent), data(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    qint64 size() const override { return data.size(); }
+    bool reset() override { return false; }
+    bool seek(qint64 position) override { return position == pos() && QIODevice::seek(position); }
+
+protected:
+    qint64 readData(char* into, qint64 most) override
+    {
+        const qint64 count = std::min(most, static_cast<qint64>(data.size()) - sent);
+        std::memcpy(into, data.constData() + sent, static_cast<std::size_t>(count));
+        sent += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray data;
+    qint64 sent = 0;
 };
 
 std::string withDetail(const char* what, const QString& detail)
@@ -43,6 +76,12 @@ ReplyOutcome transportFailure(QNetworkReply::NetworkError error, const QString& 
     case QNetworkReply::ProxyTimeoutError:
         return failedExchange(resultTimedOut,
                               withDetail("Servern svarade inte i tid/The server did not answer in time", detail));
+    // What is left of an unanswered post whose connection closed: the stack
+    // wanted to send it again and could not rewind the body. Its own text
+    // speaks of the resend, which the player never asked for.
+    case QNetworkReply::ContentReSendError:
+        return failedExchange(resultConnectionLost,
+                              "Förbindelsen bröts/The connection was broken off (the server closed it unanswered)");
     case QNetworkReply::RemoteHostClosedError:
     case QNetworkReply::ProxyConnectionClosedError:
         return failedExchange(resultConnectionLost,
@@ -86,6 +125,11 @@ bool FormExchange::post(const QUrl& address, const QByteArray& body, Done done, 
 {
     if (isBusy())
         return false;
+    // A fresh connection for each post: a kept one the server has closed
+    // meanwhile would end the post without an answer.
+    if (manager)
+        manager.release()->deleteLater();
+    manager = std::make_unique<QNetworkAccessManager>();
     if (options.useSystemProxy)
         manager->setProxyFactory(new SystemProxies);
     else
@@ -99,10 +143,16 @@ bool FormExchange::post(const QUrl& address, const QByteArray& body, Done done, 
     // password to wherever it points.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // Unbuffered, so the stack reads the body from the device that cannot
+    // be rewound; it needs the length for that.
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
 
     received.clear();
     whenDone = std::move(done);
-    reply = manager->post(request, body);
+    auto* device = new OneShotBody(body, nullptr);
+    reply = manager->post(request, device);
+    device->setParent(reply);
     connect(reply, &QNetworkReply::readyRead, this, &FormExchange::readAvailable);
     connect(reply, &QNetworkReply::finished, this, &FormExchange::finish);
     timer->start(options.timeout);

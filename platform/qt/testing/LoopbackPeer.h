@@ -21,6 +21,7 @@ public:
         answer,         // the whole response, then close
         silent,         // read the request, answer nothing, keep the line open
         cutInTheMiddle, // the header and the first half of the body, then close
+        hangUp,         // read the request, close without a byte of answer
     };
 
     struct Request {
@@ -92,6 +93,10 @@ private:
 
         if (behaviour == Behaviour::silent)
             return;
+        if (behaviour == Behaviour::hangUp) {
+            socket.disconnectFromHost();
+            return;
+        }
         if (responder)
             body = responder(request);
         QByteArray response = "HTTP/1.1 " + QByteArray::number(statusCode) + " Status\r\n" +

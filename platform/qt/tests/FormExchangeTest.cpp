@@ -165,6 +165,25 @@ TEST_F(FormExchangeTest, AReplyCutInTheMiddleIsALostConnectionNotARegistration)
     EXPECT_EQ(outcome->resultCode, resultConnectionLost) << outcome->message;
 }
 
+// The server may have stored the score before the line broke: the form
+// goes once per post, and the break is reported, not retried.
+TEST_F(FormExchangeTest, AServerThatHangsUpUnansweredGetsTheFormOncePerPost)
+{
+    peer.setBehaviour(LoopbackPeer::Behaviour::hangUp);
+    for (int post = 1; post <= 2; ++post) {
+        const auto outcome = exchange(addressOf(peer), "f1=00&f2=11");
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(outcome->resultCode, resultConnectionLost) << outcome->message;
+        EXPECT_NE(outcome->message.find("The connection was broken off"), std::string::npos) << outcome->message;
+        QEventLoop settle;
+        QTimer::singleShot(200, &settle, &QEventLoop::quit);
+        settle.exec();
+        EXPECT_EQ(peer.requests().size(), post);
+    }
+    for (const auto& request : peer.requests())
+        EXPECT_EQ(request.body, "f1=00&f2=11");
+}
+
 TEST_F(FormExchangeTest, ASecondPostWhileOneIsUnderWayIsRefused)
 {
     peer.setBehaviour(LoopbackPeer::Behaviour::silent);
