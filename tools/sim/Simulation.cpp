@@ -14,6 +14,7 @@
 
 #include "tools/qmx/PngFile.h"
 #include "tools/sim/RandomBot.h"
+#include "tools/sim/StopSignals.h"
 #include "tools/sim/TraceLine.h"
 
 #include "resources/EmbeddedResources.h"
@@ -73,6 +74,9 @@ int runSimulation(const SimOptions& options, std::ostream& errors, Drawing drawi
             return 2;
         }
     }
+    // Caught before the trace exists: an end asked for at any time after
+    // leaves no temporary file behind.
+    const StopSignals stopSignals;
     // The trace appears when the run is over, whole, or not at all.
     OutputFile trace;
     std::string traceError;
@@ -109,6 +113,12 @@ int runSimulation(const SimOptions& options, std::ostream& errors, Drawing drawi
             return world;
         });
         for (; t < ticks; ++t) {
+            if (const int signal = StopSignals::received(); signal != 0) {
+                trace.discard();
+                errors << "vindelkast-sim: stopped by signal " << signal << " before tick " << t
+                       << (options.tracePath.empty() ? "\n" : "; no trace written\n");
+                return stoppedStatus + signal;
+            }
             if (script)
                 keys.set(script->keysAt(t));
             else if (options.randomBot)

@@ -17,8 +17,13 @@ enum class Drawing {
     never,
 };
 
+// The exit status of a run stopped by a signal, less the signal's number,
+// as a shell reports a process that a signal ended.
+constexpr int stoppedStatus = 128;
+
 // Runs the options' game; messages go to `errors`. The result is the exit
-// status: 0, or 2 for an input or output file that cannot be used.
+// status: 0, 2 for an input or output file that cannot be used, or
+// stoppedStatus plus the signal that stopped it (StopSignals).
 int runSimulation(const SimOptions& options, std::ostream& errors, Drawing drawing = Drawing::everyTickButFirst);
 
 } // namespace vk::sim

@@ -4,6 +4,7 @@
 
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/Simulation.h"
+#include "tools/sim/StopSignals.h"
 
 #include <cstdio>
 #include <iostream>
@@ -20,5 +21,9 @@ int main(int argc, char** argv)
         std::cout << vk::sim::usageText();
         return 0;
     }
-    return vk::sim::runSimulation(*options, std::cerr);
+    const int status = vk::sim::runSimulation(*options, std::cerr);
+    // Its outputs cleared away, the run ends as the signal asked.
+    std::cerr.flush();
+    vk::sim::endBySignal(vk::sim::StopSignals::received());
+    return status;
 }
