@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/qmx/Commands.h"
 
+#include <filesystem>
 #include <fstream>
+#include <new>
 #include <ostream>
 
 namespace qmx {
@@ -36,25 +38,60 @@ bool wantsHelp(const Args& args)
 
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, std::string& error)
 {
+    const auto tooLarge = [&error](std::uintmax_t size) {
+        error = "is larger than any container or bitmap can be (" + std::to_string(size) + " bytes, at most " +
+            std::to_string(maxInputBytes) + ")";
+        return std::nullopt;
+    };
+    std::error_code noSize;
+    const std::uintmax_t size = std::filesystem::file_size(path, noSize);
+    // A regular file is judged by its size before a byte is read; a pipe
+    // only as it is read.
+    if (!noSize && size > maxInputBytes)
+        return tooLarge(size);
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot be opened";
         return std::nullopt;
     }
-    // Read through the stream, not its buffer: a folder opens like a file,
-    // and only the stream turns its read error into a flag.
-    std::vector<std::uint8_t> bytes;
-    char chunk[4096];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-    if (in.bad()) {
-        error = "cannot be read";
+    try {
+        std::vector<std::uint8_t> bytes;
+        if (!noSize)
+            bytes.reserve(static_cast<std::size_t>(size));
+        // Read through the stream, not its buffer: a folder opens like a
+        // file, and only the stream turns its read error into a flag.
+        char chunk[4096];
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+            bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+            if (bytes.size() > maxInputBytes)
+                return tooLarge(bytes.size());
+        }
+        if (in.bad()) {
+            error = "cannot be read";
+            return std::nullopt;
+        }
+        return bytes;
+    } catch (const std::bad_alloc&) {
+        error = "does not fit in the memory this process may use (" + std::to_string(size) + " bytes)";
         return std::nullopt;
     }
-    return bytes;
 }
 
 int runQmx(const Args& args, std::ostream& out, std::ostream& err)
+{
+    // Whatever a command meets (a file system error, memory running out
+    // while a picture is packed), qmx ends with a message, not an abort.
+    try {
+        return runCommand(args, out, err);
+    } catch (const std::bad_alloc&) {
+        err << "qmx: out of memory\n";
+    } catch (const std::exception& failure) {
+        err << "qmx: " << failure.what() << '\n';
+    }
+    return 1;
+}
+
+int runCommand(const Args& args, std::ostream& out, std::ostream& err)
 {
     if (args.empty()) {
         err << toolHelp;
@@ -64,7 +101,7 @@ int runQmx(const Args& args, std::ostream& out, std::ostream& err)
     const Args rest(args.begin() + 1, args.end());
     if (command == "--help" || command == "-h" || command == "help") {
         if (command == "help" && !rest.empty())
-            return runQmx({rest.front(), "--help"}, out, err);
+            return runCommand({rest.front(), "--help"}, out, err);
         out << toolHelp;
         return 0;
     }

@@ -15,13 +15,21 @@ namespace qmx {
 using Args = std::vector<std::string>;
 
 int runQmx(const Args& args, std::ostream& out, std::ostream& err);
+// The same, letting exceptions through.
+int runCommand(const Args& args, std::ostream& out, std::ostream& err);
 
 int runInfo(const Args& args, std::ostream& out, std::ostream& err);
 int runUnpack(const Args& args, std::ostream& out, std::ostream& err);
 int runPack(const Args& args, std::ostream& out, std::ostream& err);
 int runPalette(const Args& args, std::ostream& out, std::ostream& err);
 
-// The whole file, or nothing with `error` set.
+// The most bytes an input can have: a container's reader and a bitmap's
+// header both count its bytes in 32 bits.
+inline constexpr std::uintmax_t maxInputBytes = 0xFFFF'FFFFu;
+
+// The whole file, or nothing with `error` set: also for a file larger than
+// maxInputBytes (refused by its size, before it is read) or one that does
+// not fit in memory.
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, std::string& error);
 
 bool wantsHelp(const Args& args);

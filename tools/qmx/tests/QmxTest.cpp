@@ -15,6 +15,17 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VK_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VK_UNDER_ASAN 1
+#endif
+#endif
 
 namespace {
 
@@ -201,6 +212,79 @@ TEST_F(Qmx, AFolderGivenAsAFileIsAnError)
         EXPECT_NE(err.str().find(folder + ": "), std::string::npos) << err.str();
     }
 }
+
+// Runs the command in a child process whose address space is `memoryLimit`
+// bytes (none under AddressSanitizer, which needs far more): a command that
+// reads an input whole then fails there instead of taking the machine's
+// memory. The child's status and what it wrote to its error stream.
+std::pair<int, std::string> runLimited(const qmx::Args& args, rlim_t memoryLimit)
+{
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return {-1, "no pipe"};
+    // Nothing buffered may be written twice, once by each process.
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+#ifndef VK_UNDER_ASAN
+        const rlimit limit{memoryLimit, memoryLimit};
+        ::setrlimit(RLIMIT_AS, &limit);
+#else
+        (void)memoryLimit;
+#endif
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = qmx::runQmx(args, out, err);
+        const std::string text = err.str();
+        (void)!::write(pipeEnds[1], text.data(), text.size());
+        ::_exit(status);
+    }
+    ::close(pipeEnds[1]);
+    std::string text;
+    char chunk[512];
+    for (ssize_t got; (got = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+        text.append(chunk, static_cast<std::size_t>(got));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text};
+}
+
+// Sparse files: they take no room on the disk, only their size counts.
+TEST_F(Qmx, AnInputLargerThanAnyContainerIsRefusedByItsSize)
+{
+    const std::string huge = path("huge.bin");
+    fs::resize_file((std::ofstream(huge), huge), qmx::maxInputBytes + 1);
+    const qmx::Args cases[] = {
+        {"info", huge},
+        {"palette", huge},
+        {"unpack", huge, path("frames")},
+        {"unpack", "--palette", huge, path("in.qmx"), path("frames")},
+    };
+    for (const qmx::Args& args : cases) {
+        const auto [status, text] = runLimited(args, rlim_t{512} << 20);
+        EXPECT_EQ(status, 1) << args[0] << " " << args[1] << ": " << text;
+        EXPECT_NE(text.find(huge + ": is larger than any container or bitmap can be (4294967296 bytes"),
+                  std::string::npos)
+            << text;
+    }
+    EXPECT_FALSE(fs::exists(path("frames")));
+}
+
+#ifndef VK_UNDER_ASAN
+// Within the size a container may have, but more than the process may hold.
+TEST_F(Qmx, AnInputThatDoesNotFitInMemoryIsAMessageNotAnAbort)
+{
+    const std::string large = path("large.qmx");
+    fs::resize_file((std::ofstream(large), large), std::uintmax_t{600} << 20);
+    for (const char* command : {"info", "palette"}) {
+        const auto [status, text] = runLimited({command, large}, rlim_t{400} << 20);
+        EXPECT_EQ(status, 1) << command << ": " << text;
+        EXPECT_NE(text.find(large + ": does not fit in the memory"), std::string::npos) << text;
+    }
+}
+#endif
 
 TEST_F(Qmx, HelpAndUsage)
 {
