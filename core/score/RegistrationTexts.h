@@ -24,6 +24,23 @@ inline constexpr const char* tryAgain = "Försök igen/Try again";
 inline constexpr const char* registered = "Din poäng har registrerats/Your score has been registred";
 inline constexpr const char* registeredCaption = "Reg OK";
 
+// A refusal whose reply held no words of the server's own.
+inline constexpr const char* refusedNoSuchMember =
+    "Servern tog inte emot poängen: det finns ingen medlem med det användarnamnet. Bli medlem på portalen eller "
+    "rätta namnet och försök igen./The server refused the score: there is no member with that user name. Join "
+    "the portal or correct the name, then try again.";
+inline constexpr const char* refusedWrongPassword =
+    "Servern tog inte emot poängen: lösenordet är fel. Rätta det och försök igen./The server refused the score: "
+    "the password is wrong. Correct it, then try again.";
+inline constexpr const char* refusedCannotConnect =
+    "Servern tog inte emot poängen. Läs hjälpsidan om att ansluta spelet och försök igen./The server refused the "
+    "score. Read the help page on connecting the game, then try again.";
+// Around the code, twice: "…(svar 7)…/…(answer 7)…".
+inline constexpr const char* refusedCodeStart = "Servern tog inte emot poängen (svar ";
+inline constexpr const char* refusedCodeMiddle =
+    "). Försök igen senare eller fråga portalens ägare./The server refused the score (answer ";
+inline constexpr const char* refusedCodeEnd = "). Try again later, or ask the portal's owner.";
+
 inline constexpr const char* userNameTooLong = "Användarnamnet är för långt/The user name is too long";
 inline constexpr const char* passwordTooLong = "Lösenordet är för långt/The password is too long";
 

@@ -70,6 +70,7 @@ ReplyOutcome failedExchange(std::int32_t resultCode, std::string message)
     // A failed exchange says nothing about versions.
     outcome.replyNumber = replyNumberCurrent;
     outcome.message = std::move(message);
+    outcome.source = ReplySource::exchange;
     if (outcome.message.size() > maxReplyMessageBytes)
         outcome.message.resize(maxReplyMessageBytes);
     return outcome;

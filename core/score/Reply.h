@@ -30,10 +30,15 @@ inline constexpr std::int32_t resultUnreadableReply = -1005; // empty, or no num
 // A second number of 1 means this is the newest version.
 inline constexpr std::int32_t replyNumberCurrent = 1;
 
+// Who wrote an outcome's message: the server (its reply's first bytes) or
+// the exchange (our own words for a failure on the way).
+enum class ReplySource { server, exchange };
+
 struct ReplyOutcome {
     std::int32_t resultCode = resultUnreadableReply;
     std::int32_t replyNumber = replyNumberCurrent;
     std::string message;
+    ReplySource source = ReplySource::server;
 };
 
 // The bytes received, of which only the first ones count: white space cut at

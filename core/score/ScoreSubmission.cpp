@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/score/ScoreSubmission.h"
 
+#include "core/score/RefusalNotice.h"
 #include "core/score/RegistrationTexts.h"
 
 namespace vk {
@@ -102,7 +103,7 @@ SendReaction ScoreSubmission::finishSend(const ReplyOutcome& outcome)
         break;
     }
     reaction.buttonText = registrationText::tryAgain;
-    reaction.notice = outcome.message;
+    reaction.notice = refusalNotice(outcome);
     return reaction;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/score/ScoreSubmission.h"
 
+#include "core/score/RefusalNotice.h"
 #include "core/score/RegistrationTexts.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +35,14 @@ protected:
         return submission.finishSend(outcome);
     }
 
-    static ReplyOutcome reply(std::int32_t code, std::int32_t number = 0, std::string message = "m")
+    // As the server would write it: the code, and the second number on the
+    // next line when there is one.
+    static ReplyOutcome reply(std::int32_t code, std::int32_t number = 0)
     {
-        return ReplyOutcome{code, number, std::move(message)};
+        std::string text = std::to_string(code);
+        if (number != 0)
+            text += "\n" + std::to_string(number);
+        return ReplyOutcome{code, number, text};
     }
 
     ScoreSubmission submission;
@@ -200,7 +206,8 @@ TEST_F(ScoreSubmissionTest, WhatEachResultDoes)
         } else {
             // Never left at "Sending..." without a word.
             EXPECT_EQ(reaction.buttonText, registrationText::tryAgain) << c.name;
-            EXPECT_EQ(reaction.notice, c.outcome.message) << c.name;
+            EXPECT_EQ(reaction.notice, refusalNotice(c.outcome)) << c.name;
+            EXPECT_NE(reaction.notice, std::to_string(c.outcome.resultCode)) << c.name;
         }
     }
 }
