@@ -42,19 +42,38 @@ SettingsStore::~SettingsStore() = default;
 bool SettingsStore::open(const std::string& organisation, const std::string& application)
 {
     setAside.clear();
+    saveFailureTold = false;
     auto store = openSettings(organisation, application);
     const QString file = store->fileName();
-    if (store->status() == QSettings::FormatError && QFileInfo(file).isFile()) {
+    const QFileInfo fileInfo(file);
+    // Judged before the first value is asked for, which parses the file:
+    // a file that large was not written by the game, and parsing it and
+    // writing it back at every change took seconds.
+    const bool oversized = fileInfo.isFile() && fileInfo.size() > static_cast<qint64>(maxFileBytes);
+    if (oversized || (store->status() == QSettings::FormatError && fileInfo.isFile())) {
         store.reset();
+        const std::string why =
+            oversized ? "is larger than " + std::to_string(maxFileBytes) + " bytes" : "could not be read";
         const QString aside = freeAsideName(file);
-        if (QFile::rename(file, aside)) {
+        QFile damaged(file);
+        if (damaged.rename(aside)) {
             setAside = aside.toStdString();
-            notice("the settings file " + file.toStdString() + " could not be read; it is kept as " + setAside +
+            notice("the settings file " + file.toStdString() + " " + why + "; it is kept as " + setAside +
                    " and the game starts with fresh settings");
+            store = openSettings(organisation, application);
+        } else {
+            // Left where it is, it would be parsed again and refuse every
+            // write: the run goes on without a store, and says so.
+            notice("the settings file " + file.toStdString() + " " + why + " and could not be set aside as " +
+                   aside.toStdString() + " (" + damaged.errorString().toStdString() +
+                   "); the game starts with default settings and saves none");
+            settings.reset();
+            return false;
         }
-        store = openSettings(organisation, application);
     }
     if (store->status() != QSettings::NoError) {
+        notice("the settings file " + file.toStdString() +
+               " could not be read; the game starts with default settings and saves none");
         settings.reset();
         return false;
     }
@@ -128,7 +147,15 @@ bool SettingsStore::writeString(const std::string& name, const std::string& text
 bool SettingsStore::commit()
 {
     settings->sync();
-    return settings->status() == QSettings::NoError;
+    if (settings->status() == QSettings::NoError)
+        return true;
+    // Once a run: the same cause fails every later write as well.
+    if (!saveFailureTold) {
+        saveFailureTold = true;
+        notice("the settings could not be saved to " + settings->fileName().toStdString() +
+               "; this run's changes to them will be lost");
+    }
+    return false;
 }
 
 } // namespace vk

@@ -22,9 +22,12 @@ public:
     // A stored string longer than this (in bytes, its terminating zero not
     // counted) is not read, and is refused when written.
     static constexpr std::size_t maxStringBytes = 1023;
+    // A settings file larger than this is set aside like a damaged one: the
+    // game's few values take a few kilobytes at most.
+    static constexpr std::size_t maxFileBytes = 1024 * 1024;
 
-    // How the store tells the player that it set a damaged file aside; by
-    // default a line on standard error.
+    // How the store tells the player that it set a damaged file aside, could
+    // not, or cannot save; by default a line on standard error.
     using Notice = std::function<void(const std::string&)>;
 
     explicit SettingsStore(Notice notice = {});
@@ -36,9 +39,11 @@ public:
     // that cannot be parsed is renamed aside (its name with ".damaged", or
     // ".damaged-2" and so on when that is taken), the notice names it, and
     // the store starts afresh in its place: one bad line would otherwise
-    // make every write fail and the rules show at every start. A store that
-    // still cannot be read stays closed: every read gives the default and
-    // every write fails.
+    // make every write fail and the rules show at every start. A file above
+    // maxFileBytes is set aside the same way, unread. A store that still
+    // cannot be read, or whose damaged file cannot be set aside, stays
+    // closed, and the notice says so: every read gives the default and
+    // every write fails. The first failed write of a run is told as well.
     bool open(const std::string& organisation = organisationName, const std::string& application = applicationName);
     bool isOpen() const { return settings != nullptr; }
     // Where the last open put a damaged file; empty when it did not.
@@ -58,6 +63,7 @@ private:
     Notice notice;
     std::unique_ptr<QSettings> settings;
     std::string setAside;
+    bool saveFailureTold = false;
 };
 
 } // namespace vk

@@ -5,11 +5,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -169,7 +172,53 @@ TEST_F(SettingsStoreTest, ADamagedFileIsSetAsideAndTheStoreStartsAfresh)
     EXPECT_EQ(store.readInt("time"), 7u);
 }
 
-TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenKeepsTheDefaultsAndFailsQuietly)
+// A file of valid lines, only far too many of them: quitting once took
+// 18 s with one of 49 MB, written back whole at every change.
+TEST_F(SettingsStoreTest, AnOversizedFileIsSetAsideUnread)
+{
+    const QString file = placeFile("unterminated-section.conf");
+    QFile big(file);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    big.write("[General]\ntime=5\n");
+    const QByteArray line = "padding=" + QByteArray(120, 'x') + "\n";
+    while (big.size() <= static_cast<qint64>(SettingsStore::maxFileBytes))
+        big.write(line);
+    big.close();
+    const QByteArray before = contents(file);
+
+    std::string told;
+    SettingsStore store([&told](const std::string& text) { told += text; });
+    ASSERT_TRUE(store.open());
+    EXPECT_EQ(store.setAsidePath(), (file + ".damaged").toStdString());
+    EXPECT_NE(told.find(file.toStdString() + " is larger than 1048576 bytes; it is kept as "), std::string::npos)
+        << told;
+    EXPECT_EQ(contents(file + ".damaged"), before);
+    EXPECT_EQ(store.readInt("time"), 0u);
+    EXPECT_TRUE(store.writeInt("time", 6));
+    EXPECT_LT(QFileInfo(file).size(), 100);
+}
+
+// Whoever runs the test: a name that ".damaged" makes too long for the
+// file system cannot be renamed, not even by root.
+TEST_F(SettingsStoreTest, ADamagedFileThatCannotBeSetAsideIsTold)
+{
+    const std::string application(250, 'a');
+    const QString file = folder.path() + "/Kavlo/" + QString::fromStdString(application) + ".conf";
+    ASSERT_TRUE(QDir(folder.path()).mkpath("Kavlo"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VK_APP_TEST_DATA "/unterminated-section.conf"), file));
+    const QByteArray damaged = contents(file);
+
+    std::string told;
+    SettingsStore store([&told](const std::string& text) { told += text; });
+    EXPECT_FALSE(store.open("Kavlo", application));
+    EXPECT_NE(told.find(file.toStdString() + " could not be read and could not be set aside"), std::string::npos)
+        << told;
+    EXPECT_NE(told.find("saves none"), std::string::npos) << told;
+    EXPECT_EQ(contents(file), damaged);
+    EXPECT_FALSE(store.writeInt("hasDisplayedInstructions", 1));
+}
+
+TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenKeepsTheDefaultsAndSaysSoOnce)
 {
     // A plain file where the organisation's folder should be: nothing can be
     // created below it, whoever runs the test.
@@ -177,12 +226,18 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenKeepsTheDefaultsAndFailsQuiet
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
 
-    SettingsStore store;
+    std::vector<std::string> told;
+    SettingsStore store([&told](const std::string& text) { told.push_back(text); });
     store.open();
     EXPECT_EQ(store.readInt("hasDisplayedInstructions"), 0u);
+    EXPECT_TRUE(told.empty());
     EXPECT_FALSE(store.writeInt("hasDisplayedInstructions", 1));
     EXPECT_FALSE(store.writeString("lastLogin", "x@example.se"));
-    SettingsStore again;
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("could not be saved to " + (folder.path() + "/Kavlo/Marvo447447.conf").toStdString()),
+              std::string::npos)
+        << told[0];
+    SettingsStore again([](const std::string&) {});
     again.open();
     EXPECT_EQ(again.readInt("hasDisplayedInstructions"), 0u);
 }
