@@ -17,6 +17,25 @@ namespace {
 
 std::string describeErrno(int code) { return std::strerror(code); }
 
+// As many links as the system itself follows in one path.
+constexpr int maxLinksFollowed = 40;
+
+// Where a chain of links ends when its last target does not exist yet:
+// the file to create. Empty for a loop, or a chain too long to follow.
+fs::path endOfDanglingLink(fs::path path)
+{
+    std::error_code ignored;
+    for (int hop = 0; hop < maxLinksFollowed; ++hop) {
+        if (!fs::is_symlink(fs::symlink_status(path, ignored)))
+            return path;
+        const fs::path target = fs::read_symlink(path, ignored);
+        if (ignored)
+            return {};
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return {};
+}
+
 // The mode a new file gets from the process's umask, as fopen would give it.
 mode_t newFileMode()
 {
@@ -78,10 +97,20 @@ bool OutputFile::open(const std::string& path, std::string& error)
         return true;
     }
 
-    // Beside the file a symbolic link points to, so that the link stays.
-    fs::path real = fs::exists(status) ? fs::canonical(path, ignored) : fs::path(path);
-    if (real.empty())
-        real = path;
+    // Beside the file a symbolic link points to, so that the link stays;
+    // for a link to a file not there yet, where the file is to be.
+    fs::path real;
+    if (fs::exists(status)) {
+        real = fs::canonical(path, ignored);
+        if (real.empty())
+            real = path;
+    } else {
+        real = endOfDanglingLink(path);
+        if (real.empty()) {
+            error = "is a link that leads nowhere (a loop of links)";
+            return false;
+        }
+    }
     const fs::path folder = real.parent_path();
     std::string pattern =
         ((folder.empty() ? fs::path(".") : folder) / ("." + real.filename().string() + ".XXXXXX")).string();

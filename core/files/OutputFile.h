@@ -7,7 +7,9 @@
 // failure removes that temporary file and nothing else: whatever stood at the
 // target before is left as it was. A target that exists and is not a regular
 // file (a device such as /dev/stdout, a pipe) cannot be replaced that way and
-// is written in place; a failure then removes nothing at all.
+// is written in place; a failure then removes nothing at all. A symbolic
+// link is written through, whether its target exists yet or not: the link
+// stays a link.
 //
 //   OutputFile out;
 //   if (!out.open(path, error) || !out.write(text) || !out.commit(error)) ...

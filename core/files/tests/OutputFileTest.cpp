@@ -83,6 +83,44 @@ TEST_F(OutputFileTest, AReplacedFileKeepsItsPermissionsAndItsLinksStay)
     EXPECT_EQ(entries(), 2u);
 }
 
+// A link whose target does not exist yet: the file appears where it points,
+// in a folder of its own or beside the link, through links of links.
+TEST_F(OutputFileTest, ADanglingLinkIsWrittenThrough)
+{
+    fs::create_directories(folder / "elsewhere");
+    const struct {
+        const char* name;
+        fs::path pointsTo;
+        fs::path appears;
+    } cases[] = {
+        {"relative", "elsewhere/dump.json", folder / "elsewhere/dump.json"},
+        {"absolute", folder / "elsewhere/abs.json", folder / "elsewhere/abs.json"},
+        {"beside", "beside.json", folder / "beside.json"},
+        {"chain", "relative", folder / "elsewhere/dump.json"},
+    };
+    for (const auto& c : cases) {
+        const fs::path link = folder / c.name;
+        fs::create_symlink(c.pointsTo, link);
+        fs::remove(c.appears);
+        std::string error;
+        ASSERT_TRUE(writeWhole(link, c.name, error)) << c.name << ": " << error;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.name;
+        EXPECT_EQ(contents(c.appears), c.name) << c.name;
+        EXPECT_EQ(contents(link), c.name) << c.name;
+    }
+    // A link into a folder that is not there is refused, and stays a link.
+    const fs::path nowhere = folder / "nowhere";
+    fs::create_symlink("missing-folder/x.json", nowhere);
+    std::string error;
+    EXPECT_FALSE(writeWhole(nowhere, "x", error));
+    EXPECT_TRUE(fs::is_symlink(nowhere));
+    // A loop of links cannot be followed to its end.
+    fs::create_symlink("loop-b", folder / "loop-a");
+    fs::create_symlink("loop-a", folder / "loop-b");
+    EXPECT_FALSE(writeWhole(folder / "loop-a", "x", error));
+    EXPECT_TRUE(fs::is_symlink(folder / "loop-a"));
+}
+
 TEST_F(OutputFileTest, AFailedWriteLeavesTheOldFileAndNoTemporaryFile)
 {
     const fs::path target = folder / "trace.json";
