@@ -65,9 +65,8 @@ RegisterPrompt::RegisterPrompt(QWidget* owner)
 }
 
 LoginDialog::LoginDialog(LoginSession& loginSession, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), session(loginSession),
-      userName(new QLineEdit(this)), password(new QLineEdit(this)),
-      ok(new QPushButton(text(registrationText::ok), this)),
+    : QDialog(owner, loginWindowFlags), session(loginSession), userName(new QLineEdit(this)),
+      password(new QLineEdit(this)), ok(new QPushButton(text(registrationText::ok), this)),
       cancel(new QPushButton(text(registrationText::cancel), this)),
       newUser(new QPushButton(text(registrationText::newUser), this)), notice(plainLabel(this)),
       exchange(new FormExchange(this))

@@ -37,6 +37,12 @@ private:
 
 class LoginDialog final : public QDialog {
 public:
+    // A fixed dialog with a caption and no system menu (so no close box);
+    // a window manager that heeds the hints draws no minimise or maximise
+    // box either.
+    static constexpr Qt::WindowFlags loginWindowFlags =
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+
     LoginDialog(LoginSession& session, QWidget* owner);
     ~LoginDialog() override;
 

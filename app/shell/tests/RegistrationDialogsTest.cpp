@@ -113,6 +113,23 @@ protected:
     QObject owner;
 };
 
+TEST_F(LoginDialogTest, IsAFixedDialogWithoutWindowBoxes)
+{
+    LoginDialog dialog(session(), nullptr);
+    dialog.show();
+    ASSERT_TRUE(spinUntil([&] { return dialog.isVisible(); }));
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+    for (const Qt::WindowType box : {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                     Qt::WindowCloseButtonHint, Qt::WindowSystemMenuHint})
+        EXPECT_FALSE(flags.testFlag(box)) << box;
+    // Without the customising hint a dialog gets its system's boxes back.
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+}
+
 TEST_F(LoginDialogTest, ShowsTheBestScoreAndTheFormsFields)
 {
     LoginDialog dialog(session(), nullptr);
