@@ -70,6 +70,20 @@ TEST_F(ScoreSubmissionTest, FortyThenThirtyPromptsOnceAndTheCaptionShowsForty)
     EXPECT_EQ(submission.loginCaption(), "Registrera din poäng/Register your score (40)");
 }
 
+// Only a greater score replaces the best one: a later game that merely
+// equals it must not lend it its own play time.
+TEST_F(ScoreSubmissionTest, AnEqualLaterScoreKeepsTheFirstGamesTime)
+{
+    EXPECT_TRUE(finishGame(40, 61000));
+    EXPECT_FALSE(finishGame(40, 99000));
+    EXPECT_EQ(submission.bestScore(), 40);
+    EXPECT_EQ(submission.bestGameTime(), 61000);
+    ASSERT_EQ(submission.prepareSend("eva@example.se", "pw", 0), SendStart::send);
+    EXPECT_EQ(submission.form().gameTime, 61000);
+    EXPECT_TRUE(finishGame(41, 5000));
+    EXPECT_EQ(submission.bestGameTime(), 5000);
+}
+
 TEST_F(ScoreSubmissionTest, ABetterScoreBeyondTheOfferedOnePromptsAgain)
 {
     EXPECT_TRUE(finishGame(40));
