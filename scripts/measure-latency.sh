@@ -6,7 +6,9 @@
 # Prints every measurement, then the median and the largest.
 #
 # usage: measure-latency.sh VINDELKAST [PRESSES]
-# Exit 77 when the X tools are missing, 1 when no press was measured.
+# Exit 77 when the X tools are missing, 1 when half of the presses or fewer
+# were measured: a probe that misses most presses says little about the
+# others.
 set -euo pipefail
 source "$(dirname "$0")/../tests/support/own_x_server.sh"
 
@@ -52,3 +54,8 @@ count=$(echo "$measured" | grep -c . || true)
 median=$(echo "$measured" | sed -n "$(( (count + 1) / 2 ))p")
 largest=$(echo "$measured" | tail -1)
 echo "presses measured: $count of $presses; median $median ms, largest $largest ms"
+if (( count * 2 <= presses )); then
+  echo "FAIL: only $count of $presses presses were measured"
+  cat "$work/program.log"
+  exit 1
+fi
