@@ -10,7 +10,7 @@ set -euo pipefail
 source "$(dirname "$0")/../../tests/support/own_x_server.sh"
 
 program=$1 qmx=$2 resources=$3 out=$4
-for tool in Xvfb xdotool import convert compare; do
+for tool in Xvfb xdotool import convert compare identify; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
@@ -46,7 +46,15 @@ shot() {
   convert "$work/screen.png" -crop "320x400+$left+$((top + menu))" +repage "$work/$1.png"
 }
 # differing A B: how many of the 128 000 pixels differ between two pictures.
+# Pictures of different sizes give no number, so that every test of the
+# count fails: compare itself would find 0 pixels differing in their overlap.
 differing() {
+  local size1 size2
+  size1=$(identify -format '%wx%h' "$1") size2=$(identify -format '%wx%h' "$2")
+  if [[ $size1 != "$size2" ]]; then
+    echo "$1 is $size1 but $2 is $size2" >&2
+    return 0
+  fi
   compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true
 }
 # art IMAGES FRAME BITMAP NAME: a frame of the game's art as a plain RGB picture.

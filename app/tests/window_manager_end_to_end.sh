@@ -11,7 +11,7 @@ set -euo pipefail
 source "$(dirname "$0")/../../tests/support/own_x_server.sh"
 
 program=$1 qmx=$2 resources=$3 out=$4
-for tool in Xvfb openbox xdotool xwininfo xprop import convert compare; do
+for tool in Xvfb openbox xdotool xwininfo xprop import convert compare identify; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
@@ -41,7 +41,17 @@ art() { # art IMAGES FRAME BITMAP NAME: a frame of the game's art as plain RGB
   "$qmx" unpack --palette "$resources/bitmaps/$3.bmp" "$resources/images/$1.qmx" "$work/art-$1" >/dev/null
   convert "$work/art-$1/frame-$(printf %03d "$2").png" -alpha off "PNG24:$work/$4.png"
 }
-differing() { compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true; }
+# Pictures of different sizes give no number, so that every test of the
+# count fails: compare itself would find 0 pixels differing in their overlap.
+differing() {
+  local size1 size2
+  size1=$(identify -format '%wx%h' "$1") size2=$(identify -format '%wx%h' "$2")
+  if [[ $size1 != "$size2" ]]; then
+    echo "$1 is $size1 but $2 is $size2" >&2
+    return 0
+  fi
+  compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true
+}
 geometry() { # geometry WINDOW: sets X Y WIDTH HEIGHT of its client area on the screen
   local info
   info=$(xwininfo -id "$1")
