@@ -112,8 +112,12 @@ bool OutputFile::open(const std::string& path, std::string& error)
         }
     }
     const fs::path folder = real.parent_path();
-    std::string pattern =
-        ((folder.empty() ? fs::path(".") : folder) / ("." + real.filename().string() + ".XXXXXX")).string();
+    // Appended piece by piece: GCC 12 sees an overlap that is not there in
+    // "." + name when it inlines the concatenation (-Wrestrict).
+    std::string hidden(1, '.');
+    hidden += real.filename().string();
+    hidden += ".XXXXXX";
+    std::string pattern = ((folder.empty() ? fs::path(".") : folder) / hidden).string();
     const int descriptor = ::mkstemp(pattern.data());
     if (descriptor < 0) {
         error = "cannot be created (" + describeErrno(errno) + ")";
