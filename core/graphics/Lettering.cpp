@@ -8,11 +8,7 @@ namespace vk {
 
 namespace {
 
-struct Glyph {
-    char32_t character;
-    // Rows top to bottom, '#' for ink; 7 rows, or 9 with an accent on top.
-    std::vector<const char*> rows;
-};
+using Glyph = LetterGlyph;
 
 const std::vector<Glyph>& glyphs()
 {
@@ -43,11 +39,15 @@ const std::vector<Glyph>& glyphs()
         {U'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
         {U'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
         {U'Z', {"####", "...#", "..#.", ".#..", "#...", "#...", "####"}},
+        // Accented capitals keep the full letter and carry the accent in two
+        // rows above the capital height.
         {U'Å', {".##.", "....", ".##.", "#..#", "#..#", "####", "#..#", "#..#", "#..#"}},
         {U'Ä', {"#..#", "....", ".##.", "#..#", "#..#", "####", "#..#", "#..#", "#..#"}},
         {U'Ö', {"#..#", "....", ".##.", "#..#", "#..#", "#..#", "#..#", "#..#", ".##."}},
         {U'É', {"..#.", ".#..", "####", "#...", "#...", "###.", "#...", "#...", "####"}},
-        {U'0', {".##.", "#..#", "#.##", "#..#", "##.#", "#..#", ".##."}},
+        // Open, as the score digits draw it, and a column wider than the O
+        // so that the two cannot be taken for each other.
+        {U'0', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
         {U'1', {".#.", "##.", ".#.", ".#.", ".#.", ".#.", "###"}},
         {U'2', {".##.", "#..#", "...#", "..#.", ".#..", "#...", "####"}},
         {U'3', {"###.", "...#", "...#", ".##.", "...#", "...#", "###."}},
@@ -83,8 +83,9 @@ const std::vector<Glyph>& glyphs()
 constexpr int capitalHeight = 7;
 constexpr int accentRows = 2;
 
-// Invalid or unsupported sequences become U+FFFD, which has no glyph.
-std::u32string decode(std::string_view s)
+} // namespace
+
+std::u32string decodeLetters(std::string_view s)
 {
     std::u32string out;
     for (std::size_t i = 0; i < s.size();) {
@@ -105,6 +106,8 @@ std::u32string decode(std::string_view s)
     return out;
 }
 
+namespace {
+
 char32_t upper(char32_t c)
 {
     if (c >= U'a' && c <= U'z')
@@ -118,7 +121,12 @@ char32_t upper(char32_t c)
     }
 }
 
-const Glyph* glyphFor(char32_t c)
+int glyphWidth(const Glyph& g) { return static_cast<int>(std::string_view(g.rows.front()).size()); }
+int glyphHeight(const Glyph& g) { return static_cast<int>(g.rows.size()); }
+
+} // namespace
+
+const LetterGlyph* letterGlyph(char32_t c)
 {
     const char32_t wanted = upper(c);
     for (const Glyph& g : glyphs())
@@ -127,18 +135,13 @@ const Glyph* glyphFor(char32_t c)
     return nullptr;
 }
 
-int glyphWidth(const Glyph& g) { return static_cast<int>(std::string_view(g.rows.front()).size()); }
-int glyphHeight(const Glyph& g) { return static_cast<int>(g.rows.size()); }
-
-} // namespace
-
-bool hasGlyph(char32_t c) { return glyphFor(c) != nullptr; }
+bool hasGlyph(char32_t c) { return letterGlyph(c) != nullptr; }
 
 LetterMask letterMask(std::string_view text, int spacing)
 {
     std::vector<const Glyph*> letters;
-    for (const char32_t c : decode(text))
-        if (const Glyph* g = glyphFor(c))
+    for (const char32_t c : decodeLetters(text))
+        if (const Glyph* g = letterGlyph(c))
             letters.push_back(g);
     LetterMask mask;
     if (letters.empty())

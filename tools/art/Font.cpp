@@ -1,115 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/art/Font.h"
 
-#include <map>
+#include "core/graphics/Lettering.h"
+
+#include <algorithm>
 #include <stdexcept>
-#include <vector>
+#include <string>
+#include <string_view>
 
 namespace vk::art {
 
 namespace {
 
-using Glyph = std::vector<std::string>;
+using Glyph = LetterGlyph;
 
-const std::map<char32_t, Glyph>& glyphs()
+// Every character of the artwork's text must have its glyph: a missing
+// one would quietly leave a gap in a picture.
+const Glyph& glyphFor(char32_t c)
 {
-    static const std::map<char32_t, Glyph> table = {
-        {U'A', {".##.", "#..#", "#..#", "####", "#..#", "#..#", "#..#"}},
-        {U'B', {"###.", "#..#", "#..#", "###.", "#..#", "#..#", "###."}},
-        {U'C', {".##.", "#..#", "#...", "#...", "#...", "#..#", ".##."}},
-        {U'D', {"###.", "#..#", "#..#", "#..#", "#..#", "#..#", "###."}},
-        {U'E', {"####", "#...", "#...", "###.", "#...", "#...", "####"}},
-        {U'F', {"####", "#...", "#...", "###.", "#...", "#...", "#..."}},
-        {U'G', {".##.", "#..#", "#...", "#.##", "#..#", "#..#", ".###"}},
-        {U'H', {"#..#", "#..#", "#..#", "####", "#..#", "#..#", "#..#"}},
-        {U'I', {"###", ".#.", ".#.", ".#.", ".#.", ".#.", "###"}},
-        {U'J', {"..##", "...#", "...#", "...#", "...#", "#..#", ".##."}},
-        {U'K', {"#..#", "#..#", "#.#.", "##..", "#.#.", "#..#", "#..#"}},
-        {U'L', {"#...", "#...", "#...", "#...", "#...", "#...", "####"}},
-        {U'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
-        {U'N', {"#..#", "##.#", "##.#", "#.##", "#.##", "#..#", "#..#"}},
-        {U'O', {".##.", "#..#", "#..#", "#..#", "#..#", "#..#", ".##."}},
-        {U'P', {"###.", "#..#", "#..#", "###.", "#...", "#...", "#..."}},
-        {U'Q', {".##.", "#..#", "#..#", "#..#", "#..#", "#.#.", ".#.#"}},
-        {U'R', {"###.", "#..#", "#..#", "###.", "#.#.", "#..#", "#..#"}},
-        {U'S', {".##.", "#..#", "#...", ".##.", "...#", "#..#", ".##."}},
-        {U'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
-        {U'U', {"#..#", "#..#", "#..#", "#..#", "#..#", "#..#", ".##."}},
-        {U'V', {"#...#", "#...#", "#...#", "#...#", ".#.#.", ".#.#.", "..#.."}},
-        {U'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"}},
-        {U'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
-        {U'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
-        {U'Z', {"####", "...#", "..#.", ".#..", "#...", "#...", "####"}},
-        // Accented capitals keep the full letter and carry the accent in two
-        // rows above the capital height.
-        {U'Å', {".##.", "....", ".##.", "#..#", "#..#", "####", "#..#", "#..#", "#..#"}},
-        {U'Ä', {"#..#", "....", ".##.", "#..#", "#..#", "####", "#..#", "#..#", "#..#"}},
-        {U'Ö', {"#..#", "....", ".##.", "#..#", "#..#", "#..#", "#..#", "#..#", ".##."}},
-        {U'É', {"..#.", ".#..", "####", "#...", "#...", "###.", "#...", "#...", "####"}},
-        {U'0', {".##.", "#..#", "#..#", "#..#", "#..#", "#..#", ".##."}},
-        {U'1', {".#.", "##.", ".#.", ".#.", ".#.", ".#.", "###"}},
-        {U'2', {".##.", "#..#", "...#", "..#.", ".#..", "#...", "####"}},
-        {U'3', {"###.", "...#", "...#", ".##.", "...#", "...#", "###."}},
-        {U'4', {"#..#", "#..#", "#..#", "####", "...#", "...#", "...#"}},
-        {U'5', {"####", "#...", "###.", "...#", "...#", "#..#", ".##."}},
-        {U'6', {".##.", "#...", "#...", "###.", "#..#", "#..#", ".##."}},
-        {U'7', {"####", "...#", "...#", "..#.", "..#.", ".#..", ".#.."}},
-        {U'8', {".##.", "#..#", "#..#", ".##.", "#..#", "#..#", ".##."}},
-        {U'9', {".##.", "#..#", "#..#", ".###", "...#", "...#", ".##."}},
-        {U' ', {"..", "..", "..", "..", "..", "..", ".."}},
-        {U'/', {"..#", "..#", ".#.", ".#.", ".#.", "#..", "#.."}},
-        {U'!', {"#", "#", "#", "#", "#", ".", "#"}},
-        {U'?', {".##.", "#..#", "...#", "..#.", ".#..", "....", ".#.."}},
-        {U'.', {".", ".", ".", ".", ".", ".", "#"}},
-        {U',', {"..", "..", "..", "..", "..", ".#", "#."}},
-        {U':', {".", ".", "#", ".", ".", "#", "."}},
-        {U'-', {"...", "...", "...", "###", "...", "...", "..."}},
-        {U'+', {"...", "...", ".#.", "###", ".#.", "...", "..."}},
-        {U'\'', {"#", "#", ".", ".", ".", ".", "."}},
-        {U'&', {".#..", "#.#.", "#.#.", ".#..", "#.##", "#..#", ".##."}},
-    };
-    return table;
+    const Glyph* glyph = letterGlyph(c);
+    if (glyph == nullptr)
+        throw std::runtime_error("no glyph for a character");
+    return *glyph;
 }
+
+int glyphWidth(const Glyph& g) { return static_cast<int>(std::string_view(g.rows.front()).size()); }
 
 std::u32string decode(const std::string& s)
 {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            out += static_cast<char32_t>(c);
-            i += 1;
-        } else if ((c & 0xe0) == 0xc0 && i + 1 < s.size()) {
-            out += static_cast<char32_t>(((c & 0x1f) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3f));
-            i += 2;
-        } else {
-            throw std::runtime_error("unsupported character in " + s);
-        }
-    }
+    std::u32string out = decodeLetters(s);
+    if (out.find(U'\uFFFD') != std::u32string::npos)
+        throw std::runtime_error("unsupported character in " + s);
     return out;
-}
-
-char32_t upper(char32_t c)
-{
-    if (c >= U'a' && c <= U'z')
-        return c - 32;
-    if (c == U'å')
-        return U'Å';
-    if (c == U'ä')
-        return U'Ä';
-    if (c == U'ö')
-        return U'Ö';
-    if (c == U'é')
-        return U'É';
-    return c;
-}
-
-const Glyph& glyphFor(char32_t c)
-{
-    const auto it = glyphs().find(upper(c));
-    if (it == glyphs().end())
-        throw std::runtime_error("no glyph for a character");
-    return it->second;
 }
 
 // The letters as a one-colour mask at scale 1 (bold applied): 7 rows high,
@@ -119,11 +41,11 @@ Canvas mask(const std::string& text, const TextStyle& style)
     const std::u32string chars = decode(text);
     int ascent = 0;
     for (char32_t c : chars)
-        if (glyphFor(c).size() > 7)
+        if (glyphFor(c).rows.size() > 7)
             ascent = 2;
     int w = 0;
     for (std::size_t i = 0; i < chars.size(); ++i) {
-        w += static_cast<int>(glyphFor(chars[i])[0].size()) + (style.bold ? 1 : 0);
+        w += glyphWidth(glyphFor(chars[i])) + (style.bold ? 1 : 0);
         if (i + 1 < chars.size())
             w += style.spacing;
     }
@@ -131,16 +53,16 @@ Canvas mask(const std::string& text, const TextStyle& style)
     int x = 0;
     for (char32_t c : chars) {
         const Glyph& g = glyphFor(c);
-        const int top = ascent + 7 - static_cast<int>(g.size());
-        for (std::size_t row = 0; row < g.size(); ++row)
-            for (std::size_t col = 0; col < g[row].size(); ++col)
-                if (g[row][col] == '#') {
+        const int top = ascent + 7 - static_cast<int>(g.rows.size());
+        for (std::size_t row = 0; row < g.rows.size(); ++row)
+            for (std::size_t col = 0; g.rows[row][col] != '\0'; ++col)
+                if (g.rows[row][col] == '#') {
                     const int y = top + static_cast<int>(row);
                     m.set(x + static_cast<int>(col), y, 1);
                     if (style.bold)
                         m.set(x + static_cast<int>(col) + 1, y, 1);
                 }
-        x += static_cast<int>(g[0].size()) + (style.bold ? 1 : 0) + style.spacing;
+        x += glyphWidth(g) + (style.bold ? 1 : 0) + style.spacing;
     }
     return m;
 }

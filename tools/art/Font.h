@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The game's lettering: a condensed 7-pixel capital font drawn for this game
-// (no outside font is used), rendered at any whole-pixel scale with fill
-// ramps, outlines and drop shadows.
+// The game's lettering: the core's condensed 7-pixel capitals (drawn for
+// this game; no outside font is used), rendered at any whole-pixel scale
+// with fill ramps, outlines and drop shadows.
 
 #include "tools/art/Canvas.h"
 

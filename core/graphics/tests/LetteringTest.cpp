@@ -26,6 +26,28 @@ TEST(Lettering, LettersStandSideBySideWithTheirSpacing)
     EXPECT_EQ(row(m, 6), "#....#..#");
 }
 
+// As the score digits draw it: open, with no stroke inside that could make
+// it an 8, and a column wider than the O so that "O0" reads as two signs.
+TEST(Lettering, TheZeroIsOpenAndWiderThanTheO)
+{
+    const LetterMask zero = letterMask("0");
+    ASSERT_EQ(zero.width, 5);
+    ASSERT_EQ(zero.height, 7);
+    EXPECT_EQ(row(zero, 0), ".###.");
+    for (int y = 1; y < 6; ++y)
+        EXPECT_EQ(row(zero, y), "#...#") << y;
+    EXPECT_EQ(row(zero, 6), ".###.");
+    EXPECT_EQ(letterMask("O").width, 4);
+
+    // The glyphs the art generator letters the screens with are these.
+    const LetterGlyph* glyph = letterGlyph(U'0');
+    ASSERT_NE(glyph, nullptr);
+    EXPECT_EQ(std::string(glyph->rows.front()), ".###.");
+    EXPECT_EQ(letterGlyph(U'ö'), letterGlyph(U'Ö'));
+    EXPECT_EQ(letterGlyph(U'\uFFFD'), nullptr);
+    EXPECT_EQ(decodeLetters("Å\xC3"), std::u32string(U"Å\uFFFD"));
+}
+
 TEST(Lettering, LowerCaseIsDrawnAsCapitals)
 {
     const LetterMask upper = letterMask("PAUSED");
