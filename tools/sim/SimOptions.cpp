@@ -110,7 +110,8 @@ const char* usageText()
            "  --frame FILE.png the picture after the last tick, in the palette in use\n"
            "  --help           this text\n"
            "\n"
-           "Bad arguments or an unreadable input exit with status 2.\n";
+           "Bad arguments or an unreadable input exit with status 2. SIGTERM, SIGINT or\n"
+           "SIGHUP stop the run before its next tick and remove the unfinished trace.\n";
 }
 
 } // namespace vk::sim
