@@ -10,7 +10,7 @@
 #include "core/engine/TileMap.h"
 #include "core/graphics/Frame.h"
 #include "core/graphics/ImageSet.h"
-#include "core/graphics/Screen.h"
+#include "core/redraw/RecordedScreen.h"
 
 #include <benchmark/benchmark.h>
 
@@ -141,7 +141,7 @@ public:
         tries.draw();
     }
 
-    Screen screen;
+    RecordedScreen screen;
     Scene scene;
 
 private:

@@ -9,7 +9,7 @@
 #include "core/demo/HeldKeys.h"
 #include "core/engine/Game.h"
 #include "core/engine/NumberDisplay.h"
-#include "core/graphics/Screen.h"
+#include "core/redraw/RecordedScreen.h"
 #include "core/seams/Clock.h"
 #include "core/world/ProgramObjects.h"
 #include "core/world/World.h"
@@ -58,7 +58,7 @@ public:
             world().livesDisplay().set(4);
     }
 
-    Screen screen;
+    RecordedScreen screen;
 
 private:
     demo::HeldKeys keys;

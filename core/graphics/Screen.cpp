@@ -13,7 +13,6 @@ Screen::Screen() : storage(std::make_unique<std::uint8_t[]>(std::size_t{screenWi
     pixelCount = screenWidth * screenHeight;
     byteSize = pixelCount;
     ownsPixels = false;
-    recorder = &pictures;
 }
 
 Screen::~Screen() = default;
@@ -21,8 +20,8 @@ Screen::~Screen() = default;
 void Screen::setPalette(const Palette* palette)
 {
     const Palette* chosen = palette != nullptr ? palette : &ownPalette;
-    if (chosen != toPresent)
-        pictures.markAllChanged();
+    if (chosen != toPresent && recorder != nullptr)
+        recorder->markAllChanged();
     toPresent = chosen;
 }
 

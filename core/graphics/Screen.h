@@ -4,14 +4,12 @@
 // with. The desktop window presents a Screen; the headless runner writes one
 // to a PNG file. The game world chooses the palette when a screen begins.
 //
-// A picture drawn between beginPicture() and endPicture() is drawn again
-// only where it differs from the last one (see PictureRecorder), and the
-// Screen keeps where its pixels changed, so that a presentation can convert
-// and show only those parts.
+// A plain Screen draws every blit at once. A Screen that keeps track of
+// what it draws (core/redraw/RecordedScreen.h) draws a picture between
+// beginPicture() and endPicture() again only where it differs from the last
+// one, and knows where its pixels changed; both give the same pixels.
 
-#include "core/graphics/ChangedRegion.h"
 #include "core/graphics/Palette.h"
-#include "core/graphics/PictureRecorder.h"
 #include "core/graphics/Surface.h"
 
 #include <cstdint>
@@ -34,27 +32,29 @@ public:
     // What to present: the last palette set, at first the Screen's own grey ramp.
     const Palette& paletteToPresent() const { return *toPresent; }
 
-    // The blits in between make one picture, drawn when it ends. Nested
-    // pairs count as one picture.
-    void beginPicture() { pictures.begin(); }
-    void endPicture() { pictures.end(); }
+    // The blits in between make one picture. Nested pairs count as one
+    // picture.
+    void beginPicture()
+    {
+        if (recorder != nullptr)
+            recorder->begin();
+    }
+    void endPicture()
+    {
+        if (recorder != nullptr)
+            recorder->end();
+    }
 
-    // Where the pixels (or the palette) may have changed since
-    // forgetChanges(): the presentation reads it, shows those parts, then
-    // forgets them. Whole at first and after any write other than a blit.
-    const ChangedRegion& changes() const { return pictures.changes(); }
-    void forgetChanges() { pictures.forgetChanges(); }
-    // What the last picture drew again (for tests and measurements).
-    const ChangedRegion& lastRedrawn() const { return pictures.lastRedrawn(); }
-
-    // The next picture is drawn whole, and all of it counts as changed.
-    void pixelsWrittenDirectly() override { pictures.forget(); }
+    void pixelsWrittenDirectly() override
+    {
+        if (recorder != nullptr)
+            recorder->forget();
+    }
 
 private:
     std::unique_ptr<std::uint8_t[]> storage;
     Palette ownPalette;
     const Palette* toPresent = &ownPalette;
-    PictureRecorder pictures{*this};
 };
 
 // One picture of a Screen, from construction to the end of the scope, also

@@ -2,7 +2,6 @@
 #include "core/graphics/Surface.h"
 
 #include "core/graphics/Frame.h"
-#include "core/graphics/PictureRecorder.h"
 
 #include <algorithm>
 #include <cstring>

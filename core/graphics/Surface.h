@@ -11,7 +11,24 @@
 
 namespace vk {
 
-class PictureRecorder;
+// What a Surface offers its writes to when something keeps track of what
+// it draws (see core/redraw/). The Surface itself stays the plain drawing
+// of every blit at once: without a recorder nothing here is called.
+class BlitRecorder {
+public:
+    virtual ~BlitRecorder() = default;
+    // A picture begins and ends; nested pairs count as one picture.
+    virtual void begin() = 0;
+    virtual void end() = 0;
+    // Offered each blit first. True when the recorder keeps it (and draws
+    // it later); false when the Surface must draw it now.
+    virtual bool take(const Frame& frame, std::int32_t x, std::int32_t y) = 0;
+    // The pixels were written other than by a blit.
+    virtual void forget() = 0;
+    // The pixels stay as they are, yet all of them are to count as changed
+    // (they are to be shown in other colours).
+    virtual void markAllChanged() = 0;
+};
 
 class Surface : public PixelBuffer {
 public:
@@ -35,7 +52,7 @@ public:
 protected:
     // Offered every blit first; set by a Surface that keeps track of what
     // it draws.
-    PictureRecorder* recorder = nullptr;
+    BlitRecorder* recorder = nullptr;
 };
 
 // Here, not in the source, because every recorded blit asks for it.

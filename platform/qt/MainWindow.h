@@ -5,7 +5,7 @@
 // main loop polls (the chosen menu command, the full-screen wish, the quit
 // request) and feeds the key state.
 
-#include "core/graphics/Screen.h"
+#include "core/redraw/RecordedScreen.h"
 
 #include "platform/qt/FullScreenState.h"
 #include "platform/qt/KeyState.h"
@@ -28,7 +28,7 @@ public:
     ~MainWindow() override;
 
     // What the game draws into and what is presented.
-    Screen& screen() { return picture; }
+    RecordedScreen& screen() { return picture; }
     const KeyState& keys() const { return keyState; }
 
     // The window at a whole factor of the picture; only before create().
@@ -77,7 +77,7 @@ private:
     void applyFullScreenChange();
     void resizeToScale();
 
-    Screen picture;
+    RecordedScreen picture;
     KeyState keyState;
     LatencyProbe latencyProbe;
     FullScreenState fullScreenState;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/PictureView.h"
 
-#include "core/graphics/Screen.h"
+#include "core/redraw/RecordedScreen.h"
 
 #include "platform/qt/PictureSurface.h"
 #include "platform/qt/WindowScale.h"
@@ -113,7 +113,7 @@ void PictureView::resizeEvent(QResizeEvent* event)
         placeSurface();
 }
 
-bool PictureView::present(const Screen& screen)
+bool PictureView::present(const RecordedScreen& screen)
 {
     if (screen.pixels == nullptr || screen.width <= 0 || screen.height <= 0)
         return false;

@@ -17,7 +17,7 @@
 namespace vk {
 
 class PictureSurface;
-class Screen;
+class RecordedScreen;
 
 class PictureView final : public QWidget {
 public:
@@ -38,7 +38,7 @@ public:
     // last conversion. Returns whether anything changed. Looks for changes
     // only where the Screen says there may be some (the caller forgets them
     // afterwards).
-    bool present(const Screen& screen);
+    bool present(const RecordedScreen& screen);
     // Whether the last present() showed the picture itself, not only
     // scheduled a repaint.
     bool presentsDirectly() const;

@@ -6,7 +6,7 @@
 // picture on the screen is shown; each buffer keeps where it has missed
 // changes since it was last written, and only that is converted into it.
 
-#include "core/graphics/ChangedRegion.h"
+#include "core/redraw/ChangedRegion.h"
 
 #include "platform/qt/Presentation.h"
 

@@ -7,7 +7,7 @@
 #include "core/engine/Game.h"
 #include "core/engine/KeyboardController.h"
 #include "core/files/OutputFile.h"
-#include "core/graphics/Screen.h"
+#include "core/redraw/RecordedScreen.h"
 #include "core/sound/SoundDevice.h"
 #include "core/world/ProgramObjects.h"
 #include "core/world/World.h"
@@ -86,7 +86,7 @@ int runSimulation(const SimOptions& options, std::ostream& errors, Drawing drawi
     }
     const std::uint64_t ticks = options.ticks ? *options.ticks : script ? script->lastTick() + 1 : defaultTicks;
 
-    Screen screen;
+    RecordedScreen screen;
     demo::HeldKeys keys;
     std::vector<int> sounds;
     ProgramObjects objects(embeddedResourceSource());

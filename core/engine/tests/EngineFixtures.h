@@ -5,7 +5,7 @@
 #include "core/engine/SceneObject.h"
 #include "core/graphics/Frame.h"
 #include "core/graphics/ImageSet.h"
-#include "core/graphics/Screen.h"
+#include "core/redraw/RecordedScreen.h"
 
 #include <cstdint>
 #include <cstring>
@@ -46,7 +46,7 @@ public:
 
     std::uint8_t at(std::int32_t px, std::int32_t py) const { return screen.pixels[py * screen.width + px]; }
 
-    Screen screen;
+    RecordedScreen screen;
 };
 
 // Counts its own destruction, to prove that an object is freed exactly once.

@@ -11,7 +11,7 @@
 #include "core/engine/TileMap.h"
 #include "core/engine/testing/ScriptedKeys.h"
 #include "core/graphics/ImageSet.h"
-#include "core/graphics/Screen.h"
+#include "core/redraw/RecordedScreen.h"
 #include "core/seams/ResourceIds.h"
 #include "core/sound/SoundDevice.h"
 #include "core/sound/SoundEffect.h"
@@ -135,7 +135,7 @@ protected:
 
     std::uint8_t pixelAt(int x, int y) const { return screen.pixels[y * Screen::screenWidth + x]; }
 
-    Screen screen;
+    RecordedScreen screen;
     VirtualClock clock;
     ScriptedKeys keys;
     RecordingAudio audio;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/MainWindow.h"
 
-#include "core/graphics/Screen.h"
+#include "core/redraw/RecordedScreen.h"
 
 #include "platform/qt/EventLoopPasses.h"
 #include "platform/qt/PictureView.h"
@@ -264,7 +264,7 @@ TEST_F(MainWindowTest, SharpFillFillsTheAreaAsFarAsThePicturesShapeAllows)
     // A 1024 x 768 screen less a menu bar: at whole factors the picture is
     // 400 rows of 739.
     Palette palette;
-    Screen picture;
+    RecordedScreen picture;
     picture.setPalette(&palette);
     PictureView view;
     view.resize(1024, 739);

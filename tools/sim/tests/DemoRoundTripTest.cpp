@@ -6,7 +6,7 @@
 #include "core/demo/DemoRecorder.h"
 #include "core/demo/InputScript.h"
 #include "core/engine/Game.h"
-#include "core/graphics/Screen.h"
+#include "core/redraw/RecordedScreen.h"
 #include "core/world/ProgramObjects.h"
 #include "core/world/World.h"
 
@@ -73,7 +73,7 @@ TEST_F(DemoRoundTrip, AGameRecordedInRealTimeReplaysToTheSameState)
     std::string recordedEnd;
     int drawn = 0;
     {
-        Screen screen;
+        RecordedScreen screen;
         demo::HeldKeys keys;
         demo::DemoRecorder recorder(keys, demoPath);
         ProgramObjects objects(embeddedResourceSource());

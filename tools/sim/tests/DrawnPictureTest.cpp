@@ -6,7 +6,7 @@
 #include "core/demo/HeldKeys.h"
 #include "core/engine/Game.h"
 #include "core/graphics/PausedPicture.h"
-#include "core/graphics/Screen.h"
+#include "core/redraw/RecordedScreen.h"
 #include "core/seams/Clock.h"
 #include "core/world/ProgramObjects.h"
 #include "core/world/World.h"
@@ -45,7 +45,7 @@ public:
     }
     bool drawn() const { return game->lastTickDrawn(); }
 
-    Screen screen;
+    RecordedScreen screen;
 
 private:
     demo::HeldKeys keys;
@@ -91,7 +91,7 @@ TEST_P(DrawnPictures, EqualPicturesDrawnWholeAndReportTheirChanges)
         ++drawnTicks;
         if (!inParts.screen.lastRedrawn().isWhole())
             ++drawnInParts;
-        const Screen& a = inParts.screen;
+        const RecordedScreen& a = inParts.screen;
         const ChangedRegion& changes = a.changes();
         for (std::int32_t y = 0; y < a.height; ++y) {
             const auto row = static_cast<std::size_t>(y * a.width);

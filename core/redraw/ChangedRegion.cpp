@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/graphics/ChangedRegion.h"
+#include "core/redraw/ChangedRegion.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ChangedRegion: few rectangles that hold everything added, within the picture.
 
-#include "core/graphics/ChangedRegion.h"
+#include "core/redraw/ChangedRegion.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "core/graphics/Frame.h"
 #include "core/graphics/Palette.h"
 #include "core/graphics/Screen.h"
+#include "core/redraw/RecordedScreen.h"
 
 #include "tests/support/CaseName.h"
 
@@ -114,7 +115,7 @@ public:
     }
 
     Frames frames;
-    Screen recorded;
+    RecordedScreen recorded;
     Screen reference;
     std::vector<std::uint8_t> before;
 };
@@ -264,7 +265,7 @@ TEST(RecordedPicture, NestedPicturesAreOne)
 
 TEST(RecordedPicture, AnotherPaletteChangesTheWholePicture)
 {
-    Screen screen;
+    RecordedScreen screen;
     Palette first;
     screen.setPalette(&first);
     screen.forgetChanges();

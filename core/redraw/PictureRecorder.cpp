@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/graphics/PictureRecorder.h"
+#include "core/redraw/PictureRecorder.h"
 
 #include "core/graphics/Frame.h"
 #include "core/graphics/Surface.h"

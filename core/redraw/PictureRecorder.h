@@ -12,39 +12,37 @@
 // them any other way (a blit outside a recorded picture, a dimmed pause
 // picture) makes the recorder forget, and the next picture is drawn whole.
 
-#include "core/graphics/ChangedRegion.h"
+#include "core/graphics/Surface.h"
+#include "core/redraw/ChangedRegion.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace vk {
 
-class Frame;
-class Surface;
-
-class PictureRecorder {
+class PictureRecorder final : public BlitRecorder {
 public:
     explicit PictureRecorder(Surface& target);
 
     // A picture begins: blits are kept from now on. Nested begins and ends
     // count as one picture.
-    void begin();
+    void begin() override;
     // The picture ends: what differs from the last one is drawn.
-    void end();
+    void end() override;
     bool isRecording() const { return depth > 0; }
 
     // Offered each blit of the Surface. True when it is kept for the end of
     // the picture; false when there is no picture, and the Surface must draw
     // it now, which the recorder notes as a change outside its pictures.
-    bool take(const Frame& frame, std::int32_t x, std::int32_t y);
+    bool take(const Frame& frame, std::int32_t x, std::int32_t y) override;
 
     // The pixels were written other than by a blit: they can no longer be
     // taken for the last picture, and all of them count as changed.
-    void forget();
+    void forget() override;
 
     // The pixels stay the last picture's, yet all of them are to count as
     // changed (they are to be shown in other colours).
-    void markAllChanged();
+    void markAllChanged() override;
 
     // Where the pixels may have changed since forgetChanges() (or since the
     // start), whether by pictures or otherwise.
