@@ -3,15 +3,14 @@
 
 #include "core/redraw/RecordedScreen.h"
 
-#include "platform/qt/PictureSurface.h"
 #include "platform/qt/WindowScale.h"
+#include "platform/qt/x11/PictureSurface.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace vk {
 
@@ -118,7 +117,6 @@ bool PictureView::present(const RecordedScreen& screen)
     if (screen.pixels == nullptr || screen.width <= 0 || screen.height <= 0)
         return false;
     const auto w = static_cast<std::size_t>(screen.width);
-    const auto count = w * static_cast<std::size_t>(screen.height);
     const Palette& palette = screen.paletteToPresent();
     // Looked up once: the ratio asks the window for its screen.
     const double ratio = devicePixelRatioF();
@@ -147,24 +145,19 @@ bool PictureView::present(const RecordedScreen& screen)
         update();
     }
     const QSize size(screen.width * scale, screen.height * scale);
-    const bool whole = paletteChanged || scale != lastScale || converted.size() != size || lastPixels.size() != count;
+    const bool whole = paletteChanged || scale != lastScale || converted.size() != size;
+    if (whole)
+        shownPixels.forget();
 
     // Only the band of rows that changed since the last pass is converted
     // and repainted: during play most of the picture stays as it was.
-    int first = 0;
-    int last = screen.height - 1;
-    if (!whole) {
-        const auto rowDiffers = [&](int y) {
-            const std::size_t at = static_cast<std::size_t>(y) * w;
-            return std::memcmp(lastPixels.data() + at, screen.pixels + at, w) != 0;
-        };
-        while (first <= last && !rowDiffers(first))
-            ++first;
-        if (first > last)
-            return false;
-        while (!rowDiffers(last))
-            --last;
-    }
+    const ChangedRegion differed =
+        shownPixels.differences(screen.pixels, screen.width, screen.height, screen.changes().rects());
+    if (differed.isEmpty())
+        return false;
+    const PixelRect box = differed.boundingBox();
+    const int first = box.top;
+    const int last = box.bottom - 1;
 
     if (converted.size() != size)
         converted = QImage(size, QImage::Format_RGB32);
@@ -174,10 +167,7 @@ bool PictureView::present(const RecordedScreen& screen)
                   reinterpret_cast<std::uint32_t*>(converted.bits()) +
                       static_cast<std::size_t>(first) * static_cast<std::size_t>(scale) * stride,
                   stride, scale);
-    if (whole)
-        lastPixels.assign(screen.pixels, screen.pixels + count);
-    else
-        std::memcpy(lastPixels.data() + from, screen.pixels + from, static_cast<std::size_t>(last - first + 1) * w);
+    shownPixels.take(screen.pixels, screen.width, screen.height, differed);
     lastScale = scale;
     if (whole) {
         update();

@@ -6,6 +6,7 @@
 // factor and then scaled down once, smoothly.
 
 #include "platform/qt/Presentation.h"
+#include "platform/qt/ShownPixels.h"
 
 #include <QImage>
 #include <QWidget>
@@ -85,7 +86,7 @@ private:
     int preferredScale = 1;
     Fill fillMode = Fill::WholeFactor;
     QImage converted;
-    std::vector<std::uint8_t> lastPixels;
+    ShownPixels shownPixels;
     const void* lastPalette = nullptr;
     std::uint32_t lastPaletteVersion = 0;
     int lastScale = 0;

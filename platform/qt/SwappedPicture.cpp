@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/SwappedPicture.h"
 
-#include <cstring>
-
 namespace vk {
 
 void SwappedPicture::showScaled(int buffer, std::span<const PixelRect> rects)
@@ -37,21 +35,14 @@ bool SwappedPicture::present(const std::uint8_t* pixels, int width, int height, 
         pictureScale = scale;
         for (Held& buffer : held)
             buffer.missed = ChangedRegion(whole);
-        onScreen.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     }
 
     // What differs from the picture on the screen is what is shown.
-    ChangedRegion changed(whole);
-    if (shown < 0 || showWhole || colours != onScreenColours) {
-        changed.addWhole();
-    } else {
-        for (const PixelRect& area : mayHaveChanged)
-            if (const PixelRect box = changedBox(onScreen.data(), pixels, width, intersection(area, whole));
-                !box.empty())
-                changed.add(box);
-        if (changed.isEmpty())
-            return false;
-    }
+    if (shown < 0 || showWhole || colours != onScreenColours)
+        onScreen.forget();
+    const ChangedRegion changed = onScreen.differences(pixels, width, height, mayHaveChanged);
+    if (changed.isEmpty())
+        return false;
     for (Held& buffer : held) {
         buffer.missed.add(changed);
         if (buffer.colours != colours)
@@ -82,11 +73,7 @@ bool SwappedPicture::present(const std::uint8_t* pixels, int width, int height, 
     target.whole = false;
     target.colours = colours;
 
-    for (const PixelRect& r : changed.rects())
-        for (int y = r.top; y < r.bottom; ++y) {
-            const std::size_t at = static_cast<std::size_t>(y) * w + static_cast<std::size_t>(r.left);
-            std::memcpy(onScreen.data() + at, pixels + at, static_cast<std::size_t>(r.right - r.left));
-        }
+    onScreen.take(pixels, width, height, changed);
     onScreenColours = colours;
     showWhole = false;
 

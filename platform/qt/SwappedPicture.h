@@ -8,7 +8,9 @@
 
 #include "core/redraw/ChangedRegion.h"
 
+#include "platform/qt/PictureSink.h"
 #include "platform/qt/Presentation.h"
+#include "platform/qt/ShownPixels.h"
 
 #include <array>
 #include <cstddef>
@@ -17,22 +19,6 @@
 #include <vector>
 
 namespace vk {
-
-// Two buffers of true-colour pixels that a window shows from.
-class PictureSink {
-public:
-    virtual ~PictureSink() = default;
-    // Both buffers at this size in pixels, their contents undefined; false
-    // when that is not possible.
-    virtual bool resize(int width, int height) = 0;
-    // The pixels of a buffer (0 or 1), once the window system no longer reads
-    // from it: this may wait for it.
-    virtual std::uint32_t* writable(int buffer) = 0;
-    // The row length of both buffers, in pixels.
-    virtual std::size_t stride() const = 0;
-    // Shows these rectangles of the buffer at the same places in the window.
-    virtual void show(int buffer, std::span<const PixelRect> rects) = 0;
-};
 
 class SwappedPicture {
 public:
@@ -64,7 +50,7 @@ private:
 
     PictureSink& sink;
     std::array<Held, 2> held;
-    std::vector<std::uint8_t> onScreen; // the indices of the picture shown
+    ShownPixels onScreen;
     std::vector<PixelRect> scaledRects;
     ColourTable onScreenColours{};
     bool showWhole = true;

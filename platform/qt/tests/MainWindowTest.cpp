@@ -88,9 +88,13 @@ TEST_F(MainWindowTest, ChangedRowsAreConvertedAtTheirPlaceAtEveryScale)
         Screen& screen = scaled.screen();
         screen.setPalette(&palette);
         std::fill(screen.pixels, screen.pixels + screen.pixelCount, std::uint8_t{0});
+        screen.pixelsWrittenDirectly();
         scaled.pump();
         // One band in the middle, then the first and last rows together.
+        // Written directly, so the whole picture may have changed: the view
+        // still converts only the rows that did.
         screen.pixels[300 * 320 + 5] = 9;
+        screen.pixelsWrittenDirectly();
         scaled.pump();
         const QImage& image = scaled.view().image();
         EXPECT_EQ(image.pixel(5 * scale + scale - 1, 300 * scale + scale - 1), qRgb(250, 0, 0)) << scale;
@@ -99,6 +103,7 @@ TEST_F(MainWindowTest, ChangedRowsAreConvertedAtTheirPlaceAtEveryScale)
         screen.pixels[0] = 10;
         screen.pixels[399 * 320 + 319] = 10;
         screen.pixels[300 * 320 + 5] = 0;
+        screen.pixelsWrittenDirectly();
         scaled.pump();
         EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 250)) << scale;
         EXPECT_EQ(image.pixel(320 * scale - 1, 400 * scale - 1), qRgb(0, 0, 250)) << scale;

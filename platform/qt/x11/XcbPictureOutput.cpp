@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/qt/XcbPictureOutput.h"
+#include "platform/qt/x11/XcbPictureOutput.h"
 
 #include <QGuiApplication>
 

@@ -7,7 +7,7 @@
 // connection Qt already has. Only windows of 24-bit true colour with 32-bit
 // pixels, the usual case, are served: open() declines any other.
 
-#include "platform/qt/SwappedPicture.h"
+#include "platform/qt/PictureSink.h"
 
 #include <QAbstractNativeEventFilter>
 #include <xcb/shm.h>

@@ -8,7 +8,7 @@
 # skips itself (as one does that finds no X server) is a failure: it would
 # otherwise pass unseen.
 set -euo pipefail
-source "$(dirname "$0")/../../../tests/support/own_x_server.sh"
+source "$(dirname "$0")/../../../../tests/support/own_x_server.sh"
 command -v Xvfb >/dev/null || { echo "skipped: Xvfb is not installed"; exit 77; }
 unshared=false
 if [[ ${1:-} == --without-shared-memory ]]; then unshared=true; shift; fi

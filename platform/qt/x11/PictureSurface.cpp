@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/qt/PictureSurface.h"
+#include "platform/qt/x11/PictureSurface.h"
 
 #include "platform/qt/SwappedPicture.h"
-#include "platform/qt/XcbPictureOutput.h"
+#include "platform/qt/x11/XcbPictureOutput.h"
 
 #include <QGuiApplication>
 
