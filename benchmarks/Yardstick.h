@@ -10,12 +10,61 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 namespace vk::bench {
 
 using Seconds = std::chrono::duration<double>;
+
+// Bytes on a cache line's start, as memcpy is usually measured: a heap
+// vector may start anywhere on a line, and a source 48 bytes off one made
+// the copy half as slow again, flattering every ratio against it.
+class AlignedBytes {
+public:
+    static constexpr std::size_t alignment = 64;
+
+    explicit AlignedBytes(std::size_t size, std::uint8_t value = 0)
+        : bytes(static_cast<std::uint8_t*>(::operator new (size == 0 ? 1 : size, std::align_val_t{alignment}))),
+          count(size)
+    {
+        std::memset(bytes.get(), value, size);
+    }
+
+    std::uint8_t* data() { return bytes.get(); }
+    const std::uint8_t* data() const { return bytes.get(); }
+    std::size_t size() const { return count; }
+
+private:
+    struct Free {
+        void operator()(std::uint8_t* p) const { ::operator delete (p, std::align_val_t{alignment}); }
+    };
+    std::unique_ptr<std::uint8_t, Free> bytes;
+    std::size_t count;
+};
+
+// The yardstick of most measures here: one memcpy of `size` bytes between
+// two aligned buffers of its own.
+class AlignedCopy {
+public:
+    explicit AlignedCopy(std::size_t size) : from(size, 1), to(size) {}
+    void operator()()
+    {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    std::size_t size() const { return from.size(); }
+
+private:
+    AlignedBytes from;
+    AlignedBytes to;
+};
 
 // The median time of one call of f, over several batches of enough calls to
 // last about a millisecond each.

@@ -81,29 +81,13 @@ const Content& content()
 
 double memcpySeconds(std::size_t bytes)
 {
-    const Bytes from(bytes, 1);
-    Bytes to(bytes);
-    return vk::bench::secondsPerCall([&] {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::ClobberMemory();
-    });
+    vk::bench::AlignedCopy copy(bytes);
+    return vk::bench::secondsPerCall(copy);
 }
 
 // One memcpy of `bytes` bytes between buffers of its own, warm as the
 // unpacker's source and output are.
-class MemcpyOf {
-public:
-    explicit MemcpyOf(std::size_t bytes) : from(bytes, 1), to(bytes) {}
-    void operator()()
-    {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::ClobberMemory();
-    }
-
-private:
-    Bytes from;
-    Bytes to;
-};
+using MemcpyOf = vk::bench::AlignedCopy;
 
 void unpackContainer(const std::uint8_t* bytes, std::size_t size)
 {
@@ -129,12 +113,9 @@ BENCHMARK(BM_UnpackContainer)->UseManualTime();
 // The yardstick: one memcpy of the same number of bytes per iteration.
 void copyBytes(benchmark::State& state, std::size_t bytes)
 {
-    const Bytes from(bytes, 1);
-    Bytes to(bytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::ClobberMemory();
-    }
+    vk::bench::AlignedCopy copy(bytes);
+    for (auto _ : state)
+        copy();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/qt/Presentation.h"
 
+#include "benchmarks/Yardstick.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -43,13 +45,9 @@ void copySameBytes(benchmark::State& state)
 {
     const int scale = static_cast<int>(state.range(0));
     const std::size_t bytes = static_cast<std::size_t>(width) * height * scale * scale * 4;
-    std::vector<std::uint8_t> from(bytes, 1);
-    std::vector<std::uint8_t> to(bytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
+    vk::bench::AlignedCopy copy(bytes);
+    for (auto _ : state)
+        copy();
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(copySameBytes)->Arg(1)->Arg(3)->Unit(benchmark::kMicrosecond);

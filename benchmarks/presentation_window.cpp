@@ -87,8 +87,7 @@ void windowPassEveryPixel(benchmark::State& state)
     }
     const std::size_t shownBytes = count * sizeof(std::uint32_t) *
         static_cast<std::size_t>(window.view().currentScale()) * static_cast<std::size_t>(window.view().currentScale());
-    std::vector<std::uint8_t> from(shownBytes, 1);
-    std::vector<std::uint8_t> to(shownBytes);
+    vk::bench::AlignedCopy copy(shownBytes);
     std::size_t turn = 0;
     const double server = serverSeconds();
     vk::bench::alternate(
@@ -99,11 +98,7 @@ void windowPassEveryPixel(benchmark::State& state)
             turn = (turn + 1) % kinds;
             window.pump();
         },
-        [&] {
-            std::memcpy(to.data(), from.data(), shownBytes);
-            benchmark::DoNotOptimize(to.data());
-            benchmark::ClobberMemory();
-        });
+        copy);
     reportServer(state, server);
     state.counters["scale"] = window.view().currentScale();
 }

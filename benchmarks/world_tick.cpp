@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One drawn tick of play (the rules' pass and the whole picture) with the
-// game's own pictures, at level 1 and at level 30 (one more ghost and box
-// per level, up to 40 boxes), beside a memcpy of the 320 x 400 screen timed
-// by turns with each tick, so that both meet the same load. The goal:
-// vs_memcpy at most 3. The picture is drawn again only where it changed;
-// `redrawn` is the share of it that was.
+// game's own pictures, at levels 1, 30 and 40 (one more ghost and box per
+// level, up to 40 boxes), the player standing or walking a fixed key
+// script, beside a memcpy of the 320 x 400 screen between 64-byte-aligned
+// buffers timed by turns with each tick, so that both meet the same load.
+// The goal: vs_memcpy at most 2 walking at level 30, 2.5 at level 40. The
+// picture is drawn again only where it changed; `redrawn` is the share of
+// it that was, over the first ticks of the script in a game of its own, so
+// that it does not depend on how many iterations the timing ran.
 
 #include "core/demo/HeldKeys.h"
 #include "core/engine/Game.h"
@@ -27,11 +30,22 @@ namespace {
 
 using namespace vk;
 
-// A game in play at the given level, the player standing still. The
-// virtual clock is always early, so every tick is drawn.
+enum Gait { standing, walking };
+
+// The walk: round a square, a few cells a side; boxes and walls in the way
+// stop the player for a while, as they stop a player at the keys.
+constexpr int walkSide = 16;
+demo::KeyMask walkKeys(std::int64_t tick)
+{
+    static constexpr Key sides[] = {Key::Right, Key::Down, Key::Left, Key::Up};
+    return demo::keyBit(sides[(tick / walkSide) % 4]);
+}
+
+// A game in play at the given level, the player standing still or walking.
+// The virtual clock is always early, so every tick is drawn.
 class PlayAtLevel {
 public:
-    explicit PlayAtLevel(std::int32_t levelNumber)
+    PlayAtLevel(std::int32_t levelNumber, Gait how) : gait(how)
     {
         objects.keyboard().setKeySource(&keys);
         game = std::make_unique<Game>(clock,
@@ -52,6 +66,8 @@ public:
 
     void tick()
     {
+        if (gait == walking)
+            keys.set(walkKeys(ticks++));
         game->tick();
         // Caught or not, the game goes on: the tries never run out.
         if (world().shownLives() < 2)
@@ -61,6 +77,8 @@ public:
     RecordedScreen screen;
 
 private:
+    Gait gait;
+    std::int64_t ticks = 0;
     demo::HeldKeys keys;
     ProgramObjects objects{embeddedResourceSource()};
     VirtualClock clock{1000};
@@ -69,13 +87,14 @@ private:
 
 void BM_DrawnPlayTick(benchmark::State& state)
 {
-    PlayAtLevel play(static_cast<std::int32_t>(state.range(0)));
+    const auto level = static_cast<std::int32_t>(state.range(0));
+    const auto gait = static_cast<Gait>(state.range(1));
+    PlayAtLevel play(level, gait);
     if (play.world().phase != World::phasePlay) {
         state.SkipWithError("the game did not reach play");
         return;
     }
-    const std::vector<std::uint8_t> from(std::size_t{Screen::screenWidth} * Screen::screenHeight, 1);
-    std::vector<std::uint8_t> to(from.size());
+    bench::AlignedCopy copy(std::size_t{Screen::screenWidth} * Screen::screenHeight);
     bench::alternate(
         state, "memcpy",
         [&play] {
@@ -83,32 +102,32 @@ void BM_DrawnPlayTick(benchmark::State& state)
             benchmark::DoNotOptimize(play.screen.pixels);
             benchmark::ClobberMemory();
         },
-        [&] {
-            std::memcpy(to.data(), from.data(), from.size());
-            benchmark::ClobberMemory();
-        });
-    state.counters["objects"] = static_cast<double>(play.world().objects.count());
-    // The share of the screen drawn again, on average over further ticks
-    // (outside the timing): the rest stayed as it was.
+        copy);
+    // The share of the screen drawn again, on average over the script's
+    // first ticks in a game of its own (outside the timing): the rest
+    // stayed as it was.
+    PlayAtLevel sampled(level, gait);
     constexpr int sampledTicks = 200;
     double redrawnPixels = 0.0;
     for (int k = 0; k < sampledTicks; ++k) {
-        play.tick();
-        for (const PixelRect& r : play.screen.lastRedrawn().rects())
+        sampled.tick();
+        for (const PixelRect& r : sampled.screen.lastRedrawn().rects())
             redrawnPixels += static_cast<double>(r.area());
     }
+    state.counters["objects"] = static_cast<double>(sampled.world().objects.count());
     state.counters["redrawn"] = redrawnPixels / (sampledTicks * Screen::screenWidth * Screen::screenHeight);
 }
-BENCHMARK(BM_DrawnPlayTick)->Arg(1)->Arg(30)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawnPlayTick)
+    ->ArgNames({"level", "walking"})
+    ->ArgsProduct({{1, 30, 40}, {standing, walking}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_MemcpyScreen(benchmark::State& state)
 {
-    const std::vector<std::uint8_t> from(320 * 400, 1);
-    std::vector<std::uint8_t> to(320 * 400);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size());
-        benchmark::ClobberMemory();
-    }
+    bench::AlignedCopy copy(std::size_t{Screen::screenWidth} * Screen::screenHeight);
+    for (auto _ : state)
+        copy();
 }
 BENCHMARK(BM_MemcpyScreen)->Unit(benchmark::kMicrosecond);
 

@@ -31,8 +31,7 @@ TEST(ShownPixels, FindsOnlyWhatDiffersInsideTheAreasThatMayHaveChanged)
     EXPECT_TRUE(shown.differences(picture.data(), width, height, {&said, 1}).isEmpty());
 
     // The pixel it was told nothing about is found once it is looked for.
-    EXPECT_EQ(shown.differences(picture.data(), width, height, {&all, 1}).boundingBox(),
-              (PixelRect{30, 20, 31, 21}));
+    EXPECT_EQ(shown.differences(picture.data(), width, height, {&all, 1}).boundingBox(), (PixelRect{30, 20, 31, 21}));
 }
 
 TEST(ShownPixels, ForgettingOrAnotherSizeMakesThePictureWhole)
