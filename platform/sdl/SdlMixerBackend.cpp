@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sdl/SdlMixerBackend.h"
 
+#include "platform/sdl/OutputLimiter.h"
 #include "platform/sdl/WaveLimits.h"
 
 #include <SDL.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace vk {
@@ -32,6 +34,8 @@ struct Mixer {
     // wait for it.
     bool promised = false;
     std::vector<SdlVoice*> promisedVoices;
+    // Touched only by the audio thread while the device is open.
+    OutputLimiter limiter;
 
     int acquireChannel()
     {
@@ -101,12 +105,29 @@ bool convertInto(const Mixer& mixer, const WaveFormat& format, std::span<const s
     SDL_FreeAudioStream(stream);
     if (!ok)
         return false;
+    // Room for several sounds at once in the mixer's sum (see OutputLimiter).
+    if (mixer.format == AUDIO_S16SYS) {
+        for (std::size_t at = 0; at + 1 < sound->bytes.size(); at += 2) {
+            std::int16_t sample = 0;
+            std::memcpy(&sample, sound->bytes.data() + at, 2);
+            sample = OutputLimiter::withHeadroom(sample);
+            std::memcpy(sound->bytes.data() + at, &sample, 2);
+        }
+    }
     sound->chunk.allocated = 0;
     sound->chunk.abuf = sound->bytes.data();
     sound->chunk.alen = static_cast<Uint32>(sound->bytes.size());
     sound->chunk.volume = MIX_MAX_VOLUME;
     sound->playable = true;
     return true;
+}
+
+// After the mixer has added the channels: back to their level, limited.
+void limitMix(void* udata, Uint8* stream, int len)
+{
+    auto* mixer = static_cast<Mixer*>(udata);
+    auto* samples = reinterpret_cast<std::int16_t*>(stream);
+    mixer->limiter.process({samples, static_cast<std::size_t>(len) / sizeof(std::int16_t)}, mixer->channels);
 }
 
 std::shared_ptr<ConvertedSound> convert(const Mixer& mixer, const WaveFormat& format,
@@ -266,6 +287,10 @@ bool SdlMixerBackend::openMixer()
     mixer->fallbackChannel = -1;
     Mix_AllocateChannels(0);
     applyVolume();
+    if (format == AUDIO_S16SYS) {
+        mixer->limiter = OutputLimiter(rate);
+        Mix_SetPostMix(sdl::limitMix, mixer.get());
+    }
     return true;
 }
 
@@ -274,6 +299,7 @@ void SdlMixerBackend::stopMixer()
     if (mixer->open) {
         // Nothing may still be playing the samples that are freed below.
         Mix_HaltChannel(-1);
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
         mixer->open = false;
     }

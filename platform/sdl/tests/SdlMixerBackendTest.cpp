@@ -6,16 +6,21 @@
 
 #include "core/sound/Wave.h"
 
+#include "platform/sdl/OutputLimiter.h"
 #include "platform/sdl/WaveLimits.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -477,6 +482,89 @@ TEST(SdlMixerBackendNoDevice, AFailedDeviceIsTriedOncePerRun)
     std::filesystem::remove_all(folder);
     unsetenv("SDL_DISKAUDIOFILE");
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// The mixed samples as the device gets them: SDL's disk driver writes them
+// to a file. Two full-scale sounds at once, as when two ghosts appear
+// together, must not clip; a quiet sound alone keeps its level.
+class MixedOutput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dummyDriver);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("SDL_DISKAUDIOFILE");
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::filesystem::remove(file);
+    }
+
+    // Plays the voices together, waits until they have sounded, and
+    // returns the peak of the device's samples.
+    int peakOfPlaying(int voices, double amplitude)
+    {
+        // At the device's rate: nothing is resampled, so the peak is the wave's.
+        std::vector<std::uint8_t> wave(static_cast<std::size_t>(44100) * 2 / 4); // a quarter second
+        for (std::size_t i = 0; i < wave.size() / 2; ++i) {
+            const double phase = 2.0 * 3.14159265358979 * 441.0 * static_cast<double>(i) / 44100.0;
+            const auto sample = static_cast<std::int16_t>(std::lround(amplitude * 32767.0 * std::sin(phase)));
+            std::memcpy(wave.data() + 2 * i, &sample, 2);
+        }
+        {
+            SdlMixerBackend backend(true, [](const std::string&) {});
+            EXPECT_TRUE(backend.openDevice());
+            EXPECT_EQ(backend.outputSampleBytes(), 2);
+            auto source = backend.createVoice(format16(44100), wave);
+            std::vector<std::unique_ptr<AudioVoice>> playing;
+            for (int k = 0; k < voices; ++k)
+                playing.push_back(backend.duplicateVoice(*source));
+            for (auto& voice : playing)
+                voice->play();
+            for (int waited = 0; waited < 2000 && playing.front()->isPlaying(); waited += 10)
+                SDL_Delay(10);
+        }
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_GT(bytes.size(), 44100u) << "the device wrote no output";
+        int peak = 0;
+        for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
+            std::int16_t sample = 0;
+            std::memcpy(&sample, bytes.data() + at, 2);
+            peak = std::max(peak, std::abs(int{sample}));
+        }
+        return peak;
+    }
+
+    static WaveFormat format16(std::uint32_t rate)
+    {
+        WaveFormat f;
+        f.formatTag = 1;
+        f.channels = 1;
+        f.samplesPerSecond = rate;
+        f.averageBytesPerSecond = rate * 2;
+        f.blockAlign = 2;
+        f.bitsPerSample = 16;
+        return f;
+    }
+
+    std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("vk-mix-" + std::to_string(getpid()) + ".raw");
+};
+
+TEST_F(MixedOutput, TwoFullScaleSoundsTogetherDoNotClip)
+{
+    const int peak = peakOfPlaying(2, 1.0);
+    EXPECT_LE(peak, OutputLimiter::ceiling) << "the sum was cut at full scale";
+    EXPECT_GT(peak, OutputLimiter::ceiling * 9 / 10) << "limited, not silenced";
+}
+
+TEST_F(MixedOutput, AQuietSoundAloneKeepsItsLevel)
+{
+    const int peak = peakOfPlaying(1, 0.25);
+    EXPECT_NEAR(peak, 0.25 * 32767.0, 0.02 * 32767.0);
 }
 
 } // namespace
