@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # CPU of the game measured from outside, each on an X server of its own, all
-# at the same time: in play (a player pressing arrows and space), on the idle
-# title screen, and the yardstick, a bare loop that sleeps 40 ms 25 times a
-# second. For each: the process's CPU as a share of one core over the
-# window, and its X server's beside it.
+# at the same time: in play (a player pressing arrows and space) and on the
+# idle title screen, each once with a sound device open (SDL's dummy driver,
+# which consumes the mix at the real rate as a sound card does) and once
+# without one (--nosound); and the yardstick, a bare loop that sleeps 40 ms
+# 25 times a second. For each: the process's CPU as a share of one core over
+# the window, its wake-ups per second (voluntary context switches of all its
+# threads: every sleep that ends is one), and its X server's CPU beside it.
 #
 # usage: measure-cpu.sh VINDELKAST [SECONDS]
 set -euo pipefail
@@ -35,19 +38,20 @@ server() {
   eval "DISPLAY_$1=:$(cat "$work/$1.display")"
 }
 
-game() { # game NAME: the program on that server; sets GPID_<NAME>
+game() { # game NAME [OPTIONS...]: the program on that server; sets GPID_<NAME>
   local display
   eval "display=\$DISPLAY_$1"
   mkdir -p -m 700 "$work/$1/runtime" "$work/$1/config/Kavlo"
   printf '[General]\nhasDisplayedInstructions=1\n' >"$work/$1/config/Kavlo/Marvo447447.conf"
   DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/$1/config" XDG_RUNTIME_DIR="$work/$1/runtime" \
-    "$program" >"$work/$1.log" 2>&1 &
+    SDL_AUDIODRIVER=dummy "$program" "${@:2}" >"$work/$1.log" 2>&1 &
   pids+=($!)
   eval "GPID_$1=$!"
 }
 
-server play; server title; server yard
-game play; game title
+runs=(play title play_nosound title_nosound yard)
+for n in "${runs[@]}"; do server "$n"; done
+game play; game title; game play_nosound --nosound; game title_nosound --nosound
 DISPLAY=$DISPLAY_yard python3 -c 'import time
 while True: time.sleep(0.04)' &
 pids+=($!); GPID_yard=$!
@@ -55,8 +59,8 @@ sleep 3
 
 # The player: space to start (and to start again after a game over), then
 # arrows held for a moment and space now and then, until the window ends.
-(
-  export DISPLAY=$DISPLAY_play
+player() { # player DISPLAY
+  export DISPLAY=$1
   window=$(xdotool search --onlyvisible --name 'Vindelkast' | head -1)
   xdotool windowfocus "$window" 2>/dev/null || true
   arrows=(Left Right Up Down)
@@ -67,17 +71,25 @@ sleep 3
       xdotool keydown "$a"; sleep 0.3; xdotool keyup "$a"; sleep 0.2
     done
   done
-) >/dev/null 2>&1 &
+}
+player "$DISPLAY_play" >/dev/null 2>&1 &
+pids+=($!)
+player "$DISPLAY_play_nosound" >/dev/null 2>&1 &
 pids+=($!)
 sleep 2
 
+# wakeups PID: voluntary context switches of all its threads so far.
+wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'; }
+
 declare -A before
-for n in play title yard; do
-  eval "before[g$n]=\$(ticks \$GPID_$n); before[x$n]=\$(ticks \$XPID_$n)"
+for n in "${runs[@]}"; do
+  eval "before[g$n]=\$(ticks \$GPID_$n); before[x$n]=\$(ticks \$XPID_$n); before[w$n]=\$(wakeups \$GPID_$n)"
 done
 sleep "$seconds"
-for n in play title yard; do
-  eval "g=\$(ticks \$GPID_$n); x=\$(ticks \$XPID_$n)"
-  share() { awk -v t="$1" -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.2f %%", 100 * t / hz / s }'; }
-  echo "$n: process $(share $(( g - before[g$n] ))), X server $(share $(( x - before[x$n] )))"
+echo "load average before the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+share() { awk -v t="$1" -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.2f %%", 100 * t / hz / s }'; }
+rate() { awk -v n="$1" -v s="$seconds" 'BEGIN { printf "%.0f/s", n / s }'; }
+for n in "${runs[@]}"; do
+  eval "g=\$(ticks \$GPID_$n); x=\$(ticks \$XPID_$n); w=\$(wakeups \$GPID_$n)"
+  echo "$n: process $(share $(( g - before[g$n] ))), wake-ups $(rate $(( w - before[w$n] ))), X server $(share $(( x - before[x$n] )))"
 done
