@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -260,6 +261,13 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
         // the game controllers, which walk and fire beside the keyboard,
         // through the same keys.
         audio.finishOpening();
+        // An open device wakes its thread for every buffer, silent or not:
+        // it rests while nothing plays, and opens again for the next sound.
+        // Checked rarely, on a timer Qt may fold into the tick's own wait.
+        QTimer audioRest;
+        audioRest.setTimerType(Qt::VeryCoarseTimer);
+        QObject::connect(&audioRest, &QTimer::timeout, [&audio] { audio.restWhenSilent(); });
+        audioRest.start(std::chrono::seconds(1));
         window.setWindowIcon(programIcon(embeddedResourceSource()));
         input.addSource(&pads.emplace());
         QtDialogs dialogs(window);

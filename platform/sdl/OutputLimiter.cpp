@@ -18,8 +18,7 @@ constexpr double releaseSeconds = 0.08;
 
 OutputLimiter::OutputLimiter(int samplesPerSecond)
     : release(1.0 - std::exp(-1.0 / (releaseSeconds * std::max(samplesPerSecond, 1))))
-{
-}
+{}
 
 std::int16_t OutputLimiter::withHeadroom(std::int32_t sample)
 {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace vk {
@@ -36,6 +37,19 @@ struct Mixer {
     std::vector<SdlVoice*> promisedVoices;
     // Touched only by the audio thread while the device is open.
     OutputLimiter limiter;
+    // The device is closed while nothing plays (see restWhenSilent); the
+    // voices stay valid and the first play opens it again through `wake`.
+    bool resting = false;
+    std::function<bool()> wake;
+    // When a sound last played or was heard playing (SDL ticks).
+    std::uint32_t lastSounding = 0;
+
+    bool awake()
+    {
+        if (resting && wake)
+            wake();
+        return open;
+    }
 
     int acquireChannel()
     {
@@ -152,7 +166,8 @@ public:
     {
         std::erase(mixer->promisedVoices, this);
         if (live() && channel >= 0) {
-            Mix_HaltChannel(channel);
+            if (mixer->open)
+                Mix_HaltChannel(channel);
             mixer->freeChannels.push_back(channel);
         }
     }
@@ -165,8 +180,9 @@ public:
             playWhenOpen = true;
             return;
         }
-        if (!live() || !sound->playable)
+        if (!live() || !sound->playable || !mixer->awake() || !live())
             return;
+        mixer->lastSounding = SDL_GetTicks();
         if (channel < 0)
             channel = mixer->acquireChannel();
         // A voice that is still sounding goes on from where it is.
@@ -177,7 +193,8 @@ public:
 
     bool isPlaying() const override
     {
-        return (waitsForDevice() && playWhenOpen) || (live() && channel >= 0 && Mix_Playing(channel) != 0);
+        return (waitsForDevice() && playWhenOpen) ||
+            (live() && mixer->open && channel >= 0 && Mix_Playing(channel) != 0);
     }
 
     const std::shared_ptr<ConvertedSound>& samples() const { return sound; }
@@ -200,7 +217,7 @@ public:
     }
 
 private:
-    bool live() const { return mixer->open && mixer->generation == generation; }
+    bool live() const { return (mixer->open || mixer->resting) && mixer->generation == generation; }
     bool waitsForDevice() const { return mixer->promised && mixer->generation == generation; }
 
     std::shared_ptr<Mixer> mixer;
@@ -218,10 +235,13 @@ SdlMixerBackend::SdlMixerBackend(bool on, Notice tellPlayer, Opening opening)
 {
     if (!notice)
         notice = [](const std::string& text) { std::fprintf(stderr, "vindelkast: %s\n", text.c_str()); };
+    mixer->wake = [this] { return wakeMixer(); };
 }
 
 SdlMixerBackend::~SdlMixerBackend()
 {
+    // Voices may outlive the backend; they must not reach it.
+    mixer->wake = nullptr;
     stopMixer();
     if (subsystemStarted)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -296,6 +316,7 @@ bool SdlMixerBackend::openMixer()
 
 void SdlMixerBackend::stopMixer()
 {
+    mixer->resting = false;
     if (mixer->open) {
         // Nothing may still be playing the samples that are freed below.
         Mix_HaltChannel(-1);
@@ -382,8 +403,9 @@ void SdlMixerBackend::playFallback(const WaveFormat& format, std::span<const std
         return;
     // Without a device the fallback is silent too: it would only try the
     // device that already failed.
-    if (!mixer->open)
+    if (!mixer->awake())
         return;
+    mixer->lastSounding = SDL_GetTicks();
     auto& sound = fallbackSounds[samples.data()];
     if (!sound)
         sound = sdl::convert(*mixer, format, samples);
@@ -396,7 +418,62 @@ void SdlMixerBackend::playFallback(const WaveFormat& format, std::span<const std
     Mix_PlayChannel(mixer->fallbackChannel, &sound->chunk, 0);
 }
 
-bool SdlMixerBackend::isOpen() const { return mixer->open; }
+bool SdlMixerBackend::isOpen() const { return mixer->open || mixer->resting; }
+
+bool SdlMixerBackend::isResting() const { return mixer->resting; }
+
+void SdlMixerBackend::restWhenSilent(std::chrono::milliseconds quietFor)
+{
+    if (!mixer->open || mixer->promised)
+        return;
+    const std::uint32_t now = SDL_GetTicks();
+    // A held (paused) channel counts as playing: it is to go on later.
+    if (Mix_Playing(-1) != 0) {
+        mixer->lastSounding = now;
+        return;
+    }
+    if (now - mixer->lastSounding < static_cast<std::uint32_t>(quietFor.count()))
+        return;
+    // After this long in silence the device's last buffers were silence
+    // too: closing it cannot cut a sound short or click.
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_CloseAudio();
+    mixer->open = false;
+    mixer->resting = true;
+    // The audio subsystem's own threads would go on waking.
+    if (subsystemStarted) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemStarted = false;
+    }
+}
+
+bool SdlMixerBackend::wakeMixer()
+{
+    const int rate = mixer->rate;
+    const Uint16 format = mixer->format;
+    const int channels = mixer->channels;
+    const int channelCount = mixer->channelCount;
+    const std::vector<int> freeChannels = mixer->freeChannels;
+    const int fallbackChannel = mixer->fallbackChannel;
+    mixer->resting = false;
+    if (!openMixer())
+        return false; // silent from now on, as a device that failed at once
+    if (mixer->rate != rate || mixer->format != format || mixer->channels != channels) {
+        // The waves were converted for the device as it was: the voices made
+        // for it fall silent, as at a new device, rather than play wrongly.
+        ++mixer->generation;
+        fallbackSounds.clear();
+        return true;
+    }
+    // The channels as the voices hold them.
+    mixer->channelCount = channelCount;
+    mixer->freeChannels = freeChannels;
+    mixer->fallbackChannel = fallbackChannel;
+    Mix_AllocateChannels(channelCount);
+    if (outputPaused)
+        setOutputPaused(true);
+    return true;
+}
 
 bool SdlMixerBackend::isPromised() const { return mixer->promised; }
 

@@ -5,6 +5,7 @@
 
 #include "core/seams/AudioBackend.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -49,7 +50,15 @@ public:
     // fails to open at once.
     void finishOpening();
 
+    // Whether the device asked for is open, also while it rests.
     bool isOpen() const;
+    // Closes the device, and the audio subsystem with its threads, once no
+    // sound has played for `quietFor`: an open device wakes its thread for
+    // every buffer even when all it mixes is silence. The voices stay valid;
+    // the next play opens it again and sounds at once. Called now and then
+    // from the program's loop; does nothing while anything plays or is held.
+    void restWhenSilent(std::chrono::milliseconds quietFor = std::chrono::seconds(1));
+    bool isResting() const;
     // The device is promised and not yet opened.
     bool isPromised() const;
 
@@ -80,6 +89,7 @@ private:
     void stopMixer();
     void tell(const std::string& text);
     void applyVolume() const;
+    bool wakeMixer();
 
     bool enabled;
     Notice notice;

@@ -21,8 +21,8 @@ std::vector<std::int32_t> tone(double amplitude, double hertz, double seconds)
 {
     std::vector<std::int32_t> s(static_cast<std::size_t>(seconds * rate));
     for (std::size_t i = 0; i < s.size(); ++i)
-        s[i] = static_cast<std::int32_t>(
-            std::lround(amplitude * 32767.0 * std::sin(2.0 * std::numbers::pi * hertz * static_cast<double>(i) / rate)));
+        s[i] = static_cast<std::int32_t>(std::lround(
+            amplitude * 32767.0 * std::sin(2.0 * std::numbers::pi * hertz * static_cast<double>(i) / rate)));
     return s;
 }
 

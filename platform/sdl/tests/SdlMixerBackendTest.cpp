@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -231,6 +232,112 @@ TEST_F(SdlMixerBackendTest, PausedOutputHoldsASoundUntilItGoesOn)
     for (int i = 0; i < 400 && voice->isPlaying(); ++i)
         SDL_Delay(5);
     EXPECT_FALSE(voice->isPlaying());
+}
+
+// How often SDL's playback threads woke over `ms` milliseconds (voluntary
+// context switches: every wait that ends is one); -1 when there are none.
+long audioThreadWakeups(int ms)
+{
+    const auto count = [] {
+        long total = -1;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            std::ifstream comm(task.path() / "comm");
+            std::string name;
+            std::getline(comm, name);
+            if (name.rfind("SDLAudioP", 0) != 0)
+                continue;
+            std::ifstream status(task.path() / "status");
+            for (std::string line; std::getline(status, line);)
+                if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                    total = std::max(total, 0L) + std::stol(line.substr(line.find(':') + 1));
+        }
+        return total;
+    };
+    const long before = count();
+    SDL_Delay(static_cast<Uint32>(ms));
+    const long after = count();
+    return before < 0 || after < 0 ? -1 : after - before;
+}
+
+void waitUntilQuiet(const AudioVoice& voice)
+{
+    for (int i = 0; i < 400 && voice.isPlaying(); ++i)
+        SDL_Delay(5);
+}
+
+TEST_F(SdlMixerBackendTest, ASilentDeviceRestsAndItsThreadStopsWaking)
+{
+    const std::vector<std::uint8_t> blip(220, 0xA0); // 20 ms
+    auto voice = backend.createVoice(format8(11025), blip);
+    voice->play();
+    waitUntilQuiet(*voice);
+    // Silence, yet the thread wakes for every buffer it mixes.
+    EXPECT_GT(audioThreadWakeups(200), 5);
+    backend.restWhenSilent(std::chrono::milliseconds(0));
+    EXPECT_TRUE(backend.isResting());
+    EXPECT_TRUE(backend.isOpen());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the subsystem's threads would go on waking";
+    EXPECT_EQ(audioThreadWakeups(200), -1);
+}
+
+TEST_F(SdlMixerBackendTest, TheFirstSoundAfterRestingPlaysAtOnceAsBefore)
+{
+    backend.setVolume(40);
+    const std::vector<std::uint8_t> blip(220, 0xA0);
+    auto source = backend.createVoice(format8(11025), blip);
+    auto first = backend.duplicateVoice(*source);
+    auto second = backend.duplicateVoice(*source);
+    first->play();
+    second->play();
+    waitUntilQuiet(*first);
+    waitUntilQuiet(*second);
+    backend.restWhenSilent(std::chrono::milliseconds(0));
+    ASSERT_TRUE(backend.isResting());
+    backend.setVolume(60); // asked for while resting
+    // Not lost, not late: sounding straight after the play.
+    first->play();
+    EXPECT_TRUE(first->isPlaying());
+    EXPECT_FALSE(backend.isResting());
+    EXPECT_EQ(backend.mixerVolume(), (60 * MIX_MAX_VOLUME + 50) / 100);
+    // The other voice kept its own channel: both sound together.
+    auto third = backend.duplicateVoice(*source);
+    second->play();
+    third->play();
+    EXPECT_TRUE(first->isPlaying());
+    EXPECT_TRUE(second->isPlaying());
+    EXPECT_TRUE(third->isPlaying());
+    waitUntilQuiet(*first);
+    EXPECT_FALSE(first->isPlaying());
+    // The fallback wakes it too.
+    waitUntilQuiet(*second);
+    waitUntilQuiet(*third);
+    backend.restWhenSilent(std::chrono::milliseconds(0));
+    ASSERT_TRUE(backend.isResting());
+    backend.playFallback(format8(11025), blip);
+    EXPECT_FALSE(backend.isResting());
+    EXPECT_GE(backend.fallbackChannel(), 0);
+}
+
+TEST_F(SdlMixerBackendTest, ASoundingOrHeldVoiceOrARecentOneKeepsTheDeviceAwake)
+{
+    auto voice = backend.createVoice(format8(11025), longSound);
+    voice->play();
+    backend.restWhenSilent(std::chrono::milliseconds(0));
+    EXPECT_FALSE(backend.isResting()) << "sounding";
+    backend.setOutputPaused(true);
+    SDL_Delay(50);
+    backend.restWhenSilent(std::chrono::milliseconds(0));
+    EXPECT_FALSE(backend.isResting()) << "held by the pause";
+    backend.setOutputPaused(false);
+
+    const std::vector<std::uint8_t> blip(220, 0xA0);
+    auto shortVoice = backend.createVoice(format8(11025), blip);
+    auto held = backend.duplicateVoice(*shortVoice);
+    voice.reset();
+    held->play();
+    waitUntilQuiet(*held);
+    backend.restWhenSilent(std::chrono::seconds(10));
+    EXPECT_FALSE(backend.isResting()) << "quiet for less than asked";
 }
 
 TEST_F(SdlMixerBackendTest, VoicesOfAClosedDeviceAreSilentAndHarmless)
