@@ -5,6 +5,7 @@
 #include "core/graphics/ImageSet.h"
 #include "core/graphics/Surface.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace vk {
@@ -80,9 +81,57 @@ void TileMap::setCell(std::int32_t column, std::int32_t row, std::int32_t value)
 
 void TileMap::step() {}
 
+bool TileMap::noteHowDrawn(std::int32_t& lastValue)
+{
+    // The cells drawn form a rectangle of the grid; draw() goes column by
+    // column, so the last it selects is the bottom cell of the last column.
+    const std::int32_t firstColumn = ix / tileWidth;
+    const std::int32_t firstRow = iy / tileHeight;
+    const std::int32_t lastColumn = std::min(firstColumn + viewColumns, columns - 1);
+    const std::int32_t lastRow = std::min(firstRow + viewRows, rows - 1);
+    const bool anyCell = lastColumn >= std::max(firstColumn, 0) && lastRow >= std::max(firstRow, 0);
+    if (anyCell)
+        lastValue = cells[static_cast<std::size_t>(lastRow * columns + lastColumn)];
+
+    const std::array<std::int32_t, 8> place{ix, iy, viewX, viewY, viewColumns, viewRows, tileWidth, tileHeight};
+    bool same = drawnVersion != 0 && place == drawnPlace && tiles == drawnTiles && cells == drawnValues;
+    // The set's frames, each where and as it was: a set loaded again has
+    // new ones, even at the same addresses (their stamps differ).
+    const auto frameCount = static_cast<std::size_t>(tiles->frameCount());
+    if (drawnFrames.size() != frameCount) {
+        same = false;
+        drawnFrames.resize(frameCount);
+    }
+    for (std::size_t f = 0; f < frameCount; ++f) {
+        const Frame* frame = tiles->peek(static_cast<std::int32_t>(f));
+        const DrawnFrame now{frame, frame != nullptr ? frame->pixelsStamp : 0};
+        if (drawnFrames[f].frame != now.frame || drawnFrames[f].stamp != now.stamp) {
+            same = false;
+            drawnFrames[f] = now;
+        }
+    }
+    if (!same) {
+        drawnPlace = place;
+        drawnTiles = tiles;
+        drawnValues = cells;
+        drawnVersion = nextRunVersion();
+    }
+    return anyCell;
+}
+
 void TileMap::draw()
 {
     if (tiles == nullptr || surface == nullptr || tileWidth <= 0 || tileHeight <= 0) {
+        return;
+    }
+    // Most ticks the board is as it was: a Surface that keeps a record of
+    // its pictures takes its blits again from the last one.
+    std::int32_t lastValue = 0;
+    const bool anyCell = noteHowDrawn(lastValue);
+    if (surface->repeatsRun(this, drawnVersion)) {
+        // Drawing selects each cell's frame in the set; the last stays selected.
+        if (anyCell)
+            tiles->select(lastValue);
         return;
     }
     const std::int32_t firstColumn = ix / tileWidth;
@@ -103,6 +152,7 @@ void TileMap::draw()
             }
         }
     }
+    surface->endRun();
 }
 
 } // namespace vk

@@ -6,11 +6,13 @@
 
 #include "core/engine/SceneObject.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace vk {
 
+class Frame;
 class ImageSet;
 
 class TileMap : public SceneObject {
@@ -52,6 +54,22 @@ public:
 
 private:
     void recomputeViewCells();
+    // Takes down how the cells are to be drawn; a new version when that is
+    // not as at the last draw. Whether any cell is drawn, and if so the value
+    // of the last.
+    bool noteHowDrawn(std::int32_t& lastValue);
+
+    // The board as last drawn, to tell a Surface that keeps a record of its
+    // pictures that the run of cell blits is the same again (most ticks).
+    struct DrawnFrame {
+        const Frame* frame;
+        std::uint64_t stamp;
+    };
+    std::vector<std::int32_t> drawnValues;
+    std::vector<DrawnFrame> drawnFrames;
+    std::array<std::int32_t, 8> drawnPlace{};
+    const ImageSet* drawnTiles = nullptr;
+    std::uint64_t drawnVersion = 0;
 };
 
 } // namespace vk

@@ -34,6 +34,17 @@ public:
     void select(std::int32_t index);
     // Selects the frame and returns it; null for an empty set.
     Frame* frameAt(std::int32_t index);
+    // The frame that frameAt would select, without selecting it.
+    const Frame* frameFor(std::int32_t index) const
+    {
+        if (frames.empty())
+            return nullptr;
+        // The index is taken as an unsigned 16-bit value, so negative ones
+        // wrap out of range and fall back to frame 0 like any other stray
+        // index.
+        const auto wrapped = static_cast<std::uint16_t>(index);
+        return frames[wrapped < frames.size() ? wrapped : 0].get();
+    }
     // The frame at a valid index, null otherwise; selects nothing.
     const Frame* peek(std::int32_t index) const
     {

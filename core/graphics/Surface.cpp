@@ -4,6 +4,7 @@
 #include "core/graphics/Frame.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace vk {
@@ -67,6 +68,12 @@ void blendRow(std::uint8_t* dst, const std::uint8_t* src, std::size_t span)
 } // namespace
 
 Surface::~Surface() = default;
+
+std::uint64_t nextRunVersion()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 void Surface::blit(const Frame& frame, std::int32_t x, std::int32_t y)
 {

@@ -28,7 +28,14 @@ public:
     // The pixels stay as they are, yet all of them are to count as changed
     // (they are to be shown in other colours).
     virtual void markAllChanged() = 0;
+    // A run of blits that one drawer makes as a whole (see Surface::repeatsRun).
+    virtual bool repeatRun(const void* owner, std::uint64_t version) = 0;
+    virtual void endRun() = 0;
 };
+
+// A run version never handed out before in this process: a drawer that
+// is gone cannot pass its runs to a new one at the same address.
+std::uint64_t nextRunVersion();
 
 class Surface : public PixelBuffer {
 public:
@@ -44,6 +51,22 @@ public:
     void drawClipped(const Frame& frame, std::int32_t x, std::int32_t y, const PixelRect& clip);
 
     PixelRect bounds() const { return {0, 0, width, height}; }
+
+    // For a drawer whose blits come as one run that rarely changes (the
+    // board): `version` is to change (to nextRunVersion()) whenever any of
+    // its blits would, frames included. True when the last picture had the
+    // same run: its blits count as made again, and the drawer draws
+    // nothing. False (always, on a Surface that keeps no record): the
+    // drawer blits as usual, then calls endRun().
+    bool repeatsRun(const void* owner, std::uint64_t version)
+    {
+        return recorder != nullptr && recorder->repeatRun(owner, version);
+    }
+    void endRun()
+    {
+        if (recorder != nullptr)
+            recorder->endRun();
+    }
 
     // Where the visible part of the frame would land, cut to the Surface;
     // empty when nothing of it shows.

@@ -32,6 +32,7 @@ void PictureRecorder::followSize()
     if (changed.pictureBounds() == target.bounds())
         return;
     previousShown = false;
+    previousRuns.clear();
     changed = ChangedRegion(target.bounds());
     changed.addWhole();
 }
@@ -41,6 +42,7 @@ void PictureRecorder::begin()
     if (depth++ > 0)
         return;
     current.clear();
+    currentRuns.clear();
 }
 
 void PictureRecorder::end()
@@ -56,7 +58,36 @@ void PictureRecorder::end()
     redraw();
     changed.add(redrawn);
     std::swap(previous, current);
+    std::swap(previousRuns, currentRuns);
+    // A run left open (its drawing threw) is not known whole.
+    std::erase_if(previousRuns, [](const Run& run) { return !run.ended; });
     previousShown = true;
+}
+
+bool PictureRecorder::repeatRun(const void* owner, std::uint64_t version)
+{
+    if (depth == 0)
+        return false;
+    followSize();
+    for (const Run& run : previousRuns) {
+        if (run.owner != owner || run.version != version)
+            continue;
+        const std::size_t begin = current.size();
+        current.insert(current.end(), previous.begin() + static_cast<std::ptrdiff_t>(run.begin),
+                       previous.begin() + static_cast<std::ptrdiff_t>(run.end));
+        currentRuns.push_back({owner, version, begin, current.size(), true});
+        return true;
+    }
+    currentRuns.push_back({owner, version, current.size(), current.size(), false});
+    return false;
+}
+
+void PictureRecorder::endRun()
+{
+    if (depth == 0 || currentRuns.empty() || currentRuns.back().ended)
+        return;
+    currentRuns.back().end = current.size();
+    currentRuns.back().ended = true;
 }
 
 bool PictureRecorder::take(const Frame& frame, std::int32_t x, std::int32_t y)

@@ -15,6 +15,7 @@
 #include "core/graphics/Surface.h"
 #include "core/redraw/ChangedRegion.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +45,13 @@ public:
     // changed (they are to be shown in other colours).
     void markAllChanged() override;
 
+    // A run found in the last picture under the same owner and version is
+    // taken again from its list as it was: the drawer's blits, without the
+    // drawer making them one by one. The pairing below then finds them the
+    // same, as it would have.
+    bool repeatRun(const void* owner, std::uint64_t version) override;
+    void endRun() override;
+
     // Where the pixels may have changed since forgetChanges() (or since the
     // start), whether by pictures or otherwise.
     const ChangedRegion& changes() const { return changed; }
@@ -70,6 +78,14 @@ private:
         }
     };
 
+    struct Run {
+        const void* owner;
+        std::uint64_t version;
+        std::size_t begin; // in the picture's list of blits
+        std::size_t end;
+        bool ended;
+    };
+
     void followSize();
     void findDifferences();
     void redraw();
@@ -77,6 +93,8 @@ private:
     Surface& target;
     std::vector<Blit> previous;
     std::vector<Blit> current;
+    std::vector<Run> previousRuns;
+    std::vector<Run> currentRuns;
     // The pixels hold exactly what `previous` draws.
     bool previousShown = false;
     int depth = 0;

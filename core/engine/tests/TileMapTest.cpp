@@ -2,8 +2,12 @@
 #include "core/engine/TileMap.h"
 
 #include "core/engine/tests/EngineFixtures.h"
+#include "core/graphics/Screen.h"
+#include "core/redraw/RecordedScreen.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace vk {
 namespace {
@@ -103,6 +107,61 @@ TEST_F(BoardDrawTest, AScrolledViewShowsTheMapFromItsPositionAtTheViewOrigin)
     EXPECT_EQ(target.at(23, 71), 13);
     EXPECT_EQ(target.at(24, 40), 10);
     EXPECT_EQ(target.at(0, 39), 0);
+}
+
+// The board on a Screen that keeps a record of its pictures takes its cell
+// blits again from the last picture while nothing about them changed: after
+// every kind of change the picture is still what a plain Screen shows, and
+// the set's selected frame is the one drawing selects.
+TEST(TileMapRecorded, EveryChangeReachesThePictureAsOnAPlainScreen)
+{
+    using Change = void (*)(TileMap&, ImageSet&);
+    const struct {
+        const char* what;
+        Change change;
+    } cases[] = {
+        {"nothing", [](TileMap&, ImageSet&) {}},
+        {"a cell set", [](TileMap& map, ImageSet&) { map.setCell(4, 4, 2); }},
+        {"a cell written directly", [](TileMap& map, ImageSet&) { map.cells[5 * 10 + 6] = 3; }},
+        {"the view scrolled", [](TileMap& map, ImageSet&) { map.setPosition(8.0f, 0.0f, 200.0f); }},
+        {"the set loaded again",
+         [](TileMap&, ImageSet& set) {
+             set.clear();
+             for (int k = 0; k < 4; ++k)
+                 set.add(testing::solidFrame(32, 32, static_cast<std::uint8_t>(50 + k)));
+         }},
+    };
+    for (const auto& c : cases) {
+        const auto tiles = solidSet(4, 32, 32, 10);
+        TileMap map;
+        map.resize(10, 10);
+        map.setTiles(tiles.get());
+        map.setViewSize(320, 320);
+        map.setPosition(0.0f, 0.0f, 200.0f);
+        map.setCell(1, 1, 1);
+        map.setCell(9, 9, 3);
+        RecordedScreen recorded;
+        Screen plain;
+        const auto drawBoth = [&] {
+            map.surface = &recorded;
+            {
+                const ScreenPicture picture(recorded);
+                map.draw();
+            }
+            const std::int32_t selectedRecorded = tiles->currentIndex;
+            tiles->select(0);
+            map.surface = &plain;
+            map.draw();
+            EXPECT_EQ(selectedRecorded, tiles->currentIndex) << c.what;
+        };
+        drawBoth();
+        drawBoth(); // the same board: taken again from the last picture
+        c.change(map, *tiles);
+        drawBoth();
+        EXPECT_EQ(0, std::memcmp(recorded.pixels, plain.pixels, static_cast<std::size_t>(plain.pixelCount))) << c.what;
+        drawBoth(); // and once more after the change
+        EXPECT_EQ(0, std::memcmp(recorded.pixels, plain.pixels, static_cast<std::size_t>(plain.pixelCount))) << c.what;
+    }
 }
 
 } // namespace
