@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -207,6 +208,57 @@ TEST(RecordedPicture, OnlyTheMovedFigureIsDrawnAgain)
     ASSERT_TRUE(pictures.matches());
     EXPECT_TRUE(pictures.recorded.lastRedrawn().isEmpty());
     EXPECT_TRUE(pictures.recorded.changes().isEmpty());
+}
+
+// A drawer's run of blits taken again from the last picture: only under the
+// same owner and version, only from a run that ended, never on a plain
+// Screen; the picture equals the one drawn blit by blit.
+TEST(RecordedPicture, ARunIsTakenAgainOnlyWhenItsDrawerSaysItIsTheSame)
+{
+    Frames frames;
+    RecordedScreen recorded;
+    Screen plain;
+    const int owner = 0;
+    const std::uint64_t first = nextRunVersion();
+    // Draws the run if the Surface does not take it again; says which.
+    const auto picture = [&](Screen& screen, std::uint64_t version, std::int32_t x, bool endsRun) {
+        screen.beginPicture();
+        screen.blit(frames[background], 0, 0);
+        const bool repeated = screen.repeatsRun(&owner, version);
+        if (!repeated) {
+            screen.blit(frames[tile], x, 100);
+            screen.blit(frames[figureA], x + 40, 100);
+            if (endsRun)
+                screen.endRun();
+        }
+        screen.endPicture();
+        return repeated;
+    };
+    const auto same = [&] {
+        return std::memcmp(recorded.pixels, plain.pixels, static_cast<std::size_t>(plain.pixelCount)) == 0;
+    };
+    EXPECT_FALSE(picture(recorded, first, 10, true)); // nothing to take it from
+    picture(plain, first, 10, true);
+    EXPECT_TRUE(picture(recorded, first, 10, true));
+    EXPECT_FALSE(picture(plain, first, 10, true)) << "a plain Screen keeps no record";
+    EXPECT_TRUE(recorded.lastRedrawn().isEmpty());
+    EXPECT_TRUE(same());
+
+    const std::uint64_t moved = nextRunVersion();
+    EXPECT_FALSE(picture(recorded, moved, 60, true));
+    picture(plain, moved, 60, true);
+    EXPECT_TRUE(same());
+    EXPECT_FALSE(picture(recorded, first, 10, true)) << "only the last picture's runs count";
+    picture(plain, first, 10, true);
+    EXPECT_TRUE(same());
+
+    // A run whose drawing stopped before its end is not known whole.
+    const std::uint64_t open = nextRunVersion();
+    EXPECT_FALSE(picture(recorded, open, 30, false));
+    EXPECT_FALSE(picture(recorded, open, 30, true));
+    picture(plain, open, 30, true);
+    EXPECT_TRUE(same());
+    EXPECT_NE(nextRunVersion(), open);
 }
 
 TEST(RecordedPicture, AFrameGivenNewPixelsIsDrawnAgain)
