@@ -78,6 +78,9 @@ public:
     std::uint32_t ticksSinceBase() const { return tickCount; }
     // Whether the last completed tick was drawn.
     bool lastTickDrawn() const { return lastDrawn; }
+    // The clock reading at which the next tick falls due: a loop that cannot
+    // sleep (a web page's) runs the tick just before it.
+    std::uint32_t nextTickDue() const { return baseTime + tickCount * tickPeriod; }
 
 private:
     std::unique_ptr<TickedWorld> world;

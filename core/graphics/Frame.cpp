@@ -3,6 +3,7 @@
 
 #include "core/graphics/ByteReader.h"
 #include "core/graphics/RleUnpacker.h"
+#include "core/graphics/UninitialisedBytes.h"
 
 #include <algorithm>
 #include <atomic>
@@ -123,7 +124,7 @@ bool Frame::readRecord(ByteReader& reader)
     // them would cost a copy, and for a full-screen picture a fresh page
     // fault for every page of it at each load.
     const auto pixelTotal = static_cast<std::int32_t>(count);
-    auto block = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(pixelTotal));
+    auto block = uninitialisedBytes(static_cast<std::size_t>(pixelTotal));
     const RleUnpacker::Result unpacked =
         RleUnpacker::unpackInto(reader.current(), reader.remaining(), block.get(), pixelTotal);
     if (unpacked.consumed == RleUnpacker::truncated)

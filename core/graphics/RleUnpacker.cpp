@@ -2,6 +2,7 @@
 #include "core/graphics/RleUnpacker.h"
 
 #include "core/graphics/RleWindowDecoder.h"
+#include "core/graphics/UninitialisedBytes.h"
 
 #include <cstring>
 
@@ -19,7 +20,7 @@ std::int32_t RleUnpacker::unpack(const std::uint8_t* source, std::uint32_t avail
     const std::int32_t size = pixelCount > 0 ? pixelCount : 0;
     // Not zeroed here: every pixel is written by a token, and a truncated
     // source zeroes what it left unwritten.
-    out = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(size));
+    out = uninitialisedBytes(static_cast<std::size_t>(size));
     outSize = size;
     const Result result = unpackInto(source, available, out.get(), size);
     producedCount = result.produced;

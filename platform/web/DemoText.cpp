@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/web/DemoText.h"
+
+namespace vk::web {
+
+void DemoText::gameBuilt(std::uint32_t reading)
+{
+    seed = reading;
+    lines.clear();
+    ticks = 0;
+    lastWritten.reset();
+    lastLineTick = 0;
+}
+
+void DemoText::tickRan(sim::KeyMask keys, bool late)
+{
+    if (!seed)
+        return;
+    // F1 is the loop's, not the game's: it ends the recorded game.
+    keys = static_cast<sim::KeyMask>(keys & ~sim::keyBit(Key::F1));
+    if (late)
+        lines += "# late: " + std::to_string(ticks) + '\n';
+    if (keys != lastWritten) {
+        lines += std::to_string(ticks) + ' ' + sim::formatKeys(keys) + '\n';
+        lastWritten = keys;
+        lastLineTick = ticks;
+    }
+    ++ticks;
+}
+
+void DemoText::held(std::uint32_t n)
+{
+    if (seed && ticks > 0 && n > 0)
+        lines += "# hold: " + std::to_string(ticks - 1) + ' ' + std::to_string(n) + '\n';
+}
+
+std::string DemoText::text() const
+{
+    if (!seed)
+        return {};
+    std::string out = "# A game of 447 447  Vindelkast recorded in the browser; replay it with\n"
+                      "# vindelkast-sim --input FILE, or vindelkast --playdemo FILE.\n"
+                      "# seed: " +
+        std::to_string(*seed) + '\n' + lines;
+    // The last tick ends the script, so a replay runs exactly as long.
+    if (ticks > 0 && lastLineTick + 1 < ticks)
+        out += std::to_string(ticks - 1) + ' ' + sim::formatKeys(lastWritten.value_or(0)) + '\n';
+    return out;
+}
+
+} // namespace vk::web

@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The C functions the page calls (vindelkast.js). One game at a time; text
+// handed out stays valid until the next call that hands out text.
+
+#include "core/score/FormBody.h"
+#include "core/score/MachineFacts.h"
+#include "core/score/RegistrationTexts.h"
+#include "core/score/Reply.h"
+#include "core/scoretable/ScoreTableFile.h"
+
+#include "platform/web/WebGame.h"
+
+#include "tools/sim/InputScript.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cctype>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using vk::web::WebGame;
+
+namespace {
+
+std::unique_ptr<WebGame> current;
+std::string handedOut;
+std::vector<int> sounds;
+vk::SendReaction reaction;
+vk::ScoreTable table;
+std::optional<std::pair<vk::GameRecord, std::size_t>> offer;
+
+const char* handOut(std::string text)
+{
+    handedOut = std::move(text);
+    return handedOut.c_str();
+}
+
+std::string addressOf(const vk::PortalPage& page)
+{
+    // Same origin as the page: the path, and the query percent-encoded.
+    std::string out = page.path;
+    char sep = '?';
+    for (const auto& [name, value] : page.query) {
+        out += sep;
+        sep = '&';
+        out += name + '=';
+        for (unsigned char c : value) {
+            if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+                out += static_cast<char>(c);
+            } else {
+                static constexpr char hex[] = "0123456789ABCDEF";
+                out += '%';
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int vk_start(std::uint32_t pageTime, int withAudio)
+{
+    current.reset();
+    current = std::make_unique<WebGame>(pageTime, withAudio != 0);
+    return 1;
+}
+
+// A key script to replay; 0 when it cannot be read.
+EMSCRIPTEN_KEEPALIVE int vk_start_replay(const char* scriptText)
+{
+    std::istringstream in{std::string(scriptText)};
+    std::string error;
+    auto script = vk::sim::InputScript::parse(in, error);
+    if (!script)
+        return 0;
+    current.reset();
+    current = std::make_unique<WebGame>(std::move(*script));
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vk_replay_step() { return handOut(current->replayStep()); }
+EMSCRIPTEN_KEEPALIVE const char* vk_replay_dump() { return handOut(current->replayDump()); }
+// The tick after which the script ends (its last line's).
+EMSCRIPTEN_KEEPALIVE double vk_replay_last_tick() { return static_cast<double>(current->replayLastTick()); }
+
+EMSCRIPTEN_KEEPALIVE int vk_tick(std::uint32_t pageTime, int keys)
+{
+    return current->tick(pageTime, static_cast<vk::sim::KeyMask>(keys)) ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE std::uint32_t vk_next_due() { return current->nextTickDue(); }
+EMSCRIPTEN_KEEPALIVE double vk_ticks_run() { return static_cast<double>(current->ticksRun()); }
+EMSCRIPTEN_KEEPALIVE void vk_set_paused(int on, std::uint32_t pageTime) { current->setPaused(on != 0, pageTime); }
+EMSCRIPTEN_KEEPALIVE int vk_is_paused() { return current->isPaused() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void vk_form_closed(std::uint32_t pageTime) { current->formClosed(pageTime); }
+EMSCRIPTEN_KEEPALIVE void vk_new_game() { current->newGame(); }
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* vk_pixels() { return current->screen().pixels; }
+EMSCRIPTEN_KEEPALIVE int vk_width() { return vk::Screen::screenWidth; }
+EMSCRIPTEN_KEEPALIVE int vk_height() { return vk::Screen::screenHeight; }
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* vk_palette() { return current->paletteRgba().data(); }
+
+// The sounds played since the last call: their count, then each by index.
+EMSCRIPTEN_KEEPALIVE int vk_take_sounds()
+{
+    sounds = current->takeSounds();
+    return static_cast<int>(sounds.size());
+}
+EMSCRIPTEN_KEEPALIVE int vk_sound(int i) { return sounds.at(static_cast<std::size_t>(i)); }
+
+EMSCRIPTEN_KEEPALIVE const char* vk_demo() { return handOut(current->demo()); }
+
+// The registration: the desktop's decisions, the page's form and fetch.
+EMSCRIPTEN_KEEPALIVE void vk_registration_start(const char* lastLogin)
+{
+    current->submission().startUp(lastLogin != nullptr && *lastLogin ? std::optional<std::string>(lastLogin)
+                                                                      : std::nullopt);
+}
+EMSCRIPTEN_KEEPALIVE int vk_check_best_score() { return current->checkBestScore() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int vk_register_accepted() { return current->registerAccepted() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int vk_login_may_open() { return current->submission().loginMayOpen() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE const char* vk_login_caption() { return handOut(current->submission().loginCaption()); }
+EMSCRIPTEN_KEEPALIVE const char* vk_login_user() { return handOut(current->submission().form().userName); }
+EMSCRIPTEN_KEEPALIVE int vk_login_focus() { return static_cast<int>(current->submission().initialFocus()); }
+EMSCRIPTEN_KEEPALIVE double vk_run_play_time() { return current->runPlayTime(); }
+
+// 0 send (the body is then handed out by vk_form_body), 1 ignored, 2 user
+// name too long, 3 password too long.
+EMSCRIPTEN_KEEPALIVE int vk_prepare_send(const char* user, const char* password, std::uint32_t lifetimePlayTime)
+{
+    return static_cast<int>(current->submission().prepareSend(user, password, lifetimePlayTime));
+}
+// The page cannot busy itself for the seconds the speed count takes, nor
+// read its own file: it reports a speed of 0 and no program checksum.
+EMSCRIPTEN_KEEPALIVE const char* vk_form_body()
+{
+    vk::MachineFacts facts;
+    facts.processorName = vk::processorName();
+    return handOut(vk::buildBody(current->submission().form(), facts));
+}
+// The portal's reply (status 200), or a failed exchange's code.
+EMSCRIPTEN_KEEPALIVE void vk_finish_send(int failureCode, const char* text)
+{
+    const vk::ReplyOutcome outcome =
+        failureCode == 0 ? vk::interpretReply(text) : vk::failedExchange(failureCode, text);
+    reaction = current->submission().finishSend(outcome);
+}
+EMSCRIPTEN_KEEPALIVE int vk_reaction_registered() { return reaction.registered ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int vk_reaction_close() { return reaction.closeDialog ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE const char* vk_reaction_button() { return handOut(reaction.buttonText); }
+EMSCRIPTEN_KEEPALIVE const char* vk_reaction_notice() { return handOut(reaction.notice); }
+EMSCRIPTEN_KEEPALIVE int vk_reaction_page_count() { return static_cast<int>(reaction.pages.size()); }
+EMSCRIPTEN_KEEPALIVE const char* vk_reaction_page(int i)
+{
+    return handOut(addressOf(reaction.pages.at(static_cast<std::size_t>(i))));
+}
+EMSCRIPTEN_KEEPALIVE void vk_score_registered() { current->clearRegisteredScore(); }
+
+// The local table of best games, kept by the page as the desktop's file text.
+EMSCRIPTEN_KEEPALIVE void vk_table_load(const char* text)
+{
+    std::string problem;
+    bool newer = false;
+    table = vk::parseScoreTable(text, problem, newer).value_or(vk::ScoreTable{});
+}
+EMSCRIPTEN_KEEPALIVE const char* vk_table_text() { return handOut(vk::formatScoreTable(table)); }
+// A finished game that enters the table: its place (0 the best), or -1.
+EMSCRIPTEN_KEEPALIVE int vk_table_offer()
+{
+    offer = current->takeTableOffer(table);
+    return offer ? static_cast<int>(offer->second) : -1;
+}
+EMSCRIPTEN_KEEPALIVE int vk_table_offered_score() { return offer ? offer->first.score : 0; }
+EMSCRIPTEN_KEEPALIVE int vk_table_enter(const char* name, const char* date)
+{
+    if (!offer)
+        return -1;
+    vk::GameRecord game = offer->first;
+    game.name = vk::ScoreTable::keptName(name);
+    game.date = date;
+    offer.reset();
+    const auto place = table.enter(game);
+    return place ? static_cast<int>(*place) : -1;
+}
+EMSCRIPTEN_KEEPALIVE int vk_table_size() { return static_cast<int>(table.games().size()); }
+// One game of the table as a tab-separated line: score, level, character,
+// play time, date, name.
+EMSCRIPTEN_KEEPALIVE const char* vk_table_row(int i)
+{
+    const vk::GameRecord& g = table.games().at(static_cast<std::size_t>(i));
+    return handOut(std::to_string(g.score) + '\t' + std::to_string(g.level) + '\t' + std::to_string(g.character) +
+                   '\t' + std::to_string(g.playTime) + '\t' + g.date + '\t' + g.name);
+}
+
+} // extern "C"

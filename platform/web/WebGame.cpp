@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/web/WebGame.h"
+
+#include "core/world/World.h"
+
+#include "tools/sim/TraceLine.h"
+
+#include "resources/EmbeddedResources.h"
+
+namespace vk::web {
+
+WebGame::WebGame(std::uint32_t start, bool withAudio) : pageClock(start), objects(embeddedResourceSource())
+{
+    if (withAudio) {
+        objects.soundDevice().setBackend(&audio);
+        objects.soundDevice().open();
+    }
+    build();
+}
+
+WebGame::WebGame(sim::InputScript replayed)
+    : pageClock(replayed.seed().value_or(0)), objects(embeddedResourceSource()), script(std::move(replayed))
+{
+    build();
+}
+
+WebGame::~WebGame()
+{
+    // The World's effects and pictures go before the program objects.
+    game.reset();
+    objects.soundDevice().setBackend(nullptr);
+}
+
+void WebGame::build()
+{
+    objects.keyboard().setKeySource(&keys);
+    objects.soundDevice().setPlayObserver([this](int id) { played.push_back(id); });
+    game = std::make_unique<Game>(clock, [this](Game& g) {
+        // A new World seeds its random numbers from its first reading.
+        clock.watch();
+        auto made = std::make_unique<World>(g, picture, clock, objects);
+        recorder.gameBuilt(clock.seen().value_or(pageClock.now()));
+        return made;
+    });
+}
+
+World& WebGame::world() { return dynamic_cast<World&>(game->currentWorld()); }
+
+bool WebGame::tick(std::uint32_t pageTime, sim::KeyMask held)
+{
+    if (paused)
+        return false;
+    pageClock.tell(pageTime);
+    keys.set(held);
+    // A tick that builds a new game starts the new game's demo.
+    const bool firstOfGame = game->newGameRequested || game->ticksSinceBase() == 0;
+    game->tick();
+    const bool drawn = game->lastTickDrawn();
+    recorder.tickRan(held, !drawn && !firstOfGame);
+    ++ticks;
+    // As the desktop loop does after every pass: F1 asks for a new game.
+    if (keys.isDown(Key::F1))
+        game->newGameRequested = true;
+    return drawn;
+}
+
+std::string WebGame::replayStep()
+{
+    if (!script)
+        return {};
+    const std::uint64_t t = ticks;
+    keys.set(script->keysAt(t));
+    game->tick();
+    if (keys.isDown(Key::F1))
+        game->newGameRequested = true;
+    World& w = world();
+    // A form that was open after this tick.
+    if (const std::uint32_t held = script->holdAfter(t); held > 0)
+        w.hold(held);
+    ++ticks;
+    std::string line = sim::traceLine(t, *game, w, played, false);
+    played.clear();
+    return line;
+}
+
+std::string WebGame::replayDump()
+{
+    if (!script || ticks == 0)
+        return {};
+    return sim::traceLine(ticks - 1, *game, world(), {}, true);
+}
+
+void WebGame::setPaused(bool on, std::uint32_t pageTime)
+{
+    if (on == paused)
+        return;
+    paused = on;
+    if (on) {
+        pausedPicture.show(picture, picture.paletteToPresent(), pauseCaption);
+        return;
+    }
+    pausedPicture.hide(picture);
+    // The ticks that fell due while paused are dropped.
+    pageClock.tell(pageTime);
+    game->resync();
+}
+
+void WebGame::formClosed(std::uint32_t pageTime)
+{
+    pageClock.tell(pageTime);
+    game->resync();
+    game->currentWorld().hold(holdAfterForm);
+    recorder.held(holdAfterForm);
+}
+
+const std::array<std::uint8_t, 1024>& WebGame::paletteRgba()
+{
+    const auto& entries = picture.paletteToPresent().entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        rgba[4 * i] = entries[i].red;
+        rgba[4 * i + 1] = entries[i].green;
+        rgba[4 * i + 2] = entries[i].blue;
+        rgba[4 * i + 3] = 255;
+    }
+    return rgba;
+}
+
+std::vector<int> WebGame::takeSounds()
+{
+    std::vector<int> out;
+    out.swap(played);
+    return out;
+}
+
+bool WebGame::checkBestScore()
+{
+    const TickedWorld& w = game->currentWorld();
+    return registration.checkBestScore(game->gameOver, w.shownScore(), static_cast<std::int32_t>(w.gamePlayTime()));
+}
+
+bool WebGame::registerAccepted()
+{
+    return ScoreSubmission::registerCommandAccepted(game->currentWorld().showsTitle(), game->gameOver) &&
+        registration.loginMayOpen();
+}
+
+std::uint32_t WebGame::runPlayTime()
+{
+    return objects.playTimes.total + game->currentWorld().playTimeInProgress();
+}
+
+std::optional<std::pair<GameRecord, std::size_t>> WebGame::takeTableOffer(ScoreTable& table)
+{
+    if (!game->gameOver) {
+        gameOffered = false;
+        return std::nullopt;
+    }
+    if (gameOffered)
+        return std::nullopt;
+    gameOffered = true;
+    const TickedWorld& w = game->currentWorld();
+    const std::optional<std::size_t> place = table.placeFor(w.shownScore());
+    if (!place)
+        return std::nullopt;
+    return std::pair{GameRecord{w.shownScore(), w.shownLevel(), w.chosenCharacter(), w.gamePlayTime(), {}, {}}, *place};
+}
+
+} // namespace vk::web
