@@ -137,6 +137,9 @@ PortalOptionsResult parsePortalOptions(const std::vector<std::string>& arguments
         } else if (argument == "--outbox") {
             if (!value(o.outbox))
                 return result;
+        } else if (argument == "--web-game") {
+            if (!value(o.webGame))
+                return result;
         } else if (argument == "--mail-from") {
             if (!value(o.mailFrom))
                 return result;
@@ -186,6 +189,8 @@ std::string portalUsage(const std::string& programName)
         "  --outbox FOLDER           where unsent mails go (default: outbox beside the\n"
         "                            SQLite file)\n"
         "  --mail-from ADDRESS       the sender of the portal's mails\n"
+        "  --web-game FOLDER         the browser game served at /spela/ (default: the\n"
+        "                            one the portal's package installs)\n"
         "  --password-iterations N   cost of new password hashes (default " +
         std::to_string(defaultPasswordIterations) +
         ")\n"

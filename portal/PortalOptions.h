@@ -25,6 +25,8 @@ struct PortalOptions {
     std::string outbox;
     std::string mailFrom;
     std::optional<int> passwordIterations;
+    // Empty: the folder the portal's package installs the browser game in.
+    std::string webGame;
     bool help = false;
     bool version = false;
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the browser game: the core cross-compiled to WebAssembly with
-# emscripten, and the page beside it, in build/web/platform/web/.
+# emscripten, and the page beside it, in BUILD_DIR/spela/.
 #
 #   scripts/build-web.sh [BUILD_DIR]      (default build/web)
 #
@@ -34,4 +34,11 @@ emcmake cmake -S "$root" -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTI
   -DVK_BUILD_BENCHMARKS=OFF -DVK_BUILD_APP=OFF -DVK_BUILD_PORTAL=OFF -DVK_WERROR=ON \
   -DVK_HOST_EMBED="$out/host/tools/embed/vk_embed" >/dev/null
 cmake --build "$out/wasm" --target vindelkast-core -j "$jobs"
-echo "build-web.sh: $out/wasm/platform/web/"
+# What the portal serves at /spela/, and nothing else of the build.
+built="$out/wasm/platform/web"
+mkdir -p "$out/spela"
+for file in index.html vindelkast.js vindelkast.css vindelkast-core.mjs vindelkast-core.wasm; do
+  cp "$built/$file" "$out/spela/$file.new"
+  mv "$out/spela/$file.new" "$out/spela/$file"
+done
+echo "build-web.sh: the game is in $out/spela/"

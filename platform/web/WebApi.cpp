@@ -10,11 +10,14 @@
 
 #include "platform/web/WebGame.h"
 
+#include "app/shell/Texts.h"
+
 #include "tools/sim/InputScript.h"
 
 #include <emscripten/emscripten.h>
 
 #include <cctype>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -100,6 +103,8 @@ EMSCRIPTEN_KEEPALIVE void vk_set_paused(int on, std::uint32_t pageTime) { curren
 EMSCRIPTEN_KEEPALIVE int vk_is_paused() { return current->isPaused() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE void vk_form_closed(std::uint32_t pageTime) { current->formClosed(pageTime); }
 EMSCRIPTEN_KEEPALIVE void vk_new_game() { current->newGame(); }
+// The page fell too far behind (a busy machine): the ticks due are dropped.
+EMSCRIPTEN_KEEPALIVE void vk_resync(std::uint32_t pageTime) { current->resync(pageTime); }
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* vk_pixels() { return current->screen().pixels; }
 EMSCRIPTEN_KEEPALIVE int vk_width() { return vk::Screen::screenWidth; }
@@ -114,6 +119,7 @@ EMSCRIPTEN_KEEPALIVE int vk_take_sounds()
 }
 EMSCRIPTEN_KEEPALIVE int vk_sound(int i) { return sounds.at(static_cast<std::size_t>(i)); }
 
+EMSCRIPTEN_KEEPALIVE const char* vk_state() { return handOut(current->state()); }
 EMSCRIPTEN_KEEPALIVE const char* vk_demo() { return handOut(current->demo()); }
 
 // The registration: the desktop's decisions, the page's form and fetch.
@@ -197,5 +203,20 @@ EMSCRIPTEN_KEEPALIVE const char* vk_table_row(int i)
     return handOut(std::to_string(g.score) + '\t' + std::to_string(g.level) + '\t' + std::to_string(g.character) +
                    '\t' + std::to_string(g.playTime) + '\t' + g.date + '\t' + g.name);
 }
+
+// The registration's texts, in this order.
+EMSCRIPTEN_KEEPALIVE const char* vk_registration_text(int i)
+{
+    using namespace vk::registrationText;
+    static constexpr const char* texts[] = {promptCaption, promptQuestion, yes,       no,
+                                            userNameGroup, passwordGroup,  ok,        cancel,
+                                            newUser,       sending,        tryAgain,  registered,
+                                            registeredCaption, userNameTooLong, passwordTooLong};
+    return i >= 0 && i < static_cast<int>(std::size(texts)) ? texts[i] : "";
+}
+
+// The text dialog's caption and text (paragraphs apart by an empty line).
+EMSCRIPTEN_KEEPALIVE const char* vk_text_caption(int selector) { return vk::dialogText(selector).caption; }
+EMSCRIPTEN_KEEPALIVE const char* vk_text_body(int selector) { return vk::dialogText(selector).text; }
 
 } // extern "C"

@@ -83,6 +83,11 @@ std::string WebGame::replayStep()
     return line;
 }
 
+std::string WebGame::state()
+{
+    return sim::traceLine(ticks == 0 ? 0 : ticks - 1, *game, world(), {}, false);
+}
+
 std::string WebGame::replayDump()
 {
     if (!script || ticks == 0)

@@ -67,6 +67,11 @@ public:
     // are dropped, and the World stands still a moment.
     void formClosed(std::uint32_t pageTime);
     void newGame() { game->newGameRequested = true; }
+    void resync(std::uint32_t pageTime)
+    {
+        pageClock.tell(pageTime);
+        game->resync();
+    }
 
     const Screen& screen() const { return picture; }
     // The palette to present, four bytes (red, green, blue, 255) an entry.
@@ -87,6 +92,8 @@ public:
     std::optional<std::pair<GameRecord, std::size_t>> takeTableOffer(ScoreTable& table);
 
     std::string demo() const { return recorder.text(); }
+    // The live game's state as a trace line of the headless runner.
+    std::string state();
 
 private:
     void build();

@@ -5,6 +5,7 @@
 #include "portal/form/UrlEncodedForm.h"
 #include "portal/pages/Html.h"
 #include "portal/server/PortalRequest.h"
+#include "portal/server/WebGameFiles.h"
 #include "portal/store/Store.h"
 
 #include <QUrl>
@@ -60,11 +61,15 @@ Reply PortalServer::homePage()
                                             "resultaten som medlemmarna har registrerat från spelet."),
                              QStringLiteral("Find the six digits of 447 447 before the ghosts do. Here are the best "
                                             "scores that members have registered from the game."));
-    html +=
-        linkList({link(QStringLiteral("/registrera/"), QStringLiteral("Bli medlem"), QStringLiteral("Become a member")),
-                  link(QStringLiteral("/useradm/challenge/"), QStringLiteral("Utmana dina vänner"),
-                       QStringLiteral("Challenge your friends")),
-                  link(QStringLiteral("/dll/"), QStringLiteral("Anslut spelet"), QStringLiteral("Connect the game"))});
+    QStringList links{
+        link(QStringLiteral("/registrera/"), QStringLiteral("Bli medlem"), QStringLiteral("Become a member")),
+        link(QStringLiteral("/useradm/challenge/"), QStringLiteral("Utmana dina vänner"),
+             QStringLiteral("Challenge your friends")),
+        link(QStringLiteral("/dll/"), QStringLiteral("Anslut spelet"), QStringLiteral("Connect the game"))};
+    if (!webGame->isEmpty())
+        links.append(link(QString::fromLatin1(WebGameFiles::prefix), QStringLiteral("Spela i webbläsaren"),
+                          QStringLiteral("Play in the browser")));
+    html += linkList(links);
 
     html += QStringLiteral("<h2 id=\"topplista\">%1</h2>\n")
                 .arg(labelPair(QStringLiteral("Topplista"), QStringLiteral("High scores")));

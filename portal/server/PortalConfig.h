@@ -34,6 +34,8 @@ struct PortalConfig {
     qint64 hourlyWindowMilliseconds = 60 * 60 * 1000;
     qint64 resetTokenLifetimeMilliseconds = 60 * 60 * 1000;
 
+    // The browser game's files, served under /spela/; empty for none.
+    QString webGameFolder;
     int tableRows = 50;
     int newestRows = 10;
 };

@@ -18,6 +18,7 @@ struct PortalServer::Request {
     QUrlQuery query;
     QByteArray body;
     QString clientAddress;
+    QByteArray ifNoneMatch;
 };
 
 // The fields of a page's form post, as UTF-8 text; empty for a missing one.

@@ -5,6 +5,7 @@
 #include "portal/http/GuardedTcpServer.h"
 #include "portal/pages/Html.h"
 #include "portal/server/PortalRequest.h"
+#include "portal/server/WebGameFiles.h"
 #include "portal/store/Store.h"
 
 #include <QDateTime>
@@ -50,7 +51,8 @@ PortalServer::PortalServer(Store& store_, Mailer& mailer_, PortalConfig config_,
       addressFailures(config.addressFailures, config.failureWindowMilliseconds),
       registrations(config.registrationsPerAddress, config.hourlyWindowMilliseconds),
       memberResetMails(config.resetMailsPerMember, config.hourlyWindowMilliseconds),
-      addressResetMails(config.resetMailsPerAddress, config.hourlyWindowMilliseconds)
+      addressResetMails(config.resetMailsPerAddress, config.hourlyWindowMilliseconds),
+      webGame(std::make_unique<WebGameFiles>(config.webGameFolder))
 {}
 
 PortalServer::~PortalServer() = default;
@@ -90,6 +92,7 @@ bool PortalServer::handleRequest(const QHttpServerRequest& qtRequest, QTcpSocket
     request.query = qtRequest.query();
     request.body = qtRequest.body();
     request.clientAddress = clientAddressText(qtRequest.remoteAddress());
+    request.ifNoneMatch = qtRequest.value("If-None-Match");
     dispatch(request, PendingReply(makeResponder(qtRequest, socket), socket));
     return true;
 }
@@ -138,7 +141,11 @@ void PortalServer::dispatch(const Request& request, PendingReply reply)
         reply.send(methodNotAllowed("GET"));
         return;
     }
-    if (path == QLatin1String("/")) {
+    if (const auto game = webGame->reply(path, request.query, request.ifNoneMatch)) {
+        reply.send(*game);
+    } else if (path == QLatin1String("/spela")) {
+        reply.send(Reply::redirect(WebGameFiles::prefix, 301));
+    } else if (path == QLatin1String("/")) {
         reply.send(homePage());
     } else if (path == QLatin1String("/stil.css")) {
         Reply css = Reply::text(styleSheet());

@@ -27,6 +27,7 @@ class GuardedTcpServer;
 class Mailer;
 class Store;
 struct UrlEncodedForm;
+class WebGameFiles;
 
 // An answer that may come later than the request (after a password check):
 // it knows when its connection has gone.
@@ -99,6 +100,7 @@ private:
     RateLimiter registrations;
     RateLimiter memberResetMails;
     RateLimiter addressResetMails;
+    std::unique_ptr<WebGameFiles> webGame;
     GuardedTcpServer* listener = nullptr;
     // Scores whose passwords passed, waiting for the next commit.
     struct QueuedScore {

@@ -43,13 +43,15 @@ void sendReply(QHttpServerResponder& responder, const Reply& reply)
 {
     QHttpServerResponse response(reply.contentType, reply.body,
                                  static_cast<QHttpServerResponse::StatusCode>(reply.status));
-    response.setHeader("Content-Security-Policy", contentPolicy);
+    response.setHeader("Content-Security-Policy", reply.contentPolicy.isEmpty() ? contentPolicy : reply.contentPolicy);
     response.setHeader("X-Content-Type-Options", "nosniff");
     response.setHeader("X-Frame-Options", "DENY");
     // Reset links carry their token in the address: it must not leave in a
     // Referer header.
     response.setHeader("Referrer-Policy", "no-referrer");
-    response.setHeader("Cache-Control", reply.cacheable ? "public, max-age=3600" : "no-store");
+    response.setHeader("Cache-Control", !reply.cacheControl.isEmpty() ? reply.cacheControl
+                                        : reply.cacheable             ? QByteArray("public, max-age=3600")
+                                                                      : QByteArray("no-store"));
     for (const auto& [name, value] : reply.headers)
         response.setHeader(name, value);
     response.write(std::move(responder));

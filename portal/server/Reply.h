@@ -18,6 +18,9 @@ struct Reply {
     QList<QPair<QByteArray, QByteArray>> headers;
     // Pages with forms, reset links or a member's data are never cached.
     bool cacheable = false;
+    // Instead of the portal's own, when not empty.
+    QByteArray contentPolicy;
+    QByteArray cacheControl;
 
     static Reply html(const QString& page, int status = 200);
     static Reply text(const QByteArray& body, int status = 200);
