@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds the game and its portal server, and starts
-# the portal. Options go to the portal (./portal.sh --help lists them). Run
-# it as yourself: only apt goes through sudo.
+# Installs what is missing, builds the game, its portal server and the
+# browser game, and starts the portal, which serves the browser game at
+# /spela/. Options go to the portal (./portal.sh --help lists them). Run it
+# as yourself: only apt goes through sudo.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/phases.sh
@@ -12,8 +13,9 @@ usage() {
   cat <<'TEXT'
 Usage: ./portal.sh [OPTION]...
 Installs the packages that are missing (asking sudo for apt alone), builds
-the game and its portal server in build/release and starts the portal with
-the OPTIONs, on http://localhost:8447/ unless --listen says otherwise. Ctrl+C
+the game, its portal server and the browser game in build/release and starts
+the portal with the OPTIONs, on http://localhost:8447/ unless --listen says
+otherwise, with the browser game at /spela/. Ctrl+C
 stops it. Run it as yourself; started with sudo, it builds and serves as the
 user who called sudo.
 
@@ -29,6 +31,8 @@ Options of the portal:
   --outbox FOLDER         where unsent mails go (default: beside the database)
   --mail-from ADDRESS     the sender of the portal's mails
   --password-iterations N cost of new password hashes (default 600000)
+  --web-game FOLDER       the browser game served at /spela/ (default: the one
+                          built in build/release/web/spela)
   --help                  show this text and exit
   --version               show the version and exit
 TEXT
@@ -67,4 +71,7 @@ if [[ $data == postgresql://* ]]; then
 else
   phase "Its data is kept in $data (mails it cannot send: in the outbox folder beside it, or --outbox)."
 fi
-exec build/release/portal/vindelkast-portal "$@"
+if [[ -f build/release/web/spela/index.html ]]; then
+  phase "The game plays in the browser at http://${listen/127.0.0.1/localhost}/spela/."
+fi
+exec build/release/portal/vindelkast-portal --web-game build/release/web/spela "$@"

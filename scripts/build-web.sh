@@ -11,6 +11,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$root/build/web}"
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
 if ! command -v emcmake >/dev/null 2>&1; then
   echo "build-web.sh: emcmake not found (apt-get install emscripten): web build skipped"
   exit 77
@@ -34,11 +36,20 @@ emcmake cmake -S "$root" -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTI
   -DVK_BUILD_BENCHMARKS=OFF -DVK_BUILD_APP=OFF -DVK_BUILD_PORTAL=OFF -DVK_WERROR=ON \
   -DVK_HOST_EMBED="$out/host/tools/embed/vk_embed" >/dev/null
 cmake --build "$out/wasm" --target vindelkast-core -j "$jobs"
-# What the portal serves at /spela/, and nothing else of the build.
+# What the portal serves at /spela/, and nothing else of the build: the
+# page's script is the core's glue and the page's own code in one module.
+# The core's module alone stays in core/ for node.
 built="$out/wasm/platform/web"
-mkdir -p "$out/spela"
-for file in index.html vindelkast.js vindelkast.css vindelkast-core.mjs vindelkast-core.wasm; do
-  cp "$built/$file" "$out/spela/$file.new"
-  mv "$out/spela/$file.new" "$out/spela/$file"
+put() { cp "$1" "$2.new" && mv "$2.new" "$2"; }
+mkdir -p "$out/spela" "$out/core"
+for file in index.html vindelkast.css vindelkast-core.wasm; do
+  put "$built/$file" "$out/spela/$file"
+done
+sed '/^export default createVindelkast;*$/d' "$built/vindelkast-core.mjs" | cat - "$built/vindelkast.js" \
+  > "$out/spela/vindelkast.js.new"
+mv "$out/spela/vindelkast.js.new" "$out/spela/vindelkast.js"
+rm -f "$out/spela/vindelkast-core.mjs"
+for file in vindelkast-core.mjs vindelkast-core.wasm; do
+  put "$built/$file" "$out/core/$file"
 done
 echo "build-web.sh: the game is in $out/spela/"

@@ -29,6 +29,7 @@ packages=(
 
 # The portal server (vindelkast-portal), built when these are installed.
 portal_packages=(
+  emscripten           # the browser game it serves at /spela/ (scripts/build-web.sh)
   libqt6sql6-psql      # its PostgreSQL storage
   libqt6sql6-sqlite    # its SQLite storage
   libssl-dev           # libcrypto's PBKDF2 for password hashes

@@ -89,6 +89,12 @@ EMSCRIPTEN_KEEPALIVE int vk_start_replay(const char* scriptText)
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vk_replay_step() { return handOut(current->replayStep()); }
+// Replays `ticks` ticks untraced, as the runner does without --trace.
+EMSCRIPTEN_KEEPALIVE void vk_replay_run(double ticks)
+{
+    for (double t = 0; t < ticks; ++t)
+        current->replayStep(false);
+}
 EMSCRIPTEN_KEEPALIVE const char* vk_replay_dump() { return handOut(current->replayDump()); }
 // The tick after which the script ends (its last line's).
 EMSCRIPTEN_KEEPALIVE double vk_replay_last_tick() { return static_cast<double>(current->replayLastTick()); }

@@ -64,7 +64,7 @@ bool WebGame::tick(std::uint32_t pageTime, sim::KeyMask held)
     return drawn;
 }
 
-std::string WebGame::replayStep()
+std::string WebGame::replayStep(bool traced)
 {
     if (!script)
         return {};
@@ -78,7 +78,7 @@ std::string WebGame::replayStep()
     if (const std::uint32_t held = script->holdAfter(t); held > 0)
         w.hold(held);
     ++ticks;
-    std::string line = sim::traceLine(t, *game, w, played, false);
+    std::string line = traced ? sim::traceLine(t, *game, w, played, false) : std::string();
     played.clear();
     return line;
 }

@@ -52,9 +52,9 @@ public:
 
     // One tick with these keys at this page time; true when it was drawn.
     bool tick(std::uint32_t pageTime, sim::KeyMask keys);
-    // One tick of the replayed script and its trace line, as the headless
-    // runner's --trace writes it; empty when there is no script.
-    std::string replayStep();
+    // One tick of the replayed script and, when `traced`, its trace line as
+    // the headless runner's --trace writes it; empty when there is no script.
+    std::string replayStep(bool traced = true);
     // The last tick's state with the grids, as the runner's --dump.
     std::string replayDump();
     std::uint64_t replayLastTick() const { return script ? script->lastTick() : 0; }

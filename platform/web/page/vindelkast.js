@@ -3,6 +3,11 @@
 // requestAnimationFrame, its sounds through WebAudio, the desktop's menu items
 // as buttons, the registration with the portal that served the page, the
 // local table of best games in localStorage, and the demo of the game.
+//
+// The build joins this after the core's glue code (vindelkast-core.mjs, which
+// defines createVindelkast) into the one module the page loads: a second
+// module would cost the page a request more before its first picture.
+/* global createVindelkast */
 
 const tickPeriod = 40;
 // More than this many ticks behind (a second), the page drops the rest.
@@ -139,9 +144,18 @@ const audio = {
   setLevel() {
     if (this.gain) this.gain.gain.value = this.muted ? 0 : this.volume / 100;
   },
+  // The samples are decoded when the voice first plays, so that the load
+  // of the page does not wait for every wave.
   create(channels, rate, bits, bytes) {
+    const id = this.next++;
+    this.voices.set(id, { wave: { channels, rate, bits, bytes, buffer: null }, ends: 0 });
+    return id;
+  },
+  decode(wave) {
+    if (wave.buffer) return wave.buffer;
+    const { channels, rate, bits, bytes } = wave;
     const frames = Math.floor(bytes.length / (channels * (bits / 8)));
-    if (frames === 0) return 0;
+    if (frames === 0) return null;
     const buffer = new AudioBuffer({ length: frames, numberOfChannels: channels, sampleRate: rate });
     const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
     for (let c = 0; c < channels; ++c) {
@@ -151,25 +165,26 @@ const audio = {
         out[f] = bits === 8 ? (bytes[at] - 128) / 128 : view.getInt16(at * 2, true) / 32768;
       }
     }
-    const id = this.next++;
-    this.voices.set(id, { buffer, ends: 0 });
-    return id;
+    wave.buffer = buffer;
+    return buffer;
   },
   duplicate(id) {
     const voice = this.voices.get(id);
     if (!voice) return 0;
     const copy = this.next++;
-    this.voices.set(copy, { buffer: voice.buffer, ends: 0 });
+    this.voices.set(copy, { wave: voice.wave, ends: 0 });
     return copy;
   },
   play(id) {
     const voice = this.voices.get(id);
     if (!voice || !this.context || this.context.state !== 'running') return;
+    const buffer = this.decode(voice.wave);
+    if (!buffer) return;
     const source = this.context.createBufferSource();
-    source.buffer = voice.buffer;
+    source.buffer = buffer;
     source.connect(this.gain);
     source.start();
-    voice.ends = this.context.currentTime + voice.buffer.duration;
+    voice.ends = this.context.currentTime + buffer.duration;
   },
   playing(id) {
     const voice = this.voices.get(id);
@@ -668,13 +683,22 @@ function testHook() {
   };
 }
 
+// The module compiles while its glue code loads.
+const compiled = WebAssembly.compileStreaming(fetch(new URL(body.dataset.wasm, import.meta.url), { credentials: 'same-origin' }));
+
 async function main() {
   bindControls();
   fitPicture();
-  const { default: createVindelkast } = await import(`./${body.dataset.core}`);
   core = await createVindelkast({
     vkAudio: audio,
-    locateFile: (name) => (name.endsWith('.wasm') ? new URL(body.dataset.wasm, import.meta.url).href : name),
+    instantiateWasm(imports, receive) {
+      compiled
+        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((error) => {
+          document.getElementById('loading').textContent = `Spelet kunde inte starta/The game could not start: ${error}`;
+        });
+      return {};
+    },
   });
   api = wrap();
   api.start(pageTime(performance.now()), 1);
@@ -683,6 +707,8 @@ async function main() {
   image = context.createImageData(320, 400);
   pixels32 = new Uint32Array(image.data.buffer);
   present();
+  // The first picture is on the canvas (the page's load benchmark reads it).
+  performance.mark('vk-first-picture');
   document.getElementById('loading').remove();
   fitPicture();
   // The first start shows the rules over the title, as the desktop does.

@@ -113,7 +113,8 @@ def open_game(page, base):
     # The first visit shows the rules, as the desktop's first start does.
     page.evaluate("document.getElementById('textDialog').open && document.querySelector('#textDialog .ok').click()")
     wait_for(page, "vindelkastTest.formOpen() === ''", "the rules close")
-    wait_for(page, "vindelkastTest.ticks() > 0", "the game ticks")
+    # Past the moment the World stands still after the rules.
+    wait_for(page, "vindelkastTest.ticks() > 10", "the game ticks")
 
 
 KEYS = {"ArrowRight": 39, "ArrowLeft": 37, "ArrowUp": 38, "ArrowDown": 40, "Space": 32, "Enter": 13, "KeyP": 80}
@@ -220,14 +221,21 @@ def keys_move_player(page):
     check(after["x"] != before["x"] or after["y"] != before["y"], f"the arrows move the player: {before} {after}")
 
 
-def hidden_page_stands_still(page):
-    page.command("Page.setWebLifecycleState", state="frozen")
-    page.command("Page.setWebLifecycleState", state="active")
-    hidden = page.evaluate("vindelkastTest.paused()")
+def hidden_page_stands_still(browser, page):
+    # Another tab in front hides the game's page.
+    other = browser.new_page()
+    other.command("Page.bringToFront")
+    wait_for(page, "document.hidden", "the page is hidden behind another tab", timeout=10)
     ticks = page.evaluate("vindelkastTest.ticks()")
     time.sleep(1.0)
     still = page.evaluate("vindelkastTest.ticks()")
-    check(hidden and still == ticks, f"a page that was hidden stands paused ({hidden}, {ticks} then {still} ticks)")
+    check(page.evaluate("vindelkastTest.paused()") and still == ticks,
+          f"a hidden page stands paused ({ticks} then {still} ticks)")
+    page.command("Page.bringToFront")
+    wait_for(page, "!document.hidden", "the page shows again", timeout=10)
+    time.sleep(0.5)
+    check(page.evaluate("vindelkastTest.paused()") and page.evaluate("vindelkastTest.ticks()") == still,
+          "the game stays paused when the page shows again")
     press(page, "KeyP")
     time.sleep(0.5)
     check(not page.evaluate("vindelkastTest.paused()") and page.evaluate("vindelkastTest.ticks()") > still,
@@ -253,7 +261,7 @@ def phone(page, base, output):
 
     check(page.evaluate("getComputedStyle(document.getElementById('touch')).display") != "none",
           "the on-screen keys show on a touch screen")
-    touch("start", 0.2)
+    touch("start", 0.5)
     wait_for(page, "vindelkastTest.state().phase !== 0 && vindelkastTest.state().player.x > 0",
              "a touch on Start starts a game", timeout=15)
     time.sleep(3)
@@ -284,7 +292,7 @@ def main():
         page.command("Page.bringToFront")
         keys_move_player(page)
         page.screenshot(os.path.join(output, "spela-desktop.png"), 1280, 900, False)
-        hidden_page_stands_still(page)
+        hidden_page_stands_still(browser, page)
         compare_canvas(page, sim, golden, scratch)
         register_member(page, base)
         open_game(page, base)
