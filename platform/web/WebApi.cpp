@@ -132,7 +132,7 @@ EMSCRIPTEN_KEEPALIVE const char* vk_demo() { return handOut(current->demo()); }
 EMSCRIPTEN_KEEPALIVE void vk_registration_start(const char* lastLogin)
 {
     current->submission().startUp(lastLogin != nullptr && *lastLogin ? std::optional<std::string>(lastLogin)
-                                                                      : std::nullopt);
+                                                                     : std::nullopt);
 }
 EMSCRIPTEN_KEEPALIVE int vk_check_best_score() { return current->checkBestScore() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int vk_register_accepted() { return current->registerAccepted() ? 1 : 0; }
@@ -214,10 +214,10 @@ EMSCRIPTEN_KEEPALIVE const char* vk_table_row(int i)
 EMSCRIPTEN_KEEPALIVE const char* vk_registration_text(int i)
 {
     using namespace vk::registrationText;
-    static constexpr const char* texts[] = {promptCaption, promptQuestion, yes,       no,
-                                            userNameGroup, passwordGroup,  ok,        cancel,
-                                            newUser,       sending,        tryAgain,  registered,
-                                            registeredCaption, userNameTooLong, passwordTooLong};
+    static constexpr const char* texts[] = {
+        promptCaption,  promptQuestion, yes,     no,       userNameGroup, passwordGroup,     ok,
+        cancel,         newUser,        sending, tryAgain, registered,    registeredCaption, userNameTooLong,
+        passwordTooLong};
     return i >= 0 && i < static_cast<int>(std::size(texts)) ? texts[i] : "";
 }
 

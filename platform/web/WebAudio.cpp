@@ -52,8 +52,8 @@ std::unique_ptr<AudioVoice> WebAudio::createVoice(const WaveFormat& format, std:
 {
     if (!playable(format))
         return nullptr;
-    const int voice = vk_audio_create(format.channels, static_cast<int>(format.samplesPerSecond),
-                                      format.bitsPerSample, samples.data(), static_cast<int>(samples.size()));
+    const int voice = vk_audio_create(format.channels, static_cast<int>(format.samplesPerSecond), format.bitsPerSample,
+                                      samples.data(), static_cast<int>(samples.size()));
     return std::make_unique<WebVoice>(voice);
 }
 

@@ -83,10 +83,7 @@ std::string WebGame::replayStep(bool traced)
     return line;
 }
 
-std::string WebGame::state()
-{
-    return sim::traceLine(ticks == 0 ? 0 : ticks - 1, *game, world(), {}, false);
-}
+std::string WebGame::state() { return sim::traceLine(ticks == 0 ? 0 : ticks - 1, *game, world(), {}, false); }
 
 std::string WebGame::replayDump()
 {
@@ -149,10 +146,7 @@ bool WebGame::registerAccepted()
         registration.loginMayOpen();
 }
 
-std::uint32_t WebGame::runPlayTime()
-{
-    return objects.playTimes.total + game->currentWorld().playTimeInProgress();
-}
+std::uint32_t WebGame::runPlayTime() { return objects.playTimes.total + game->currentWorld().playTimeInProgress(); }
 
 std::optional<std::pair<GameRecord, std::size_t>> WebGame::takeTableOffer(ScoreTable& table)
 {

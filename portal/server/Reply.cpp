@@ -49,9 +49,10 @@ void sendReply(QHttpServerResponder& responder, const Reply& reply)
     // Reset links carry their token in the address: it must not leave in a
     // Referer header.
     response.setHeader("Referrer-Policy", "no-referrer");
-    response.setHeader("Cache-Control", !reply.cacheControl.isEmpty() ? reply.cacheControl
-                                        : reply.cacheable             ? QByteArray("public, max-age=3600")
-                                                                      : QByteArray("no-store"));
+    response.setHeader("Cache-Control",
+                       !reply.cacheControl.isEmpty() ? reply.cacheControl
+                           : reply.cacheable         ? QByteArray("public, max-age=3600")
+                                                     : QByteArray("no-store"));
     for (const auto& [name, value] : reply.headers)
         response.setHeader(name, value);
     response.write(std::move(responder));

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QUrlQuery>
 
+#include <optional>
+
 namespace vk::portal {
 
 class WebGameFiles {
