@@ -12,16 +12,16 @@ void DemoText::gameBuilt(std::uint32_t reading)
     lastLineTick = 0;
 }
 
-void DemoText::tickRan(sim::KeyMask keys, bool late)
+void DemoText::tickRan(demo::KeyMask keys, bool late)
 {
     if (!seed)
         return;
     // F1 is the loop's, not the game's: it ends the recorded game.
-    keys = static_cast<sim::KeyMask>(keys & ~sim::keyBit(Key::F1));
+    keys = static_cast<demo::KeyMask>(keys & ~demo::keyBit(Key::F1));
     if (late)
         lines += "# late: " + std::to_string(ticks) + '\n';
     if (keys != lastWritten) {
-        lines += std::to_string(ticks) + ' ' + sim::formatKeys(keys) + '\n';
+        lines += std::to_string(ticks) + ' ' + demo::formatKeys(keys) + '\n';
         lastWritten = keys;
         lastLineTick = ticks;
     }
@@ -44,7 +44,7 @@ std::string DemoText::text() const
         std::to_string(*seed) + '\n' + lines;
     // The last tick ends the script, so a replay runs exactly as long.
     if (ticks > 0 && lastLineTick + 1 < ticks)
-        out += std::to_string(ticks - 1) + ' ' + sim::formatKeys(lastWritten.value_or(0)) + '\n';
+        out += std::to_string(ticks - 1) + ' ' + demo::formatKeys(lastWritten.value_or(0)) + '\n';
     return out;
 }
 

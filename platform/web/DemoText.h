@@ -5,7 +5,7 @@
 // the holds after the login form, and which ticks ran late. Late ticks are
 // "# late: TICK" comments, which today's runner reads past.
 
-#include "tools/sim/HeldKeys.h"
+#include "core/demo/HeldKeys.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,7 +16,7 @@ namespace vk::web {
 class DemoText {
 public:
     void gameBuilt(std::uint32_t seed);
-    void tickRan(sim::KeyMask keys, bool late);
+    void tickRan(demo::KeyMask keys, bool late);
     void held(std::uint32_t ticks);
     // The whole script of the current game so far; empty before any game.
     std::string text() const;
@@ -25,7 +25,7 @@ private:
     std::optional<std::uint32_t> seed;
     std::string lines;
     std::uint64_t ticks = 0;
-    std::optional<sim::KeyMask> lastWritten;
+    std::optional<demo::KeyMask> lastWritten;
     std::uint64_t lastLineTick = 0;
 };
 

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The C functions the page calls (vindelkast.js). One game at a time; text
-// handed out stays valid until the next call that hands out text.
+// handed out stays valid until the next call that hands out text. The
+// runner's trace and the program's texts add theirs beside these.
 
+#include "platform/web/WebApi.h"
+
+#include "core/demo/InputScript.h"
 #include "core/score/FormBody.h"
 #include "core/score/MachineFacts.h"
 #include "core/score/RegistrationTexts.h"
@@ -9,10 +13,6 @@
 #include "core/scoretable/ScoreTableFile.h"
 
 #include "platform/web/WebGame.h"
-
-#include "app/shell/Texts.h"
-
-#include "tools/sim/InputScript.h"
 
 #include <emscripten/emscripten.h>
 
@@ -34,12 +34,6 @@ std::vector<int> sounds;
 vk::SendReaction reaction;
 vk::ScoreTable table;
 std::optional<std::pair<vk::GameRecord, std::size_t>> offer;
-
-const char* handOut(std::string text)
-{
-    handedOut = std::move(text);
-    return handedOut.c_str();
-}
 
 std::string addressOf(const vk::PortalPage& page)
 {
@@ -66,6 +60,20 @@ std::string addressOf(const vk::PortalPage& page)
 
 } // namespace
 
+namespace vk::web {
+
+WebGame& currentGame() { return *current; }
+
+const char* handOut(std::string text)
+{
+    handedOut = std::move(text);
+    return handedOut.c_str();
+}
+
+} // namespace vk::web
+
+using vk::web::handOut;
+
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int vk_start(std::uint32_t pageTime, int withAudio)
@@ -80,7 +88,7 @@ EMSCRIPTEN_KEEPALIVE int vk_start_replay(const char* scriptText)
 {
     std::istringstream in{std::string(scriptText)};
     std::string error;
-    auto script = vk::sim::InputScript::parse(in, error);
+    auto script = vk::demo::InputScript::parse(in, error);
     if (!script)
         return 0;
     current.reset();
@@ -88,20 +96,20 @@ EMSCRIPTEN_KEEPALIVE int vk_start_replay(const char* scriptText)
     return 1;
 }
 
-EMSCRIPTEN_KEEPALIVE const char* vk_replay_step() { return handOut(current->replayStep()); }
 // Replays `ticks` ticks untraced, as the runner does without --trace.
 EMSCRIPTEN_KEEPALIVE void vk_replay_run(double ticks)
 {
-    for (double t = 0; t < ticks; ++t)
-        current->replayStep(false);
+    for (double t = 0; t < ticks; ++t) {
+        current->replayStep();
+        current->takeSounds();
+    }
 }
-EMSCRIPTEN_KEEPALIVE const char* vk_replay_dump() { return handOut(current->replayDump()); }
 // The tick after which the script ends (its last line's).
 EMSCRIPTEN_KEEPALIVE double vk_replay_last_tick() { return static_cast<double>(current->replayLastTick()); }
 
 EMSCRIPTEN_KEEPALIVE int vk_tick(std::uint32_t pageTime, int keys)
 {
-    return current->tick(pageTime, static_cast<vk::sim::KeyMask>(keys)) ? 1 : 0;
+    return current->tick(pageTime, static_cast<vk::demo::KeyMask>(keys)) ? 1 : 0;
 }
 EMSCRIPTEN_KEEPALIVE std::uint32_t vk_next_due() { return current->nextTickDue(); }
 EMSCRIPTEN_KEEPALIVE double vk_ticks_run() { return static_cast<double>(current->ticksRun()); }
@@ -125,7 +133,6 @@ EMSCRIPTEN_KEEPALIVE int vk_take_sounds()
 }
 EMSCRIPTEN_KEEPALIVE int vk_sound(int i) { return sounds.at(static_cast<std::size_t>(i)); }
 
-EMSCRIPTEN_KEEPALIVE const char* vk_state() { return handOut(current->state()); }
 EMSCRIPTEN_KEEPALIVE const char* vk_demo() { return handOut(current->demo()); }
 
 // The registration: the desktop's decisions, the page's form and fetch.
@@ -220,9 +227,5 @@ EMSCRIPTEN_KEEPALIVE const char* vk_registration_text(int i)
         passwordTooLong};
     return i >= 0 && i < static_cast<int>(std::size(texts)) ? texts[i] : "";
 }
-
-// The text dialog's caption and text (paragraphs apart by an empty line).
-EMSCRIPTEN_KEEPALIVE const char* vk_text_caption(int selector) { return vk::dialogText(selector).caption; }
-EMSCRIPTEN_KEEPALIVE const char* vk_text_body(int selector) { return vk::dialogText(selector).text; }
 
 } // extern "C"

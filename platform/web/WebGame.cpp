@@ -3,8 +3,6 @@
 
 #include "core/world/World.h"
 
-#include "tools/sim/TraceLine.h"
-
 #include "resources/EmbeddedResources.h"
 
 namespace vk::web {
@@ -18,7 +16,7 @@ WebGame::WebGame(std::uint32_t start, bool withAudio) : pageClock(start), object
     build();
 }
 
-WebGame::WebGame(sim::InputScript replayed)
+WebGame::WebGame(demo::InputScript replayed)
     : pageClock(replayed.seed().value_or(0)), objects(embeddedResourceSource()), script(std::move(replayed))
 {
     build();
@@ -46,7 +44,7 @@ void WebGame::build()
 
 World& WebGame::world() { return dynamic_cast<World&>(game->currentWorld()); }
 
-bool WebGame::tick(std::uint32_t pageTime, sim::KeyMask held)
+bool WebGame::tick(std::uint32_t pageTime, demo::KeyMask held)
 {
     if (paused)
         return false;
@@ -64,32 +62,20 @@ bool WebGame::tick(std::uint32_t pageTime, sim::KeyMask held)
     return drawn;
 }
 
-std::string WebGame::replayStep(bool traced)
+bool WebGame::replayStep()
 {
     if (!script)
-        return {};
+        return false;
     const std::uint64_t t = ticks;
     keys.set(script->keysAt(t));
     game->tick();
     if (keys.isDown(Key::F1))
         game->newGameRequested = true;
-    World& w = world();
     // A form that was open after this tick.
     if (const std::uint32_t held = script->holdAfter(t); held > 0)
-        w.hold(held);
+        world().hold(held);
     ++ticks;
-    std::string line = traced ? sim::traceLine(t, *game, w, played, false) : std::string();
-    played.clear();
-    return line;
-}
-
-std::string WebGame::state() { return sim::traceLine(ticks == 0 ? 0 : ticks - 1, *game, world(), {}, false); }
-
-std::string WebGame::replayDump()
-{
-    if (!script || ticks == 0)
-        return {};
-    return sim::traceLine(ticks - 1, *game, world(), {}, true);
+    return true;
 }
 
 void WebGame::setPaused(bool on, std::uint32_t pageTime)

@@ -6,6 +6,9 @@
 // of what was played. The page asks; nothing here reaches the page but the
 // audio voices.
 
+#include "core/demo/DemoRecorder.h"
+#include "core/demo/HeldKeys.h"
+#include "core/demo/InputScript.h"
 #include "core/engine/Game.h"
 #include "core/graphics/PausedPicture.h"
 #include "core/graphics/Screen.h"
@@ -16,10 +19,6 @@
 #include "platform/web/DemoText.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebClock.h"
-
-#include "tools/sim/DemoRecorder.h"
-#include "tools/sim/HeldKeys.h"
-#include "tools/sim/InputScript.h"
 
 #include <array>
 #include <cstdint>
@@ -45,18 +44,16 @@ public:
     WebGame(std::uint32_t start, bool withAudio);
     // Replays a key script as the headless runner does: its clock always
     // ahead, so every tick but the first is drawn.
-    explicit WebGame(sim::InputScript script);
+    explicit WebGame(demo::InputScript script);
     ~WebGame();
     WebGame(const WebGame&) = delete;
     WebGame& operator=(const WebGame&) = delete;
 
     // One tick with these keys at this page time; true when it was drawn.
-    bool tick(std::uint32_t pageTime, sim::KeyMask keys);
-    // One tick of the replayed script and, when `traced`, its trace line as
-    // the headless runner's --trace writes it; empty when there is no script.
-    std::string replayStep(bool traced = true);
-    // The last tick's state with the grids, as the runner's --dump.
-    std::string replayDump();
+    bool tick(std::uint32_t pageTime, demo::KeyMask keys);
+    // One tick of the replayed script, as the headless runner runs it; false
+    // when there is no script.
+    bool replayStep();
     std::uint64_t replayLastTick() const { return script ? script->lastTick() : 0; }
     std::uint32_t nextTickDue() const { return game->nextTickDue(); }
     std::uint64_t ticksRun() const { return ticks; }
@@ -92,21 +89,22 @@ public:
     std::optional<std::pair<GameRecord, std::size_t>> takeTableOffer(ScoreTable& table);
 
     std::string demo() const { return recorder.text(); }
-    // The live game's state as a trace line of the headless runner.
-    std::string state();
+    // What the runner's trace reads of the game.
+    const Game& currentGame() const { return *game; }
+    World& world();
+    // The wave ids played since the last call.
 
 private:
     void build();
-    World& world();
 
     WebClock pageClock;
-    sim::SeedWatchingClock clock{pageClock};
+    demo::SeedWatchingClock clock{pageClock};
     Screen picture;
-    sim::HeldKeys keys;
+    demo::HeldKeys keys;
     WebAudio audio;
     ProgramObjects objects;
     std::unique_ptr<Game> game;
-    std::optional<sim::InputScript> script;
+    std::optional<demo::InputScript> script;
     std::vector<int> played;
     std::array<std::uint8_t, 1024> rgba{};
     PausedPicture pausedPicture;
