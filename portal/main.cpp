@@ -109,7 +109,10 @@ int main(int argc, char** argv)
     config.publicUrl = QString::fromStdString(
         options.publicUrl.empty() ? defaultPublicUrl(options.listenHost, options.listenPort) : options.publicUrl);
     config.downloadUrl = QString::fromStdString(options.downloadUrl);
-    config.webGameFolder = QString::fromStdString(options.webGame.empty() ? VK_WEB_GAME_DIR : options.webGame);
+    // Beside the installed program, wherever its prefix (/usr for the .deb).
+    config.webGameFolder = options.webGame.empty()
+        ? QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).filePath(QStringLiteral(VK_WEB_GAME_DIR))
+        : QString::fromStdString(options.webGame);
     if (options.passwordIterations)
         config.passwordIterations = *options.passwordIterations;
     const QString from = options.mailFrom.empty() ? QStringLiteral("Kavlo <noreply@localhost>")
