@@ -680,6 +680,8 @@ function testHook() {
       return api.ticksRun();
     },
     pixels: () => Array.from(context.getImageData(0, 0, 320, 400).data),
+    demo: () => api.demo(),
+    audio: () => ({ state: audio.context ? audio.context.state : 'none', voices: audio.voices.size }),
   };
 }
 

@@ -160,7 +160,7 @@ def register_member(page, base):
                       "document.querySelector('form button').click();})()")
 
 
-def register_score(page, base, golden):
+def register_score(page, base, golden, sim, scratch):
     with open(os.path.join(golden, DEMO + ".keys")) as f:
         script = f.read()
     page.evaluate(f"vindelkastTest.playScript({json.dumps(script)}, {GAME_OVER_BY})")
@@ -168,6 +168,17 @@ def register_score(page, base, golden):
     if not check(state["gameOver"] and state["score"] > 0, f"the played game is over with a score: {state}"):
         return
     score = state["score"]
+    # The page's demo of that game replays in the runner to the same end.
+    demo = os.path.join(scratch, "page.keys")
+    with open(demo, "w") as f:
+        f.write(page.evaluate("vindelkastTest.demo()"))
+    dump = os.path.join(scratch, "page.dump.json")
+    subprocess.run([sim, "--input", demo, "--dump", dump], check=True)
+    with open(dump) as f:
+        replayed = json.load(f)
+    check({k: replayed[k] for k in ("tick", "score", "gameOver", "level")} ==
+          {k: state[k] for k in ("tick", "score", "gameOver", "level")},
+          f"the page's demo replays to the same end: {replayed['tick']} {replayed['score']}")
     # The local table first, as on the desktop: a name, then the table.
     check(page.evaluate("vindelkastTest.formOpen()") == "name", "a finished game is offered to the local table")
     page.evaluate("document.getElementById('tableName').value='Webbspelare';"
@@ -219,6 +230,9 @@ def keys_move_player(page):
     key(page, "ArrowDown", False)
     after = player(page)
     check(after["x"] != before["x"] or after["y"] != before["y"], f"the arrows move the player: {before} {after}")
+    # The first key let the page start its audio, and every effect has its voices.
+    sound = page.evaluate("vindelkastTest.audio()")
+    check(sound["state"] == "running" and sound["voices"] >= 12, f"the page's audio runs: {sound}")
 
 
 def hidden_page_stands_still(browser, page):
@@ -296,7 +310,7 @@ def main():
         compare_canvas(page, sim, golden, scratch)
         register_member(page, base)
         open_game(page, base)
-        register_score(page, base, golden)
+        register_score(page, base, golden, sim, scratch)
         phone(page, base, output)
     finally:
         if browser is not None:
