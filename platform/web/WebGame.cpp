@@ -14,6 +14,9 @@ WebGame::WebGame(std::uint32_t start, bool withAudio) : pageClock(start), object
         objects.soundDevice().open();
     }
     build();
+    // The page has a picture (the title) before the first tick, which is
+    // never drawn, as the desktop's window has.
+    game->currentWorld().drawFirstPicture();
 }
 
 WebGame::WebGame(demo::InputScript replayed)
