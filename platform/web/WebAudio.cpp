@@ -5,8 +5,11 @@
 
 // The page's side: Module.vkAudio (vindelkast.js) or nothing (node).
 // clang-format off
+// The samples stay in the module's memory for as long as the voice lives, so
+// the page reads them only when it first plays the voice.
 EM_JS(int, vk_audio_create, (int channels, int rate, int bits, const unsigned char* samples, int size), {
-    return Module.vkAudio ? Module.vkAudio.create(channels, rate, bits, HEAPU8.slice(samples, samples + size)) : 0;
+    return Module.vkAudio ? Module.vkAudio.create(channels, rate, bits, () => HEAPU8.subarray(samples, samples + size))
+                          : 0;
 });
 EM_JS(int, vk_audio_duplicate, (int voice), { return Module.vkAudio ? Module.vkAudio.duplicate(voice) : 0; });
 EM_JS(void, vk_audio_play, (int voice), { if (Module.vkAudio) Module.vkAudio.play(voice); });
