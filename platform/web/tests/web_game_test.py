@@ -107,6 +107,15 @@ def wait_for(page, expression, what, timeout=30):
     return check(False, what)
 
 
+def wait_for_quietly(page, expression, timeout):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if page.evaluate(expression):
+            return True
+        time.sleep(0.05)
+    return False
+
+
 def open_game(page, base):
     page.goto(base + "/spela/?test")
     wait_for(page, "!!window.vindelkastTest", "the page loads its game")
@@ -222,12 +231,14 @@ def keys_move_player(page):
              "a game starts on Return", timeout=15)
     time.sleep(3)  # the level's start
     before = player(page)
-    key(page, "ArrowRight", True)
-    time.sleep(1.0)
-    key(page, "ArrowRight", False)
-    key(page, "ArrowDown", True)
-    time.sleep(1.0)
-    key(page, "ArrowDown", False)
+    # A box may stand on one side: the arrows in turn until one walks.
+    for code in ("ArrowRight", "ArrowDown", "ArrowLeft", "ArrowUp"):
+        key(page, code, True)
+        moved = wait_for_quietly(page, f"(p => p.x !== {before['x']} || p.y !== {before['y']})"
+                                       "(vindelkastTest.state().player)", 2)
+        key(page, code, False)
+        if moved:
+            break
     after = player(page)
     check(after["x"] != before["x"] or after["y"] != before["y"], f"the arrows move the player: {before} {after}")
     # The first key let the page start its audio, and every effect has its voices.
@@ -280,10 +291,13 @@ def phone(page, base, output):
              "a touch on Start starts a game", timeout=15)
     time.sleep(3)
     before = player(page)
-    touch("right", 1.0)
-    touch("down", 1.0)
+    for action in ("right", "down", "left", "up"):
+        touch(action, 1.5)
+        if player(page) != before:
+            break
     after = player(page)
-    check(after != before, f"the on-screen arrows move the player: {before} {after}")
+    check(after["x"] != before["x"] or after["y"] != before["y"],
+          f"the on-screen arrows move the player: {before} {after}")
     data = page.command("Page.captureScreenshot", format="png")["data"]
     with open(os.path.join(output, "spela-phone.png"), "wb") as f:
         f.write(__import__("base64").b64decode(data))
