@@ -276,13 +276,14 @@ def phone(page, base, output):
     check(box[0] >= 0 and box[2] <= 390 and box[3] <= 844, f"the picture fits a phone's screen: {box}")
     check(page.evaluate("document.documentElement.scrollWidth") <= 390, "the page fits a phone's width")
 
-    def touch(action, seconds):
+    def touch(action, seconds=0.0, until=None):
         r = page.evaluate(f"(() => {{ const r = document.querySelector('#touch [data-action={action}]')"
                           ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()")
         point = [{"x": r[0], "y": r[1]}]
         page.command("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
-        time.sleep(seconds)
+        done = wait_for_quietly(page, until, 2) if until else time.sleep(seconds)
         page.command("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+        return done
 
     check(page.evaluate("getComputedStyle(document.getElementById('touch')).display") != "none",
           "the on-screen keys show on a touch screen")
@@ -291,9 +292,9 @@ def phone(page, base, output):
              "a touch on Start starts a game", timeout=15)
     time.sleep(3)
     before = player(page)
+    moved = f"(p => p.x !== {before['x']} || p.y !== {before['y']})(vindelkastTest.state().player)"
     for action in ("right", "down", "left", "up"):
-        touch(action, 1.5)
-        if player(page) != before:
+        if touch(action, until=moved):
             break
     after = player(page)
     check(after["x"] != before["x"] or after["y"] != before["y"],
