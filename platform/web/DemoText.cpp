@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/web/DemoText.h"
 
+#include "core/demo/InputScript.h"
+
 namespace vk::web {
 
 void DemoText::gameBuilt(std::uint32_t reading)
@@ -10,22 +12,37 @@ void DemoText::gameBuilt(std::uint32_t reading)
     ticks = 0;
     lastWritten.reset();
     lastLineTick = 0;
+    lateFrom.reset();
 }
 
-void DemoText::tickRan(demo::KeyMask keys, bool late)
+void DemoText::tickRan(demo::KeyMask keys, bool drawn)
 {
     if (!seed)
         return;
     // F1 is the loop's, not the game's: it ends the recorded game.
     keys = static_cast<demo::KeyMask>(keys & ~demo::keyBit(Key::F1));
-    if (late)
-        lines += "# late: " + std::to_string(ticks) + '\n';
     if (keys != lastWritten) {
         lines += std::to_string(ticks) + ' ' + demo::formatKeys(keys) + '\n';
         lastWritten = keys;
         lastLineTick = ticks;
     }
+    // A replay leaves exactly these ticks undrawn: animations and blinking
+    // advance only on drawn pictures.
+    if (drawn && lateFrom) {
+        lines += lateLine(ticks - 1);
+        lateFrom.reset();
+    } else if (!drawn && !lateFrom) {
+        lateFrom = ticks;
+    }
     ++ticks;
+}
+
+std::string DemoText::lateLine(std::uint64_t last) const
+{
+    std::string line = "# late: " + std::to_string(*lateFrom);
+    if (last != *lateFrom)
+        line += '-' + std::to_string(last);
+    return line + '\n';
 }
 
 void DemoText::held(std::uint32_t n)
@@ -40,8 +57,10 @@ std::string DemoText::text() const
         return {};
     std::string out = "# A game of 447 447  Vindelkast recorded in the browser; replay it with\n"
                       "# vindelkast-sim --input FILE, or vindelkast --playdemo FILE.\n"
-                      "# seed: " +
-        std::to_string(*seed) + '\n' + lines;
+                      "# demo format: " +
+        std::to_string(demo::currentFormat) + "\n# seed: " + std::to_string(*seed) + '\n' + lines;
+    if (lateFrom)
+        out += lateLine(ticks - 1);
     // The last tick ends the script, so a replay runs exactly as long.
     if (ticks > 0 && lastLineTick + 1 < ticks)
         out += std::to_string(ticks - 1) + ' ' + demo::formatKeys(lastWritten.value_or(0)) + '\n';

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/web/WebGame.h"
 
+#include "core/demo/DemoWorlds.h"
 #include "core/world/World.h"
 
 #include "resources/EmbeddedResources.h"
@@ -36,16 +37,21 @@ void WebGame::build()
 {
     objects.keyboard().setKeySource(&keys);
     objects.soundDevice().setPlayObserver([this](int id) { played.push_back(id); });
-    game = std::make_unique<Game>(clock, [this](Game& g) {
+    game = std::make_unique<Game>(clock, [this](Game& g) -> std::unique_ptr<TickedWorld> {
         // A new World seeds its random numbers from its first reading.
         clock.watch();
         auto made = std::make_unique<World>(g, picture, clock, objects);
+        current = made.get();
         recorder.gameBuilt(clock.seen().value_or(pageClock.now()));
+        // A script that says which ticks its recording drew is drawn so,
+        // as the runner draws it.
+        if (script && script->recordsDrawing())
+            return std::make_unique<demo::DrawnAsRecorded>(std::move(made), *script, ticks);
         return made;
     });
 }
 
-World& WebGame::world() { return dynamic_cast<World&>(game->currentWorld()); }
+World& WebGame::world() { return *current; }
 
 bool WebGame::tick(std::uint32_t pageTime, demo::KeyMask held)
 {
@@ -53,11 +59,9 @@ bool WebGame::tick(std::uint32_t pageTime, demo::KeyMask held)
         return false;
     pageClock.tell(pageTime);
     keys.set(held);
-    // A tick that builds a new game starts the new game's demo.
-    const bool firstOfGame = game->newGameRequested || game->ticksSinceBase() == 0;
     game->tick();
     const bool drawn = game->lastTickDrawn();
-    recorder.tickRan(held, !drawn && !firstOfGame);
+    recorder.tickRan(held, drawn);
     ++ticks;
     // As the desktop loop does after every pass: F1 asks for a new game.
     if (keys.isDown(Key::F1))

@@ -103,6 +103,8 @@ private:
     demo::HeldKeys keys;
     WebAudio audio;
     ProgramObjects objects;
+    // The game's World (inside whatever wraps it).
+    World* current = nullptr;
     std::unique_ptr<Game> game;
     std::optional<demo::InputScript> script;
     std::vector<int> played;

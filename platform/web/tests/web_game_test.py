@@ -178,16 +178,7 @@ def register_score(page, base, golden, sim, scratch):
         return
     score = state["score"]
     # The page's demo of that game replays in the runner to the same end.
-    demo = os.path.join(scratch, "page.keys")
-    with open(demo, "w") as f:
-        f.write(page.evaluate("vindelkastTest.demo()"))
-    dump = os.path.join(scratch, "page.dump.json")
-    subprocess.run([sim, "--input", demo, "--dump", dump], check=True)
-    with open(dump) as f:
-        replayed = json.load(f)
-    check({k: replayed[k] for k in ("tick", "score", "gameOver", "level")} ==
-          {k: state[k] for k in ("tick", "score", "gameOver", "level")},
-          f"the page's demo replays to the same end: {replayed['tick']} {replayed['score']}")
+    demo_replays_to(page, sim, scratch, "finished", ("tick", "score", "gameOver", "level"))
     # The local table first, as on the desktop: a name, then the table.
     check(page.evaluate("vindelkastTest.formOpen()") == "name", "a finished game is offered to the local table")
     page.evaluate("document.getElementById('tableName').value='Webbspelare';"
@@ -246,7 +237,20 @@ def keys_move_player(page):
     check(sound["state"] == "running" and sound["voices"] >= 12, f"the page's audio runs: {sound}")
 
 
-def hidden_page_stands_still(browser, page):
+def demo_replays_to(page, sim, scratch, name, fields):
+    demo = os.path.join(scratch, f"{name}.keys")
+    with open(demo, "w") as f:
+        f.write(page.evaluate("vindelkastTest.demo()"))
+    dump = os.path.join(scratch, f"{name}.dump.json")
+    subprocess.run([sim, "--input", demo, "--dump", dump], check=True)
+    with open(dump) as f:
+        replayed = json.load(f)
+    state = page.evaluate("vindelkastTest.state()")
+    check({k: replayed[k] for k in fields} == {k: state[k] for k in fields},
+          f"the page's {name} demo replays to the same state: {replayed['tick']} {state['tick']}")
+
+
+def hidden_page_stands_still(browser, page, sim, scratch):
     # Another tab in front hides the game's page.
     other = browser.new_page()
     other.command("Page.bringToFront")
@@ -256,6 +260,9 @@ def hidden_page_stands_still(browser, page):
     still = page.evaluate("vindelkastTest.ticks()")
     check(page.evaluate("vindelkastTest.paused()") and still == ticks,
           f"a hidden page stands paused ({ticks} then {still} ticks)")
+    # The game played live so far, late ticks and all, replays in the runner
+    # to the very state the paused page shows.
+    demo_replays_to(page, sim, scratch, "live", ("tick", "phase", "score", "player", "ghosts", "boxes"))
     page.command("Page.bringToFront")
     wait_for(page, "!document.hidden", "the page shows again", timeout=10)
     time.sleep(0.5)
@@ -321,7 +328,7 @@ def main():
         page.command("Page.bringToFront")
         keys_move_player(page)
         page.screenshot(os.path.join(output, "spela-desktop.png"), 1280, 900, False)
-        hidden_page_stands_still(browser, page)
+        hidden_page_stands_still(browser, page, sim, scratch)
         compare_canvas(page, sim, golden, scratch)
         register_member(page, base)
         open_game(page, base)
