@@ -2,6 +2,7 @@
 #include "portal/PortalOptions.h"
 
 #include "portal/auth/PasswordHash.h"
+#include "portal/http/TrustedProxies.h"
 
 #include <charconv>
 #include <string_view>
@@ -154,6 +155,16 @@ PortalOptionsResult parsePortalOptions(const std::vector<std::string>& arguments
                 return result;
             }
             o.passwordIterations = *number;
+        } else if (argument == "--trusted-proxy") {
+            if (!value(text))
+                return result;
+            if (!TrustedProxies::parseRange(QString::fromStdString(text))) {
+                result.error = "--trusted-proxy needs an address or ADDRESS/BITS (10.0.0.5, 192.168.0.0/16, ::1), "
+                               "not \"" +
+                    text + "\"";
+                return result;
+            }
+            o.trustedProxies.push_back(text);
         } else {
             result.error = argument.starts_with("-") ? "unknown option \"" + argument + "\""
                                                      : "unexpected argument \"" + argument + "\"";
@@ -194,6 +205,11 @@ std::string portalUsage(const std::string& programName)
         "  --password-iterations N   cost of new password hashes (default " +
         std::to_string(defaultPasswordIterations) +
         ")\n"
+        "  --trusted-proxy ADDR[/BITS]\n"
+        "                            a reverse proxy in front of the portal (repeat for\n"
+        "                            more): from it, the client is the rightmost\n"
+        "                            address in X-Forwarded-For that is not a trusted\n"
+        "                            proxy; from anyone else the header is ignored\n"
         "  --help                    show this text and exit\n"
         "  --version                 show the version and exit\n"
         "\n"

@@ -27,6 +27,9 @@ struct PortalOptions {
     std::optional<int> passwordIterations;
     // Empty: the folder the portal's package installs the browser game in.
     std::string webGame;
+    // "ADDR" or "ADDR/BITS" of each reverse proxy whose X-Forwarded-For
+    // names the client.
+    std::vector<std::string> trustedProxies;
     bool help = false;
     bool version = false;
 };

@@ -115,6 +115,8 @@ int main(int argc, char** argv)
         : QString::fromStdString(options.webGame);
     if (options.passwordIterations)
         config.passwordIterations = *options.passwordIterations;
+    for (const std::string& proxy : options.trustedProxies)
+        config.trustedProxies.add(*TrustedProxies::parseRange(QString::fromStdString(proxy)));
     const QString from = options.mailFrom.empty() ? QStringLiteral("Kavlo <noreply@localhost>")
                                                   : QString::fromStdString(options.mailFrom);
     Mailer mailer(QString::fromStdString(options.mailCommand), outbox, from);

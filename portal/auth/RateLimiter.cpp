@@ -49,6 +49,15 @@ void RateLimiter::record(const std::string& key, Milliseconds now)
     entry.lastSeen = now;
 }
 
+int RateLimiter::count(const std::string& key, Milliseconds now)
+{
+    const auto found = entries.find(key);
+    if (found == entries.end())
+        return 0;
+    expire(found->second, now);
+    return static_cast<int>(found->second.events.size());
+}
+
 void RateLimiter::forget(const std::string& key) { entries.erase(key); }
 
 void RateLimiter::makeRoom(Milliseconds now)

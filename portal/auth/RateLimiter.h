@@ -25,6 +25,8 @@ public:
     // counted event leaves the window.
     Milliseconds waitFor(const std::string& key, Milliseconds now);
     void record(const std::string& key, Milliseconds now);
+    // The events of the key still in the window (at most the allowance).
+    int count(const std::string& key, Milliseconds now);
     void forget(const std::string& key);
 
     std::size_t keyCount() const { return entries.size(); }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "portal/http/GuardedTcpServer.h"
 
+#include "portal/http/TrustedProxies.h"
+
 #include <QAbstractHttpServer>
 #include <QPointer>
 #include <QTcpSocket>
@@ -32,6 +34,10 @@ Refusal refusalFor(RequestFraming::Verdict verdict)
     return {400, "Bad Request"};
 }
 
+const char* const watchName = "vk-connection-watch";
+
+} // namespace
+
 // One connection's watch: lives as a child of its socket.
 class ConnectionWatch final : public QObject {
 public:
@@ -39,9 +45,13 @@ public:
                     const GuardedTcpServer::RefusalText& refusalText)
         : QObject(watched), socket(watched), http(&server), framing(limits.framing), refusal(refusalText)
     {
+        setObjectName(QLatin1String(watchName));
         idle.setSingleShot(true);
         idle.setInterval(limits.idleMilliseconds);
         connect(&idle, &QTimer::timeout, this, [this] { this->socket->abort(); });
+        deadline.setSingleShot(true);
+        deadline.setInterval(limits.requestDeadlineMilliseconds);
+        connect(&deadline, &QTimer::timeout, this, [this] { this->socket->abort(); });
         // Connected before the HTTP server connects its own reader, so this
         // sees every byte first.
         connect(watched, &QTcpSocket::readyRead, this, &ConnectionWatch::inspect);
@@ -49,10 +59,11 @@ public:
         idle.start();
     }
 
+    bool takeCloseWanted() { return framing.takeCloseWanted(); }
+
 private:
     void inspect()
     {
-        idle.start();
         if (refused) {
             socket->readAll();
             return;
@@ -60,9 +71,21 @@ private:
         // The HTTP server reads everything on each signal, so what is
         // available now is exactly what arrived since the last one.
         const QByteArray fresh = socket->peek(socket->bytesAvailable());
+        const int framedBefore = framing.requestsFramed();
         const auto verdict = framing.feed(std::string_view(fresh.constData(), static_cast<std::size_t>(fresh.size())));
-        if (verdict == RequestFraming::Verdict::Fine)
+        if (verdict == RequestFraming::Verdict::Fine) {
+            // A byte now and then must not keep a connection: only a whole
+            // request (or an answer written) counts as life, and a request
+            // has its deadline from its first byte.
+            if (framing.requestsFramed() != framedBefore)
+                idle.start();
+            if (!framing.midRequest())
+                deadline.stop();
+            else if (!deadline.isActive())
+                deadline.start();
             return;
+        }
+        deadline.stop();
         refused = true;
         // The HTTP server must not see this request at all.
         if (http)
@@ -92,11 +115,18 @@ private:
     RequestFraming framing;
     const GuardedTcpServer::RefusalText& refusal;
     QTimer idle;
+    QTimer deadline;
     bool refused = false;
     bool halfClosed = false;
 };
 
-} // namespace
+bool closeWantedAfterAnswer(QTcpSocket* socket)
+{
+    auto* watch = socket ? dynamic_cast<ConnectionWatch*>(
+                               socket->findChild<QObject*>(QLatin1String(watchName), Qt::FindDirectChildrenOnly))
+                         : nullptr;
+    return watch && watch->takeCloseWanted();
+}
 
 GuardedTcpServer::GuardedTcpServer(QAbstractHttpServer& http_, ConnectionLimits limits_, RefusalText refusal_,
                                    QObject* parent)
@@ -110,15 +140,30 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
-    if (open >= limits.maximumConnections) {
+    const QHostAddress peer = withoutMappedPrefix(socket->peerAddress());
+    const bool unlimited = limits.unlimitedPeer && limits.unlimitedPeer(peer);
+    const int held = unlimited ? 0 : heldBy.value(peer);
+    const bool reservedOnly = open >= limits.maximumConnections - limits.reservedConnections;
+    if (open >= limits.maximumConnections || held >= limits.connectionsPerAddress ||
+        (reservedOnly && !unlimited && held >= limits.fewConnections)) {
         // Refused before a byte is read: the client sees the connection
         // close and may try again later.
+        ++refused;
         socket->abort();
         socket->deleteLater();
         return;
     }
     ++open;
-    connect(socket, &QObject::destroyed, this, [this] { --open; });
+    if (!unlimited)
+        ++heldBy[peer];
+    connect(socket, &QObject::destroyed, this, [this, peer, unlimited] {
+        --open;
+        if (unlimited)
+            return;
+        const auto found = heldBy.find(peer);
+        if (found != heldBy.end() && --found.value() <= 0)
+            heldBy.erase(found);
+    });
     new ConnectionWatch(socket, http, limits, refusal);
     addPendingConnection(socket);
 }

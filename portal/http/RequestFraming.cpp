@@ -29,7 +29,28 @@ std::string_view trim(std::string_view text)
     return text;
 }
 
+// Whether a comma-separated header value lists the token.
+bool hasToken(std::string_view list, std::string_view token)
+{
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        if (equalsIgnoringCase(trim(list.substr(0, comma)), token))
+            return true;
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    }
+    return false;
+}
+
 } // namespace
+
+bool RequestFraming::takeCloseWanted()
+{
+    if (closeWanted.empty())
+        return false;
+    const bool close = closeWanted.front();
+    closeWanted.pop_front();
+    return close;
+}
 
 RequestFraming::Verdict RequestFraming::feed(std::string_view bytes)
 {
@@ -91,6 +112,9 @@ RequestFraming::Verdict RequestFraming::finishHeader()
     if (firstSpace == std::string_view::npos || secondSpace == std::string_view::npos)
         return Verdict::Malformed;
     requestTarget = std::string(requestLine.substr(firstSpace + 1, secondSpace - firstSpace - 1));
+    const std::string_view version = trim(requestLine.substr(secondSpace + 1));
+    // HTTP/1.0 closes by default and keeps the connection only when asked.
+    bool close = equalsIgnoringCase(version, "HTTP/1.0");
 
     std::optional<std::uint64_t> length;
     while (!rest.empty()) {
@@ -104,6 +128,13 @@ RequestFraming::Verdict RequestFraming::finishHeader()
         const std::string_view value = trim(line.substr(colon + 1));
         if (equalsIgnoringCase(name, "transfer-encoding"))
             return Verdict::LengthRequired;
+        if (equalsIgnoringCase(name, "connection")) {
+            if (hasToken(value, "close"))
+                close = true;
+            else if (hasToken(value, "keep-alive"))
+                close = false;
+            continue;
+        }
         if (!equalsIgnoringCase(name, "content-length"))
             continue;
         std::uint64_t parsed = 0;
@@ -118,6 +149,7 @@ RequestFraming::Verdict RequestFraming::finishHeader()
     if (body > limits.maximumBodyBytes)
         return Verdict::BodyTooLarge;
     bodyLeft = body;
+    closeWanted.push_back(close);
     if (bodyLeft == 0)
         ++completed;
     else

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,12 @@ public:
     // that must say something the game can read.
     const std::string& target() const { return requestTarget; }
     int requestsFramed() const { return completed; }
+    // Whether some bytes of a request have come and not yet all of it.
+    bool midRequest() const { return !inHeader || !header.empty(); }
+    // For each framed request not yet taken, in order: whether the client
+    // wants the connection closed after its answer (HTTP/1.0 without
+    // keep-alive, or "Connection: close").
+    bool takeCloseWanted();
 
 private:
     Verdict finishHeader();
@@ -50,6 +57,7 @@ private:
     std::uint64_t bodyLeft = 0;
     std::string requestTarget;
     int completed = 0;
+    std::deque<bool> closeWanted;
 };
 
 } // namespace vk::portal

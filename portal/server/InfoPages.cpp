@@ -8,6 +8,7 @@
 #include "portal/server/WebGameFiles.h"
 #include "portal/store/Store.h"
 
+#include <QTimer>
 #include <QUrl>
 
 namespace vk::portal {
@@ -24,6 +25,28 @@ QString headerCell(const QString& swedish, const QString& english, const QString
 QString challengeLink(const QString& publicUrl, std::int64_t memberId)
 {
     return publicUrl + QStringLiteral("/useradm/challenge/?medlem=%1").arg(memberId);
+}
+
+QString challengeFormPage(const QString& aboveForm, const QString& email)
+{
+    QString html = aboveForm;
+    html += bilingual(QStringLiteral("Utmana dina vänner att slå ditt bästa resultat. Skriv din e-postadress och ditt "
+                                     "lösenord, så får du en länk att skicka till dem."),
+                      QStringLiteral("Challenge your friends to beat your best score. Enter your e-mail address and "
+                                     "your password to get a link to send them."));
+    html += QStringLiteral("<form class=\"card\" method=\"post\" action=\"/useradm/challenge/\" "
+                           "accept-charset=\"utf-8\">\n"
+                           "<label for=\"mail\">%1</label>\n"
+                           "<input id=\"mail\" type=\"email\" name=\"mail\" value=\"%2\" maxlength=\"64\" "
+                           "autocomplete=\"email\" required>\n"
+                           "<label for=\"losen\">%3</label>\n"
+                           "<input id=\"losen\" type=\"password\" name=\"losen\" value=\"\" maxlength=\"64\" "
+                           "autocomplete=\"current-password\" required>\n"
+                           "<button type=\"submit\">%4</button>\n</form>\n")
+                .arg(labelPair(QStringLiteral("E-postadress"), QStringLiteral("E-mail address")), escapeHtml(email),
+                     labelPair(QStringLiteral("Lösenord"), QStringLiteral("Password")),
+                     labelPair(QStringLiteral("Visa min utmaning"), QStringLiteral("Show my challenge")));
+    return pageFrame(QStringLiteral("Utmana dina vänner"), QStringLiteral("Challenge your friends"), html);
 }
 
 QString linkList(const QStringList& items)
@@ -163,9 +186,23 @@ Reply PortalServer::versionPage(const QUrlQuery& query)
                                      bilingual(QStringLiteral("Adressen nämner ingen version av spelet."),
                                                QStringLiteral("The address names no version of the game."))),
                            404);
+    // Only what the portal itself knows: the address is anyone's to type.
+    const int latest = config.latestVersion;
+    if (version > latest)
+        return Reply::html(
+            pageFrame(QStringLiteral("Okänd version"), QStringLiteral("Unknown version"),
+                      notice(QStringLiteral("error"),
+                             QStringLiteral("Portalen känner inte till version %1. Den senaste den känner till är %2.")
+                                 .arg(version)
+                                 .arg(latest),
+                             QStringLiteral("The portal knows of no version %1. The newest it knows of is %2.")
+                                 .arg(version)
+                                 .arg(latest))),
+            404);
     QString html =
-        notice(QStringLiteral("ok"), QStringLiteral("Version %1 av 447 447 &nbsp;Vindelkast finns.").arg(version),
-               QStringLiteral("Version %1 of 447 447 &nbsp;Vindelkast is available.").arg(version));
+        notice(QStringLiteral("ok"),
+               QStringLiteral("Den senaste versionen av 447 447 &nbsp;Vindelkast är version %1.").arg(latest),
+               QStringLiteral("The newest version of 447 447 &nbsp;Vindelkast is version %1.").arg(latest));
     if (!config.downloadUrl.isEmpty()) {
         html += bilingual(QStringLiteral("Hämta den nya versionen:"), QStringLiteral("Get the new version:"));
         html += QStringLiteral("<p class=\"big\"><a href=\"%1\">%2</a></p>\n")
@@ -207,61 +244,98 @@ Reply PortalServer::challengePage(const QUrlQuery& query)
         return Reply::html(pageFrame(QStringLiteral("Utmaning"), QStringLiteral("Challenge"), html));
     }
 
+    // Only a form: what the portal knows of an address is shown to whoever
+    // has its password, never to whoever merely types it.
     const QString email = query.queryItemValue(QStringLiteral("mail"), QUrl::FullyDecoded).trimmed();
-    QString html;
-    if (!email.isEmpty()) {
-        const auto member = store.memberByEmail(email);
-        const auto best = member ? store.bestScoreOf(member->id) : std::nullopt;
-        if (!member) {
-            html += notice(QStringLiteral("error"), QStringLiteral("Ingen medlem har den adressen."),
-                           QStringLiteral("No member has that address."));
-        } else if (!best) {
-            html += notice(QStringLiteral("error"), QStringLiteral("Du har inga registrerade poäng ännu: spela först!"),
-                           QStringLiteral("You have no registered scores yet: play first!"));
-        } else {
-            const QString shareLink = challengeLink(config.publicUrl, member->id);
-            const auto rank = store.rankOf(member->id);
-            const QString mailto =
-                QStringLiteral("mailto:?subject=%1&body=%2")
-                    .arg(QString::fromUtf8(
-                             QUrl::toPercentEncoding(QStringLiteral("Slå mig i Vindelkast! / Beat me at Vindelkast!"))),
-                         QString::fromUtf8(QUrl::toPercentEncoding(
-                             QStringLiteral(
-                                 "Jag har %1 poäng. Klarar du mer? / I have %1 points. Can you do better?\n%2")
-                                 .arg(best->score)
-                                 .arg(shareLink))));
-            html += QStringLiteral("<div class=\"card\">\n") +
-                bilingual(QStringLiteral("Ditt bästa, %1:").arg(escapeHtml(member->displayName)),
-                          QStringLiteral("Your best, %1:").arg(escapeHtml(member->displayName))) +
-                QStringLiteral("<p class=\"big\">%1 %2</p>\n")
-                    .arg(best->score)
-                    .arg(labelPair(QStringLiteral("poäng"), QStringLiteral("points"))) +
-                (rank ? bilingual(QStringLiteral("Plats %1 i topplistan.").arg(*rank),
-                                  QStringLiteral("Rank %1 in the high-score table.").arg(*rank))
-                      : QString()) +
-                QStringLiteral("</div>\n") +
-                bilingual(QStringLiteral("Skicka den här länken till dina vänner:"),
-                          QStringLiteral("Send this link to your friends:")) +
-                QStringLiteral("<p><a class=\"address\" href=\"%1\">%1</a></p>\n").arg(escapeHtml(shareLink)) +
-                linkList({QStringLiteral("<a href=\"%1\">%2</a>")
-                              .arg(escapeHtml(mailto),
-                                   labelPair(QStringLiteral("Skicka med e-post"), QStringLiteral("Send by e-mail"))),
-                          link(QStringLiteral("/#topplista"), QStringLiteral("Se topplistan"),
-                               QStringLiteral("See the high scores"))});
-        }
+    return Reply::html(challengeFormPage(QString(), email));
+}
+
+void PortalServer::showChallenge(const Request& request, PendingReply reply)
+{
+    const UrlEncodedForm form = parseUrlEncodedForm(request.body.toStdString());
+    const QString email = formText(form, "mail").trimmed();
+    const std::string password = formText(form, "losen").toStdString();
+    // One answer for an unknown address and a wrong password alike.
+    const QString refused = notice(QStringLiteral("error"), QStringLiteral("Fel e-postadress eller lösenord."),
+                                   QStringLiteral("Wrong e-mail address or password."));
+    const QString address = request.clientAddress;
+    const qint64 time = now();
+    if (const qint64 wait = addressFailures.waitFor(address.toStdString(), time)) {
+        reply.send(tooManyAttempts(wait));
+        return;
     }
-    html += bilingual(QStringLiteral("Utmana dina vänner att slå ditt bästa resultat. Skriv din e-postadress, så får "
-                                     "du en länk att skicka till dem."),
-                      QStringLiteral("Challenge your friends to beat your best score. Enter your e-mail address to get "
-                                     "a link to send them."));
-    html += QStringLiteral("<form class=\"card\" method=\"get\" action=\"/useradm/challenge/\">\n"
-                           "<label for=\"mail\">%1</label>\n"
-                           "<input id=\"mail\" type=\"email\" name=\"mail\" value=\"%2\" maxlength=\"64\" "
-                           "autocomplete=\"email\" required>\n"
-                           "<button type=\"submit\">%3</button>\n</form>\n")
-                .arg(labelPair(QStringLiteral("E-postadress"), QStringLiteral("E-mail address")), escapeHtml(email),
-                     labelPair(QStringLiteral("Visa min utmaning"), QStringLiteral("Show my challenge")));
-    return Reply::html(pageFrame(QStringLiteral("Utmana dina vänner"), QStringLiteral("Challenge your friends"), html));
+    const auto member = form.ok() ? store.memberByEmail(email) : std::nullopt;
+    if (!member) {
+        addressFailures.record(address.toStdString(), time);
+        reply.send(Reply::html(challengeFormPage(refused, email)));
+        return;
+    }
+    const LoginCheck login = loginCheck(member->id, address, time);
+    if (login.waitMilliseconds) {
+        reply.send(tooManyAttempts(login.waitMilliseconds));
+        return;
+    }
+    auto pending = std::make_shared<PendingReply>(std::move(reply));
+    const Member who = *member;
+    auto checkNow = [this, pending, who, password, address, email, refused] {
+        if (pending->connectionGone())
+            return;
+        const bool started = checker.check(who.id, who.passwordHash, password,
+                                           [this, pending, who, address, email, refused](bool match) {
+                                               if (!match) {
+                                                   recordFailedLogin(who.id, address, now());
+                                                   pending->send(Reply::html(challengeFormPage(refused, email)));
+                                                   return;
+                                               }
+                                               forgetFailedLogins(who.id, address);
+                                               pending->send(Reply::html(challengeFormPage(ownChallenge(who), email)));
+                                           });
+        if (!started)
+            pending->send(Reply::html(challengeFormPage(
+                notice(QStringLiteral("error"), QStringLiteral("Portalen är upptagen, försök igen om en stund."),
+                       QStringLiteral("The portal is busy, try again in a while.")),
+                email)));
+    };
+    if (login.delayMilliseconds > 0)
+        QTimer::singleShot(login.delayMilliseconds, this, checkNow);
+    else
+        checkNow();
+}
+
+QString PortalServer::ownChallenge(const Member& member)
+{
+    const auto best = store.bestScoreOf(member.id);
+    if (!best)
+        return notice(QStringLiteral("error"), QStringLiteral("Du har inga registrerade poäng ännu: spela först!"),
+                      QStringLiteral("You have no registered scores yet: play first!"));
+    const QString shareLink = challengeLink(config.publicUrl, member.id);
+    const auto rank = store.rankOf(member.id);
+    const QString mailto =
+        QStringLiteral("mailto:?subject=%1&body=%2")
+            .arg(QString::fromUtf8(
+                     QUrl::toPercentEncoding(QStringLiteral("Slå mig i Vindelkast! / Beat me at Vindelkast!"))),
+                 QString::fromUtf8(QUrl::toPercentEncoding(
+                     QStringLiteral("Jag har %1 poäng. Klarar du mer? / I have %1 points. Can you do better?\n%2")
+                         .arg(best->score)
+                         .arg(shareLink))));
+    return QStringLiteral("<div class=\"card\">\n") +
+        bilingual(QStringLiteral("Ditt bästa, %1:").arg(escapeHtml(member.displayName)),
+                  QStringLiteral("Your best, %1:").arg(escapeHtml(member.displayName))) +
+        QStringLiteral("<p class=\"big\">%1 %2</p>\n")
+            .arg(best->score)
+            .arg(labelPair(QStringLiteral("poäng"), QStringLiteral("points"))) +
+        (rank ? bilingual(QStringLiteral("Plats %1 i topplistan.").arg(*rank),
+                          QStringLiteral("Rank %1 in the high-score table.").arg(*rank))
+              : QString()) +
+        QStringLiteral("</div>\n") +
+        bilingual(QStringLiteral("Skicka den här länken till dina vänner:"),
+                  QStringLiteral("Send this link to your friends:")) +
+        QStringLiteral("<p><a class=\"address\" href=\"%1\">%1</a></p>\n").arg(escapeHtml(shareLink)) +
+        linkList({QStringLiteral("<a href=\"%1\">%2</a>")
+                      .arg(escapeHtml(mailto),
+                           labelPair(QStringLiteral("Skicka med e-post"), QStringLiteral("Send by e-mail"))),
+                  link(QStringLiteral("/#topplista"), QStringLiteral("Se topplistan"),
+                       QStringLiteral("See the high scores"))});
 }
 
 Reply PortalServer::sponsorPage()

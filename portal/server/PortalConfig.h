@@ -4,6 +4,7 @@
 
 #include "portal/auth/PasswordHash.h"
 #include "portal/http/GuardedTcpServer.h"
+#include "portal/http/TrustedProxies.h"
 
 #include <QString>
 
@@ -22,10 +23,20 @@ struct PortalConfig {
     int hashThreads = 2;
     int maximumPendingHashes = 64;
     ConnectionLimits connections;
+    // Reverse proxies whose X-Forwarded-For names the client.
+    TrustedProxies trustedProxies;
 
-    // Failed logins: per member, and per client address.
-    int memberFailures = 5;
+    // Failed logins per member from one address, and per address: those
+    // wait out the window. A member's failures from everywhere only slow
+    // each further check down (the delay doubles from the first one past
+    // `memberFailuresBeforeDelay`), up to a much higher ceiling: someone who
+    // knows an address alone must not lock its member out.
+    int memberAddressFailures = 5;
     int addressFailures = 20;
+    int memberFailuresBeforeDelay = 5;
+    int memberFailureDelayMilliseconds = 250;
+    int maximumMemberFailureDelayMilliseconds = 8000;
+    int memberFailureCeiling = 200;
     qint64 failureWindowMilliseconds = 15 * 60 * 1000;
     // New members per address, and reset mails per member and per address.
     int registrationsPerAddress = 10;

@@ -16,8 +16,8 @@
 
 namespace vk::portal {
 
-PendingReply::PendingReply(QHttpServerResponder&& responder_, QTcpSocket* socket_)
-    : responder(std::make_shared<QHttpServerResponder>(std::move(responder_))), socket(socket_)
+PendingReply::PendingReply(QHttpServerResponder&& responder_, QTcpSocket* socket_, Delivery delivery_)
+    : responder(std::make_shared<QHttpServerResponder>(std::move(responder_))), socket(socket_), delivery(delivery_)
 {}
 
 void PendingReply::send(const Reply& reply)
@@ -26,8 +26,11 @@ void PendingReply::send(const Reply& reply)
     // answer; the responder must then not touch the deleted socket.
     if (!responder || socket.isNull())
         return;
-    sendReply(*responder, reply);
+    sendReply(*responder, reply, delivery);
     responder.reset();
+    // After what is written has gone out.
+    if (delivery.closeAfter)
+        socket->disconnectFromHost();
 }
 
 QString clientAddressText(const QHostAddress& address)
@@ -47,7 +50,8 @@ PortalServer::PortalServer(Store& store_, Mailer& mailer_, PortalConfig config_,
     : QAbstractHttpServer(parent), store(store_), mailer(mailer_), config(std::move(config_)),
       now(clock ? std::move(clock) : Clock([] { return QDateTime::currentMSecsSinceEpoch(); })),
       checker(config.hashThreads, config.maximumPendingHashes, config.passwordIterations),
-      memberFailures(config.memberFailures, config.failureWindowMilliseconds),
+      memberAddressFailures(config.memberAddressFailures, config.failureWindowMilliseconds),
+      memberFailures(config.memberFailureCeiling, config.failureWindowMilliseconds),
       addressFailures(config.addressFailures, config.failureWindowMilliseconds),
       registrations(config.registrationsPerAddress, config.hourlyWindowMilliseconds),
       memberResetMails(config.resetMailsPerMember, config.hourlyWindowMilliseconds),
@@ -66,7 +70,12 @@ quint16 PortalServer::listenOn(const QHostAddress& address, quint16 port)
         return QByteArray("HTTP ") + QByteArray::number(status) +
             ": förfrågan är för stor eller går inte att läsa / the request is too large or cannot be read\n";
     };
-    auto* server = new GuardedTcpServer(*this, config.connections, refusal, this);
+    ConnectionLimits limits = config.connections;
+    if (!config.trustedProxies.isEmpty())
+        limits.unlimitedPeer = [proxies = config.trustedProxies](const QHostAddress& peer) {
+            return proxies.contains(peer);
+        };
+    auto* server = new GuardedTcpServer(*this, limits, refusal, this);
     if (!server->listen(address, port)) {
         std::fprintf(stderr, "vindelkast-portal: cannot listen on %s port %u: %s\n", qPrintable(address.toString()),
                      port, qPrintable(server->errorString()));
@@ -91,15 +100,25 @@ bool PortalServer::handleRequest(const QHttpServerRequest& qtRequest, QTcpSocket
     request.path = qtRequest.url().path();
     request.query = qtRequest.query();
     request.body = qtRequest.body();
-    request.clientAddress = clientAddressText(qtRequest.remoteAddress());
+    request.clientAddress = clientAddressText(
+        config.trustedProxies.clientOf(qtRequest.remoteAddress(), qtRequest.value("x-forwarded-for")));
     request.ifNoneMatch = qtRequest.value("If-None-Match");
-    dispatch(request, PendingReply(makeResponder(qtRequest, socket), socket));
+    Delivery delivery;
+    delivery.closeAfter = closeWantedAfterAnswer(socket);
+    // HEAD is GET without the body, on every page that answers GET.
+    if (request.method == QHttpServerRequest::Method::Head) {
+        request.method = QHttpServerRequest::Method::Get;
+        delivery.headOnly = true;
+    }
+    dispatch(request, PendingReply(makeResponder(qtRequest, socket), socket, delivery));
     return true;
 }
 
 void PortalServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
 {
-    PendingReply(makeResponder(request, socket), socket).send(notFound());
+    Delivery delivery;
+    delivery.closeAfter = closeWantedAfterAnswer(socket);
+    PendingReply(makeResponder(request, socket), socket, delivery).send(notFound());
 }
 
 void PortalServer::dispatch(const Request& request, PendingReply reply)
@@ -137,6 +156,13 @@ void PortalServer::dispatch(const Request& request, PendingReply reply)
             reply.send(get ? resetRequestForm(request.query) : methodNotAllowed("GET, POST"));
         return;
     }
+    if (path == QLatin1String("/useradm/challenge/")) {
+        if (post)
+            showChallenge(request, std::move(reply));
+        else
+            reply.send(get ? challengePage(request.query) : methodNotAllowed("GET, POST"));
+        return;
+    }
     if (!get) {
         reply.send(methodNotAllowed("GET"));
         return;
@@ -156,8 +182,6 @@ void PortalServer::dispatch(const Request& request, PendingReply reply)
         reply.send(connectionHelp());
     } else if (path == QLatin1String("/version.asp")) {
         reply.send(versionPage(request.query));
-    } else if (path == QLatin1String("/useradm/challenge/")) {
-        reply.send(challengePage(request.query));
     } else if (path == QLatin1String("/447447/")) {
         reply.send(sponsorPage());
     } else if (path == QLatin1String("/registrera") || path == QLatin1String("/dll") ||
@@ -170,6 +194,43 @@ void PortalServer::dispatch(const Request& request, PendingReply reply)
     } else {
         reply.send(notFound());
     }
+}
+
+namespace {
+
+std::string pairKey(std::int64_t memberId, const QString& address)
+{
+    return std::to_string(memberId) + ' ' + address.toStdString();
+}
+
+} // namespace
+
+PortalServer::LoginCheck PortalServer::loginCheck(std::int64_t memberId, const QString& address, qint64 time)
+{
+    LoginCheck check;
+    const std::string member = std::to_string(memberId);
+    check.waitMilliseconds =
+        std::max(memberAddressFailures.waitFor(pairKey(memberId, address), time), memberFailures.waitFor(member, time));
+    const int beyond = memberFailures.count(member, time) - config.memberFailuresBeforeDelay;
+    if (beyond > 0) {
+        const qint64 delay = static_cast<qint64>(config.memberFailureDelayMilliseconds) << std::min(beyond - 1, 20);
+        check.delayMilliseconds =
+            static_cast<int>(std::min<qint64>(delay, config.maximumMemberFailureDelayMilliseconds));
+    }
+    return check;
+}
+
+void PortalServer::recordFailedLogin(std::int64_t memberId, const QString& address, qint64 time)
+{
+    memberAddressFailures.record(pairKey(memberId, address), time);
+    memberFailures.record(std::to_string(memberId), time);
+    addressFailures.record(address.toStdString(), time);
+}
+
+void PortalServer::forgetFailedLogins(std::int64_t memberId, const QString& address)
+{
+    // The member's failures from elsewhere stay: they may be someone else's.
+    memberAddressFailures.forget(pairKey(memberId, address));
 }
 
 Reply PortalServer::notFound()

@@ -33,13 +33,14 @@ class WebGameFiles;
 // it knows when its connection has gone.
 class PendingReply {
 public:
-    PendingReply(QHttpServerResponder&& responder, QTcpSocket* socket);
+    PendingReply(QHttpServerResponder&& responder, QTcpSocket* socket, Delivery delivery = {});
     bool connectionGone() const { return socket.isNull(); }
     void send(const Reply& reply);
 
 private:
     std::shared_ptr<QHttpServerResponder> responder;
     QPointer<QTcpSocket> socket;
+    Delivery delivery;
 };
 
 class PortalServer final : public QAbstractHttpServer {
@@ -84,17 +85,29 @@ private:
     Reply connectionHelp();
     Reply versionPage(const QUrlQuery& query);
     Reply challengePage(const QUrlQuery& query);
+    void showChallenge(const Request& request, PendingReply reply);
+    QString ownChallenge(const Member& member);
     Reply sponsorPage();
     Reply notFound();
     Reply methodNotAllowed(const QByteArray& allowed);
     Reply serverError();
     Reply tooManyAttempts(qint64 waitMilliseconds);
 
+    // Failed logins, for the score form and the challenge page alike.
+    struct LoginCheck {
+        qint64 waitMilliseconds = 0; // refused until then
+        int delayMilliseconds = 0;   // before the password is checked
+    };
+    LoginCheck loginCheck(std::int64_t memberId, const QString& address, qint64 now);
+    void recordFailedLogin(std::int64_t memberId, const QString& address, qint64 now);
+    void forgetFailedLogins(std::int64_t memberId, const QString& address);
+
     Store& store;
     Mailer& mailer;
     PortalConfig config;
     Clock now;
     PasswordChecker checker;
+    RateLimiter memberAddressFailures;
     RateLimiter memberFailures;
     RateLimiter addressFailures;
     RateLimiter registrations;

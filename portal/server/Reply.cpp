@@ -2,7 +2,6 @@
 #include "portal/server/Reply.h"
 
 #include <QHttpServerResponder>
-#include <QHttpServerResponse>
 
 namespace vk::portal {
 
@@ -39,23 +38,28 @@ Reply Reply::redirect(const QByteArray& location, int status)
     return reply;
 }
 
-void sendReply(QHttpServerResponder& responder, const Reply& reply)
+void sendReply(QHttpServerResponder& responder, const Reply& reply, Delivery delivery)
 {
-    QHttpServerResponse response(reply.contentType, reply.body,
-                                 static_cast<QHttpServerResponse::StatusCode>(reply.status));
-    response.setHeader("Content-Security-Policy", reply.contentPolicy.isEmpty() ? contentPolicy : reply.contentPolicy);
-    response.setHeader("X-Content-Type-Options", "nosniff");
-    response.setHeader("X-Frame-Options", "DENY");
+    // Written piece by piece, not as one response object: an answer to HEAD
+    // must name the length of a body that it does not send.
+    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    responder.writeHeader("Content-Type", reply.contentType);
+    responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+    responder.writeHeader("Content-Security-Policy",
+                         reply.contentPolicy.isEmpty() ? QByteArray(contentPolicy) : reply.contentPolicy);
+    responder.writeHeader("X-Content-Type-Options", "nosniff");
+    responder.writeHeader("X-Frame-Options", "DENY");
     // Reset links carry their token in the address: it must not leave in a
     // Referer header.
-    response.setHeader("Referrer-Policy", "no-referrer");
-    response.setHeader("Cache-Control",
-                       !reply.cacheControl.isEmpty() ? reply.cacheControl
-                           : reply.cacheable         ? QByteArray("public, max-age=3600")
-                                                     : QByteArray("no-store"));
+    responder.writeHeader("Referrer-Policy", "no-referrer");
+    responder.writeHeader("Cache-Control", !reply.cacheControl.isEmpty() ? reply.cacheControl
+                                           : reply.cacheable         ? QByteArray("public, max-age=3600")
+                                                                     : QByteArray("no-store"));
     for (const auto& [name, value] : reply.headers)
-        response.setHeader(name, value);
-    response.write(std::move(responder));
+        responder.writeHeader(name, value);
+    if (delivery.closeAfter)
+        responder.writeHeader("Connection", "close");
+    responder.writeBody(delivery.headOnly ? QByteArray() : reply.body);
 }
 
 } // namespace vk::portal

@@ -27,7 +27,13 @@ struct Reply {
     static Reply redirect(const QByteArray& location, int status = 303);
 };
 
+// How an answer goes out beside what it says.
+struct Delivery {
+    bool headOnly = false;   // a HEAD request: the headers of the GET answer, no body
+    bool closeAfter = false; // the client asked to close after it
+};
+
 // Writes the reply with the portal's safety headers.
-void sendReply(QHttpServerResponder& responder, const Reply& reply);
+void sendReply(QHttpServerResponder& responder, const Reply& reply, Delivery delivery = {});
 
 } // namespace vk::portal

@@ -45,6 +45,7 @@ ScoreEntry entryFor(const ReceivedForm& form, std::int64_t memberId, qint64 now,
     e.lengthPlusScore = static_cast<std::int32_t>(form.programLength + static_cast<std::uint32_t>(form.score));
     e.registeredAt = now;
     e.clientAddress = address;
+    e.formDigest = formDigestOf(e);
     return e;
 }
 
@@ -131,36 +132,46 @@ void PortalServer::registerScore(const Request& request, PendingReply reply)
                                          QStringLiteral("No member has that address"))));
         return;
     }
-    const std::string memberKey = std::to_string(member->id);
-    if (const qint64 wait = memberFailures.waitFor(memberKey, time)) {
-        reply.send(Reply::text(gameReply(tooManyFailures, waitText(wait, true), waitText(wait, false))));
+    const std::int64_t memberId = member->id;
+    const LoginCheck login = loginCheck(memberId, address, time);
+    if (login.waitMilliseconds) {
+        reply.send(Reply::text(gameReply(tooManyFailures, waitText(login.waitMilliseconds, true),
+                                         waitText(login.waitMilliseconds, false))));
         return;
     }
-    const std::int64_t memberId = member->id;
     auto pending = std::make_shared<PendingReply>(std::move(reply));
-    const bool started =
-        checker.check(memberId, member->passwordHash, submission.password,
-                      [this, pending, submission, memberId, memberKey, address](bool match) {
-                          // Nobody would hear the answer: store nothing, so that a game
-                          // that gave up and sends again does not register twice.
-                          if (pending->connectionGone())
-                              return;
-                          const qint64 at = now();
-                          if (!match) {
-                              memberFailures.record(memberKey, at);
-                              addressFailures.record(address.toStdString(), at);
-                              std::fprintf(stderr, "vindelkast-portal: wrong password for member %lld from %s\n",
-                                           static_cast<long long>(memberId), qPrintable(address));
-                              pending->send(Reply::text(gameReply(wrongPassword, QStringLiteral("Fel lösenord"),
-                                                                  QStringLiteral("Wrong password"))));
-                              return;
-                          }
-                          memberFailures.forget(memberKey);
-                          queueScore(entryFor(submission, memberId, at, address), pending);
-                      });
-    if (!started)
-        pending->send(Reply::text(gameReply(busy, QStringLiteral("Portalen är upptagen, försök igen om en stund"),
-                                            QStringLiteral("The portal is busy, try again in a while"))));
+    const QString passwordHash = member->passwordHash;
+    auto checkNow = [this, pending, submission, memberId, passwordHash, address] {
+        if (pending->connectionGone())
+            return;
+        const bool started = checker.check(
+            memberId, passwordHash, submission.password, [this, pending, submission, memberId, address](bool match) {
+                // Nobody would hear the answer: store nothing, so that a game
+                // that gave up and sends again does not register twice.
+                if (pending->connectionGone())
+                    return;
+                const qint64 at = now();
+                if (!match) {
+                    recordFailedLogin(memberId, address, at);
+                    std::fprintf(stderr, "vindelkast-portal: wrong password for member %lld from %s\n",
+                                 static_cast<long long>(memberId), qPrintable(address));
+                    pending->send(Reply::text(
+                        gameReply(wrongPassword, QStringLiteral("Fel lösenord"), QStringLiteral("Wrong password"))));
+                    return;
+                }
+                forgetFailedLogins(memberId, address);
+                queueScore(entryFor(submission, memberId, at, address), pending);
+            });
+        if (!started)
+            pending->send(Reply::text(gameReply(busy, QStringLiteral("Portalen är upptagen, försök igen om en stund"),
+                                                QStringLiteral("The portal is busy, try again in a while"))));
+    };
+    // A member many have guessed at is checked more and more slowly, for
+    // everyone: guessing gets slow, and the member can still log in.
+    if (login.delayMilliseconds > 0)
+        QTimer::singleShot(login.delayMilliseconds, this, checkNow);
+    else
+        checkNow();
 }
 
 void PortalServer::queueScore(const ScoreEntry& entry, std::shared_ptr<PendingReply> reply)

@@ -82,6 +82,14 @@ const std::vector<Migration>& portalMigrations()
                             " expires_at BIGINT NOT NULL)"),
              QStringLiteral("CREATE INDEX password_resets_by_member ON password_resets (member_id)"),
          }},
+        {2,
+         QStringLiteral("a digest of each registered form, so that the same form sent again is not stored twice"),
+         {
+             // Scores stored before this step have none: NULL never collides
+             // in a unique index, so they stay as they are.
+             QStringLiteral("ALTER TABLE scores ADD COLUMN form_digest TEXT"),
+             QStringLiteral("CREATE UNIQUE INDEX scores_by_form_digest ON scores (form_digest)"),
+         }},
     };
     return migrations;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "portal/store/Store.h"
 
+#include "portal/auth/PasswordHash.h"
+
 #include <QAtomicInteger>
 #include <QDir>
 #include <QFile>
@@ -202,6 +204,28 @@ bool Store::setPasswordHash(std::int64_t memberId, const QString& passwordHash)
     return query.numRowsAffected() == 1;
 }
 
+QString formDigestOf(const ScoreEntry& e)
+{
+    // Each field ends in a byte no text field can hold, so that moving text
+    // from one field to the next cannot give the same digest.
+    QByteArray fields;
+    const auto add = [&fields](const QByteArray& value) { fields += value + '\0'; };
+    add(QByteArray::number(static_cast<qlonglong>(e.memberId)));
+    add(e.userName.toUtf8());
+    add(QByteArray::number(e.gameNumber));
+    add(QByteArray::number(e.score));
+    add(QByteArray::number(e.gameTime));
+    add(QByteArray::number(e.lifetimePlayTime));
+    add(QByteArray::number(e.speedCount));
+    add(e.processorName.toUtf8());
+    add(QByteArray::number(e.checksum));
+    add(QByteArray::number(e.fileLength));
+    add(e.scoreAndUserName.toUtf8());
+    add(QByteArray::number(e.lengthPlusScore));
+    return QString::fromStdString(
+        toHex(sha256(std::string_view(fields.constData(), static_cast<std::size_t>(fields.size())))));
+}
+
 bool Store::addScore(const ScoreEntry& entry) { return addScores({entry}); }
 
 bool Store::addScores(const QList<ScoreEntry>& entries)
@@ -212,7 +236,8 @@ bool Store::addScores(const QList<ScoreEntry>& entries)
     insert.prepare(QStringLiteral(
         "INSERT INTO scores (member_id, user_name, game_number, score, game_time, lifetime_play_time, speed_count,"
         " processor_name, checksum, file_length, score_and_user_name, length_plus_score, registered_at,"
-        " client_address) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id"));
+        " client_address, form_digest) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+        " ON CONFLICT (form_digest) DO NOTHING RETURNING id"));
     // An equal score does not replace the best: the first to reach it keeps
     // its place.
     QSqlQuery best(db);
@@ -235,11 +260,17 @@ bool Store::addScores(const QList<ScoreEntry>& entries)
         insert.addBindValue(e.lengthPlusScore);
         insert.addBindValue(static_cast<qlonglong>(e.registeredAt));
         insert.addBindValue(e.clientAddress);
-        if (!insert.exec() || !insert.next()) {
+        insert.addBindValue(e.formDigest.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(e.formDigest));
+        if (!insert.exec()) {
             fail(insert.lastError().text());
             insert.finish();
             db.rollback();
             return false;
+        }
+        if (!insert.next()) {
+            // The same form is stored already: nothing new, and no error.
+            insert.finish();
+            continue;
         }
         const qlonglong scoreId = insert.value(0).toLongLong();
         insert.finish();

@@ -42,7 +42,14 @@ struct ScoreEntry {
     std::int32_t lengthPlusScore = 0;
     std::int64_t registeredAt = 0;
     QString clientAddress;
+    // Names the member and every field of the form: a form sent again (a
+    // game that never heard its answer tries once more) has the same one
+    // and is not stored a second time.
+    QString formDigest;
 };
+
+// The digest of an entry's member and form fields (not when or from where).
+QString formDigestOf(const ScoreEntry& entry);
 
 struct TableRow {
     std::int64_t memberId = 0;
@@ -81,10 +88,12 @@ public:
                         std::int64_t* id = nullptr);
     bool setPasswordHash(std::int64_t memberId, const QString& passwordHash);
 
-    // True only once the score and the member's best score are committed.
+    // True only once the score and the member's best score are committed,
+    // or when a score with the same form digest already is.
     bool addScore(const ScoreEntry& entry);
     // All in one transaction: one commit for many scores. Nothing is kept
-    // when one of them fails.
+    // when one of them fails. Entries whose digest is stored already (or
+    // comes earlier in the list) are skipped and count as stored.
     bool addScores(const QList<ScoreEntry>& entries);
 
     // Best score per member (the earlier of equal scores), highest first.

@@ -86,7 +86,8 @@ TEST(Pages, WhatMembersTypedIsShownAsTextEverywhere)
     const QString home = text(get(portal.port(), "/"));
     EXPECT_FALSE(home.contains(QStringLiteral("<img"))) << "no markup from a member";
     EXPECT_EQ(home.count(escaped), 2) << "in the table and among the newest";
-    const QString challenge = text(get(portal.port(), "/useradm/challenge/?mail=anna%40example.se"));
+    const QString challenge = text(
+        post(portal.port(), "/useradm/challenge/", formBody({{"mail", "anna@example.se"}, {"losen", "hemligt1"}})));
     EXPECT_TRUE(challenge.contains(escaped));
     EXPECT_FALSE(challenge.contains(QStringLiteral("<img")));
     const QString forgotten = text(get(portal.port(), "/getpass.asp?mail=%22%3E%3Cscript%3Ex%3C/script%3E"));
@@ -206,6 +207,7 @@ TEST(Pages, ThePagesTheGameOpensAreThereInBothLanguages)
 {
     PortalConfig config;
     config.downloadUrl = QStringLiteral("https://spel.example.se/hamta/");
+    config.latestVersion = 2;
     PortalHarness portal(config);
     struct Page {
         QByteArray target;
@@ -218,10 +220,13 @@ TEST(Pages, ThePagesTheGameOpensAreThereInBothLanguages)
         {"/registrera/", 200, "Bli medlem", "Become a member"},
         {"/getpass.asp?mail=anna%40example.se", 200, "Glömt lösenordet", "Forgotten password"},
         {"/dll/", 200, "serverHost=portal.test:8447", "Quit the game"},
-        {"/version.asp?gameid=2", 200, "Version 2 av", "Version 2 of"},
+        {"/version.asp?gameid=2", 200, "är version 2", "is version 2"},
         {"/useradm/challenge/", 200, "Utmana dina vänner", "Challenge your friends"},
         {"/447447/", 200, "Sponsorn", "The sponsor"},
         {"/version.asp?gameid=x", 404, "Okänd version", "Unknown version"},
+        // Only what the portal knows: not whatever number the address names.
+        {"/version.asp?gameid=99", 404, "känner inte till version 99", "knows of no version 99"},
+        {"/version.asp?gameid=1", 200, "är version 2", "is version 2"},
         {"/useradm/challenge/?medlem=99", 404, "Utmaningen finns inte", "No such challenge"},
         {"/nowhere", 404, "Sidan finns inte", "Page not found"},
     };
@@ -246,14 +251,19 @@ TEST(Pages, ThePagesTheGameOpensAreThereInBothLanguages)
     EXPECT_EQ(get(portal.port(), "/aterstall?token=abc").header("Location"), "/aterstall/?token=abc");
 }
 
+HttpResponse challengeOf(PortalHarness& portal, const QByteArray& mail, const QByteArray& password)
+{
+    return post(portal.port(), "/useradm/challenge/", formBody({{"mail", mail}, {"losen", password}}));
+}
+
 TEST(Pages, ChallengeShowsTheBestScoreToBeatAndALinkToShare)
 {
     PortalHarness portal;
     const std::int64_t anna = portal.addMember(QStringLiteral("anna@example.se"), QStringLiteral("Anna"), "hemligt1");
-    EXPECT_TRUE(text(get(portal.port(), "/useradm/challenge/?mail=anna%40example.se"))
-                    .contains(QStringLiteral("inga registrerade poäng")));
+    EXPECT_TRUE(
+        text(challengeOf(portal, "anna@example.se", "hemligt1")).contains(QStringLiteral("inga registrerade poäng")));
     ASSERT_EQ(gameCode(portal, "anna@example.se", "hemligt1", 447), 0);
-    const QString own = text(get(portal.port(), "/useradm/challenge/?mail=anna%40example.se"));
+    const QString own = text(challengeOf(portal, "anna@example.se", "hemligt1"));
     const QString share = QStringLiteral("http://portal.test:8447/useradm/challenge/?medlem=%1").arg(anna);
     EXPECT_TRUE(own.contains(share)) << own.toStdString();
     EXPECT_TRUE(own.contains(QStringLiteral(">447 <")));
@@ -263,8 +273,29 @@ TEST(Pages, ChallengeShowsTheBestScoreToBeatAndALinkToShare)
         text(get(portal.port(), QStringLiteral("/useradm/challenge/?medlem=%1").arg(anna).toUtf8()));
     EXPECT_TRUE(challenge.contains(QStringLiteral("Anna utmanar dig!")));
     EXPECT_TRUE(challenge.contains(QStringLiteral("href=\"/#topplista\"")));
-    EXPECT_TRUE(text(get(portal.port(), "/useradm/challenge/?mail=nobody%40example.se"))
-                    .contains(QStringLiteral("Ingen medlem")));
+}
+
+// Typing an address showed its member's name, best score and rank to
+// anyone: now only the password opens them, and a stranger cannot tell a
+// member's address from any other.
+TEST(Pages, TheChallengePageDoesNotTellWhoIsAMember)
+{
+    PortalHarness portal;
+    portal.addMember(QStringLiteral("anna@example.se"), QStringLiteral("Anna Secret"), "hemligt1");
+    ASSERT_EQ(gameCode(portal, "anna@example.se", "hemligt1", 447), 0);
+    const QString typed = text(get(portal.port(), "/useradm/challenge/?mail=anna%40example.se"));
+    EXPECT_TRUE(typed.contains(QStringLiteral("value=\"anna@example.se\""))) << "the address is kept in the form";
+    EXPECT_TRUE(typed.contains(QStringLiteral("type=\"password\"")));
+    EXPECT_TRUE(typed.contains(QStringLiteral("method=\"post\"")));
+    EXPECT_FALSE(typed.contains(QStringLiteral("Anna Secret")));
+    EXPECT_FALSE(typed.contains(QStringLiteral(">447 <"))) << "nor the best score";
+
+    const QString wrong = text(challengeOf(portal, "anna@example.se", "gissning"));
+    const QString stranger = text(challengeOf(portal, "nobody@example.se", "gissning"));
+    EXPECT_FALSE(wrong.contains(QStringLiteral("Anna Secret")));
+    EXPECT_TRUE(wrong.contains(QStringLiteral("Fel e-postadress eller lösenord")));
+    EXPECT_EQ(QString(wrong).replace(QStringLiteral("anna@"), QStringLiteral("nobody@")), stranger)
+        << "a member's address and a stranger's get the same page";
 }
 
 TEST(Pages, RegistrationsArePacedPerAddress)

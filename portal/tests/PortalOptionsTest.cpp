@@ -19,10 +19,11 @@ TEST(PortalOptions, DefaultsListenOnLoopbackPort8447)
 
 TEST(PortalOptions, ReadsEveryOptionInBothSpellings)
 {
-    const PortalOptionsResult parsed = parsePortalOptions(
-        {"--listen", "[::1]:9000", "--database=postgresql://u@h/p", "--latest-version", "3", "--public-url",
-         "https://spel.example.se/", "--download-url=https://spel.example.se/hamta", "--mail-command",
-         "/usr/sbin/sendmail -t", "--outbox", "/tmp/ut", "--password-iterations=2000"});
+    const PortalOptionsResult parsed =
+        parsePortalOptions({"--listen", "[::1]:9000", "--database=postgresql://u@h/p", "--latest-version", "3",
+                            "--public-url", "https://spel.example.se/", "--download-url=https://spel.example.se/hamta",
+                            "--mail-command", "/usr/sbin/sendmail -t", "--outbox", "/tmp/ut",
+                            "--password-iterations=2000", "--trusted-proxy", "10.0.0.5", "--trusted-proxy=fd00::/8"});
     ASSERT_EQ(parsed.error, "");
     const PortalOptions& o = parsed.options;
     EXPECT_EQ(o.listenHost, "::1");
@@ -34,6 +35,7 @@ TEST(PortalOptions, ReadsEveryOptionInBothSpellings)
     EXPECT_EQ(o.mailCommand, "/usr/sbin/sendmail -t");
     EXPECT_EQ(o.outbox, "/tmp/ut");
     EXPECT_EQ(o.passwordIterations, 2000);
+    EXPECT_EQ(o.trustedProxies, (std::vector<std::string>{"10.0.0.5", "fd00::/8"})) << "repeatable";
 }
 
 TEST(PortalOptions, RefusesWhatItCannotUse)
@@ -48,6 +50,8 @@ TEST(PortalOptions, RefusesWhatItCannotUse)
                                                                                      {"--password-iterations", "10"},
                                                                                      {"--database="},
                                                                                      {"--frobnicate"},
+                                                                                     {"--trusted-proxy", "proxy"},
+                                                                                     {"--trusted-proxy", "10.0.0.0/33"},
                                                                                      {"extra"}})
         EXPECT_NE(parsePortalOptions(bad).error, "") << bad[0];
 }

@@ -22,6 +22,27 @@ TEST(RequestFraming, FramesPipelinedRequestsFedByteByByte)
     EXPECT_EQ(framing.target(), "/dll/");
 }
 
+TEST(RequestFraming, SaysWhichRequestsWantTheConnectionClosed)
+{
+    RequestFraming framing;
+    const std::string bytes = "GET / HTTP/1.1\r\n\r\n"
+                              "GET / HTTP/1.1\r\nConnection: Keep-Alive, Close\r\n\r\n"
+                              "GET / HTTP/1.0\r\n\r\n"
+                              "GET / HTTP/1.0\r\nconnection: keep-alive\r\n\r\n"
+                              "POST / HTTP/1.1\r\nConnection: close\r\nContent-Length: 2\r\n\r\nab";
+    ASSERT_EQ(framing.feed(bytes), Verdict::Fine);
+    for (const bool expected : {false, true, true, false, true})
+        EXPECT_EQ(framing.takeCloseWanted(), expected);
+    EXPECT_FALSE(framing.takeCloseWanted()) << "none left";
+    EXPECT_FALSE(framing.midRequest());
+    framing.feed("GET / HT");
+    EXPECT_TRUE(framing.midRequest());
+    framing.feed("TP/1.1\r\nContent-Length: 3\r\n\r\nab");
+    EXPECT_TRUE(framing.midRequest()) << "a byte of the body is still to come";
+    framing.feed("c");
+    EXPECT_FALSE(framing.midRequest());
+}
+
 // A bare blank line before a CRLF one ended the header only when the bytes
 // came one at a time; read whole, the two requests were framed as one.
 TEST(RequestFraming, WhereAHeaderEndsDoesNotDependOnHowTheBytesArrive)

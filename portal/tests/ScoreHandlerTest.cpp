@@ -5,6 +5,7 @@
 
 #include "portal/tests/support/PortalHarness.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
@@ -179,6 +180,104 @@ TEST_F(ScoreHandler, HugeAndUnframedBodiesAreRefusedUnreadAndTheServerGoesOn)
 
     EXPECT_EQ(send(portal, gameBody("anna@example.se", "hemligt1", 7)).code, 0);
     EXPECT_EQ(portal.store().scoreCount(), 1);
+}
+
+// A game that never heard its answer sends the same form again: it was
+// stored twice.
+TEST_F(ScoreHandler, TheSameFormAgainIsAnsweredZeroAndStoredOnce)
+{
+    const QByteArray body = gameBody("anna@example.se", "hemligt1", 447);
+    EXPECT_EQ(send(portal, body).code, 0);
+    portal.clock() += 60000;
+    EXPECT_EQ(send(portal, body).code, 0);
+    EXPECT_EQ(portal.store().scoreCount(), 1);
+    EXPECT_EQ(send(portal, gameBody("anna@example.se", "hemligt1", 448)).code, 0) << "another game";
+    EXPECT_EQ(portal.store().scoreCount(), 2);
+}
+
+HttpResponse postFrom(PortalHarness& portal, const QByteArray& forwardedFor, const QByteArray& body)
+{
+    return exchange(portal.port(),
+                    "POST /r0003.asp HTTP/1.1\r\nHost: a\r\nX-Forwarded-For: " + forwardedFor +
+                        "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+}
+
+TEST(ScoreHandlerProxies, TheClientIsTakenFromXForwardedForOnlyFromTrustedProxies)
+{
+    struct Case {
+        const char* what;
+        std::vector<const char*> trusted;
+        QByteArray forwardedFor;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"no proxy is trusted: the header is anyone's", {}, "198.51.100.7", "127.0.0.1"},
+        {"the proxy's own entry", {"127.0.0.1"}, "203.0.113.5, 198.51.100.7", "198.51.100.7"},
+        {"chained trusted proxies are skipped",
+         {"127.0.0.0/8", "10.0.0.0/8"},
+         "198.51.100.7, 10.1.2.3",
+         "198.51.100.7"},
+        {"an IPv6 client", {"127.0.0.1"}, "2001:db8::1", "2001:db8::1"},
+        {"garbage ends the chain at the proxy", {"127.0.0.1"}, "198.51.100.7, not-an-address", "127.0.0.1"},
+    };
+    for (const Case& c : cases) {
+        PortalConfig config;
+        for (const char* range : c.trusted)
+            config.trustedProxies.add(*TrustedProxies::parseRange(QString::fromLatin1(range)));
+        PortalHarness portal(config);
+        const std::int64_t anna =
+            portal.addMember(QStringLiteral("anna@example.se"), QStringLiteral("Anna"), "hemligt1");
+        ASSERT_EQ(answerOf(postFrom(portal, c.forwardedFor, gameBody("anna@example.se", "hemligt1", 5))).code, 0)
+            << c.what;
+        EXPECT_EQ(portal.store().newestScoreOf(anna)->clientAddress, QString::fromLatin1(c.stored)) << c.what;
+    }
+}
+
+// Behind a proxy everyone shared one address, and one mistyping player
+// locked out every login; and anyone could lock a member out with five
+// wrong passwords.
+TEST(ScoreHandlerProxies, FailuresAreCountedPerMemberAndAddressNotForTheMemberAlone)
+{
+    PortalConfig config;
+    config.trustedProxies.add(*TrustedProxies::parseRange(QStringLiteral("127.0.0.1")));
+    config.memberFailureDelayMilliseconds = 1;
+    config.memberFailureCeiling = 12;
+    PortalHarness portal(config);
+    portal.addMember(QStringLiteral("anna@example.se"), QStringLiteral("Anna"), "hemligt1");
+    portal.addMember(QStringLiteral("bo@example.se"), QStringLiteral("Bo"), "hemligt2");
+    const auto code = [&](const QByteArray& from, const std::string& user, const std::string& password, int score) {
+        return answerOf(postFrom(portal, from, gameBody(user, password, score))).code;
+    };
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(code("203.0.113.66", "anna@example.se", "fel", i), 3);
+    EXPECT_EQ(code("203.0.113.66", "anna@example.se", "hemligt1", 100), 11) << "the guesser waits";
+    EXPECT_EQ(code("198.51.100.7", "anna@example.se", "hemligt1", 101), 0) << "Anna elsewhere does not";
+    EXPECT_EQ(code("203.0.113.66", "bo@example.se", "hemligt2", 102), 0) << "nor another member from that address";
+
+    // Guesses from many addresses only slow the member down, up to a
+    // ceiling far above what locks one address out.
+    for (int i = 0; i < 6; ++i)
+        ASSERT_EQ(code("192.0.2." + QByteArray::number(i), "anna@example.se", "fel", i), 3);
+    EXPECT_EQ(code("198.51.100.7", "anna@example.se", "hemligt1", 103), 0) << "still below the ceiling";
+    for (int i = 6; i < 12; ++i)
+        code("192.0.2." + QByteArray::number(i), "anna@example.se", "fel", i);
+    EXPECT_EQ(code("198.51.100.7", "anna@example.se", "hemligt1", 104), 11) << "at the ceiling";
+}
+
+TEST(ScoreHandlerProxies, ManyFailuresOnOneMemberDelayEachFurtherCheck)
+{
+    PortalConfig config;
+    config.trustedProxies.add(*TrustedProxies::parseRange(QStringLiteral("127.0.0.1")));
+    config.memberFailuresBeforeDelay = 2;
+    config.memberFailureDelayMilliseconds = 150;
+    PortalHarness portal(config);
+    portal.addMember(QStringLiteral("anna@example.se"), QStringLiteral("Anna"), "hemligt1");
+    for (int i = 0; i < 4; ++i)
+        postFrom(portal, "192.0.2." + QByteArray::number(i), gameBody("anna@example.se", "fel", i));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(answerOf(postFrom(portal, "198.51.100.7", gameBody("anna@example.se", "hemligt1", 9))).code, 0);
+    EXPECT_GE(timer.elapsed(), 150 * 2) << "two failures past the free ones: twice the first delay";
 }
 
 TEST_F(ScoreHandler, FailedLoginsAreLimitedPerMemberThenForgivenAfterTheWindow)

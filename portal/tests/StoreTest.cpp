@@ -207,6 +207,27 @@ TEST_P(StoreTest, ResetTokensExpireAndWorkOnce)
     EXPECT_EQ(store->memberById(anna)->passwordHash, QStringLiteral("newhash"));
 }
 
+TEST_P(StoreTest, TheSameFormTwiceIsStoredOnce)
+{
+    const std::int64_t anna = member(QStringLiteral("anna@example.se"), QStringLiteral("Anna"));
+    ScoreEntry first = entry(anna, 42, 1);
+    first.formDigest = formDigestOf(first);
+    ScoreEntry again = first;
+    again.registeredAt = 99; // the same form, later, from elsewhere
+    again.clientAddress = QStringLiteral("192.0.2.9");
+    ScoreEntry other = entry(anna, 43, 2);
+    other.formDigest = formDigestOf(other);
+    ASSERT_NE(first.formDigest, other.formDigest);
+
+    ASSERT_TRUE(store->addScore(first));
+    EXPECT_TRUE(store->addScore(again)) << "counts as stored";
+    EXPECT_EQ(store->scoreCount(), 1);
+    // In one batch too, with a new one between the copies.
+    EXPECT_TRUE(store->addScores({again, other, other}));
+    EXPECT_EQ(store->scoreCount(), 2);
+    EXPECT_EQ(store->bestScoreOf(anna)->score, 43);
+}
+
 TEST_P(StoreTest, MigrationsRunOnceAndKeepTheData)
 {
     const std::int64_t anna = member(QStringLiteral("anna@example.se"), QStringLiteral("Anna"));
@@ -216,20 +237,22 @@ TEST_P(StoreTest, MigrationsRunOnceAndKeepTheData)
     // Opening again applies nothing.
     store = open();
     ASSERT_TRUE(store) << lastError.toStdString();
+    const int latest = portalMigrations().back().version;
     QString error;
-    EXPECT_EQ(schemaVersion(store->database(), &error), 1);
+    EXPECT_EQ(schemaVersion(store->database(), &error), latest);
     store.reset();
 
-    // A later step on top of the data of the first.
+    // A later step on top of the data of the others.
     std::vector<Migration> later = portalMigrations();
-    later.push_back({2, QStringLiteral("a column"), {QStringLiteral("ALTER TABLE scores ADD COLUMN note TEXT")}});
+    later.push_back(
+        {latest + 1, QStringLiteral("a column"), {QStringLiteral("ALTER TABLE scores ADD COLUMN note TEXT")}});
     store = open(later);
     ASSERT_TRUE(store) << lastError.toStdString();
-    EXPECT_EQ(schemaVersion(store->database(), &error), 2);
+    EXPECT_EQ(schemaVersion(store->database(), &error), latest + 1);
     EXPECT_EQ(store->bestScoreOf(anna)->score, 42);
     store.reset();
 
-    // This portal knows only step 1 and refuses a database at step 2.
+    // This portal does not know that step and refuses the database.
     EXPECT_FALSE(open());
     EXPECT_TRUE(lastError.contains(QStringLiteral("newer"))) << lastError.toStdString();
 }
@@ -237,16 +260,17 @@ TEST_P(StoreTest, MigrationsRunOnceAndKeepTheData)
 TEST_P(StoreTest, AFailingMigrationStepLeavesNothingBehind)
 {
     store.reset();
+    const int latest = portalMigrations().back().version;
     std::vector<Migration> broken = portalMigrations();
-    broken.push_back({2,
+    broken.push_back({latest + 1,
                       QStringLiteral("half a step"),
                       {QStringLiteral("CREATE TABLE extra (id INTEGER)"), QStringLiteral("THIS IS NOT SQL")}});
     EXPECT_FALSE(open(broken));
-    EXPECT_TRUE(lastError.contains(QStringLiteral("step 2"))) << lastError.toStdString();
+    EXPECT_TRUE(lastError.contains(QStringLiteral("step %1").arg(latest + 1))) << lastError.toStdString();
     store = open();
     ASSERT_TRUE(store) << lastError.toStdString();
     QString error;
-    EXPECT_EQ(schemaVersion(store->database(), &error), 1);
+    EXPECT_EQ(schemaVersion(store->database(), &error), latest);
     EXPECT_FALSE(store->database().tables().contains(QStringLiteral("extra")));
 }
 
