@@ -111,8 +111,19 @@ if [[ -x $build/portal/vindelkast-portal ]]; then
       grep -qxF "$path" <<<"$portal_contents" || problems+=("the portal's package lacks $path")
     done
     grep -q '^usr/bin/vindelkast$' <<<"$portal_contents" && problems+=("the portal's package holds the game")
-    dpkg-deb -x "$portal_deb" "$work/portal-root"
-    check_copyright "$work/portal-root/usr/share/doc/vindelkast-portal/copyright" vindelkast-portal
+    portal_root="$work/portal-root"
+    dpkg-deb -x "$portal_deb" "$portal_root"
+    check_copyright "$portal_root/usr/share/doc/vindelkast-portal/copyright" vindelkast-portal
+    # The unit must start the program where the package puts it, whatever
+    # prefix the build was configured with.
+    unit="$portal_root/usr/lib/systemd/system/vindelkast-portal.service"
+    [[ -f $unit ]] || unit="$portal_root/lib/systemd/system/vindelkast-portal.service"
+    if [[ -f $unit ]]; then
+      exec_start="$(sed -n 's/^ExecStart=\([^ ]*\).*/\1/p' "$unit")"
+      [[ -x $portal_root$exec_start ]] || problems+=("the unit starts \"$exec_start\", which the package does not hold")
+    else
+      problems+=("the portal's package lacks its systemd unit")
+    fi
     portal_depends="$(dpkg-deb -f "$portal_deb" Depends)"
     for library in libqt6httpserver6 libqt6sql6-sqlite; do
       [[ $portal_depends == *"$library"* ]] || problems+=("the portal's Depends lacks $library: $portal_depends")
