@@ -11,12 +11,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QLockFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -91,6 +93,26 @@ int main(int argc, char** argv)
     if (!address) {
         std::fprintf(stderr, "vindelkast-portal: %s\n", qPrintable(error));
         return commandLineErrorStatus;
+    }
+    // Limits and lock-outs of an SQLite portal live in its process: a
+    // second process on the file would keep counts of its own, so it is
+    // refused. Several processes share PostgreSQL instead.
+    std::unique_ptr<QLockFile> sqliteLock;
+    if (address->kind == DatabaseAddress::Kind::Sqlite) {
+        QDir().mkpath(QFileInfo(address->sqlitePath).absolutePath());
+        sqliteLock = std::make_unique<QLockFile>(address->sqlitePath + QStringLiteral(".lock"));
+        sqliteLock->setStaleLockTime(0);
+        if (!sqliteLock->tryLock()) {
+            qint64 pid = 0;
+            QString host;
+            QString application;
+            sqliteLock->getLockInfo(&pid, &host, &application);
+            std::fprintf(stderr,
+                         "vindelkast-portal: another portal process (pid %lld) already serves %s; an SQLite file "
+                         "serves one process only: run several processes on PostgreSQL\n",
+                         static_cast<long long>(pid), qPrintable(address->sqlitePath));
+            return EXIT_FAILURE;
+        }
     }
     const auto store = Store::open(*address, &error);
     if (!store) {

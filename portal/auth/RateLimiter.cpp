@@ -16,8 +16,21 @@ void RateLimiter::expire(Entry& entry, Milliseconds now) const
         entry.events.pop_front();
 }
 
+void RateLimiter::share(SharedRateEvents* events, std::string kind)
+{
+    shared = events;
+    sharedKind = std::move(kind);
+    entries.clear();
+}
+
 RateLimiter::Milliseconds RateLimiter::waitFor(const std::string& key, Milliseconds now)
 {
+    if (shared) {
+        const auto events = shared->rateEvents(sharedKind, key, now - window + 1, allowance);
+        if (static_cast<int>(events.size()) < allowance)
+            return 0;
+        return events.front() + window - now;
+    }
     const auto found = entries.find(key);
     if (found == entries.end())
         return 0;
@@ -34,6 +47,10 @@ RateLimiter::Milliseconds RateLimiter::waitFor(const std::string& key, Milliseco
 
 void RateLimiter::record(const std::string& key, Milliseconds now)
 {
+    if (shared) {
+        shared->addRateEvent(sharedKind, key, now);
+        return;
+    }
     auto found = entries.find(key);
     if (found == entries.end()) {
         if (entries.size() >= maximumKeys)
@@ -51,6 +68,8 @@ void RateLimiter::record(const std::string& key, Milliseconds now)
 
 int RateLimiter::count(const std::string& key, Milliseconds now)
 {
+    if (shared)
+        return static_cast<int>(shared->rateEvents(sharedKind, key, now - window + 1, allowance).size());
     const auto found = entries.find(key);
     if (found == entries.end())
         return 0;
@@ -58,7 +77,12 @@ int RateLimiter::count(const std::string& key, Milliseconds now)
     return static_cast<int>(found->second.events.size());
 }
 
-void RateLimiter::forget(const std::string& key) { entries.erase(key); }
+void RateLimiter::forget(const std::string& key)
+{
+    if (shared)
+        shared->removeRateEvents(sharedKind, key);
+    entries.erase(key);
+}
 
 void RateLimiter::makeRoom(Milliseconds now)
 {

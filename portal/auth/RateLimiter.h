@@ -4,6 +4,8 @@
 // member, a client address) in a sliding window, and says how long a key
 // must wait once it has used up its allowance.
 
+#include "portal/auth/SharedRateEvents.h"
+
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -31,6 +33,10 @@ public:
 
     std::size_t keyCount() const { return entries.size(); }
 
+    // From now on the events live in `events` under `kind`, where other
+    // processes count them too, and not in this object.
+    void share(SharedRateEvents* events, std::string kind);
+
 private:
     struct Entry {
         std::deque<Milliseconds> events;
@@ -43,6 +49,8 @@ private:
     Milliseconds window;
     std::size_t maximumKeys;
     std::unordered_map<std::string, Entry> entries;
+    SharedRateEvents* shared = nullptr;
+    std::string sharedKind;
 };
 
 } // namespace vk::portal

@@ -47,6 +47,10 @@ struct PortalConfig {
 
     // The browser game's files, served under /spela/; empty for none.
     QString webGameFolder;
+    // Rate limits in the store even on SQLite (they always are on
+    // PostgreSQL), for tests of the shared form.
+    bool limitsInStore = false;
+
     int tableRows = 50;
     int newestRows = 10;
 };

@@ -57,7 +57,18 @@ PortalServer::PortalServer(Store& store_, Mailer& mailer_, PortalConfig config_,
       memberResetMails(config.resetMailsPerMember, config.hourlyWindowMilliseconds),
       addressResetMails(config.resetMailsPerAddress, config.hourlyWindowMilliseconds),
       webGame(std::make_unique<WebGameFiles>(config.webGameFolder))
-{}
+{
+    // Processes that share a PostgreSQL database count together; an SQLite
+    // file has one process, which counts in its own memory.
+    if (store.dialect() == SqlDialect::Postgres || config.limitsInStore) {
+        memberAddressFailures.share(&store, "login-member-address");
+        memberFailures.share(&store, "login-member");
+        addressFailures.share(&store, "login-address");
+        registrations.share(&store, "registration-address");
+        memberResetMails.share(&store, "reset-mail-member");
+        addressResetMails.share(&store, "reset-mail-address");
+    }
+}
 
 PortalServer::~PortalServer() = default;
 

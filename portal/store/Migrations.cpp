@@ -90,6 +90,16 @@ const std::vector<Migration>& portalMigrations()
              QStringLiteral("ALTER TABLE scores ADD COLUMN form_digest TEXT"),
              QStringLiteral("CREATE UNIQUE INDEX scores_by_form_digest ON scores (form_digest)"),
          }},
+        {3,
+         QStringLiteral("rate-limited events, for portal processes that share one database"),
+         {
+             QStringLiteral("CREATE TABLE rate_events ("
+                            " kind TEXT NOT NULL,"
+                            " event_key TEXT NOT NULL,"
+                            " at BIGINT NOT NULL)"),
+             QStringLiteral("CREATE INDEX rate_events_by_key ON rate_events (kind, event_key, at)"),
+             QStringLiteral("CREATE INDEX rate_events_by_age ON rate_events (at)"),
+         }},
     };
     return migrations;
 }

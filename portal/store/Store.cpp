@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace vk::portal {
 
 namespace {
@@ -290,6 +292,67 @@ bool Store::addScores(const QList<ScoreEntry>& entries)
         db.rollback();
         return false;
     }
+    return true;
+}
+
+std::vector<std::int64_t> Store::rateEvents(const std::string& eventKind, const std::string& key, std::int64_t since,
+                                            int limit)
+{
+    std::vector<std::int64_t> events;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT at FROM rate_events WHERE kind = ? AND event_key = ? AND at >= ?"
+                                 " ORDER BY at DESC LIMIT ?"));
+    query.addBindValue(QString::fromStdString(eventKind));
+    query.addBindValue(QString::fromStdString(key));
+    query.addBindValue(static_cast<qlonglong>(since));
+    query.addBindValue(limit);
+    if (!query.exec()) {
+        fail(query.lastError().text());
+        return events;
+    }
+    while (query.next())
+        events.push_back(query.value(0).toLongLong());
+    std::reverse(events.begin(), events.end());
+    return events;
+}
+
+void Store::addRateEvent(const std::string& eventKind, const std::string& key, std::int64_t at)
+{
+    // The longest window is an hour: now and then, what is older than a
+    // day goes.
+    constexpr std::int64_t kept = 24LL * 60 * 60 * 1000;
+    if (++rateEventsAdded % 512 == 0) {
+        QSqlQuery sweep(db);
+        sweep.prepare(QStringLiteral("DELETE FROM rate_events WHERE at < ?"));
+        sweep.addBindValue(static_cast<qlonglong>(at - kept));
+        if (!sweep.exec())
+            fail(sweep.lastError().text());
+    }
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO rate_events (kind, event_key, at) VALUES (?, ?, ?)"));
+    insert.addBindValue(QString::fromStdString(eventKind));
+    insert.addBindValue(QString::fromStdString(key));
+    insert.addBindValue(static_cast<qlonglong>(at));
+    if (!insert.exec())
+        fail(insert.lastError().text());
+}
+
+void Store::removeRateEvents(const std::string& eventKind, const std::string& key)
+{
+    QSqlQuery remove(db);
+    remove.prepare(QStringLiteral("DELETE FROM rate_events WHERE kind = ? AND event_key = ?"));
+    remove.addBindValue(QString::fromStdString(eventKind));
+    remove.addBindValue(QString::fromStdString(key));
+    if (!remove.exec())
+        fail(remove.lastError().text());
+}
+
+bool Store::answers()
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT 1")) || !query.next())
+        return fail(query.lastError().text());
     return true;
 }
 

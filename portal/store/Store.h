@@ -4,6 +4,7 @@
 // member and pending password resets, in SQLite or PostgreSQL through one
 // set of parameterised queries. Used from one thread, the one that opened it.
 
+#include "portal/auth/SharedRateEvents.h"
 #include "portal/store/DatabaseAddress.h"
 #include "portal/store/Migrations.h"
 
@@ -64,9 +65,9 @@ struct TableRow {
 QString emailKey(const QString& email);
 QString displayNameKey(const QString& name);
 
-class Store {
+class Store final : public SharedRateEvents {
 public:
-    ~Store();
+    ~Store() override;
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
@@ -112,6 +113,17 @@ public:
     // Whether the token is known and unexpired, without using it up.
     bool passwordResetValid(const QString& tokenHash, std::int64_t now);
 
+    // Rate-limited events in the database, shared by every process on it.
+    // A failing database counts nothing: the limits open rather than
+    // refuse everyone.
+    std::vector<std::int64_t> rateEvents(const std::string& eventKind, const std::string& key, std::int64_t since,
+                                         int limit) override;
+    void addRateEvent(const std::string& eventKind, const std::string& key, std::int64_t at) override;
+    void removeRateEvents(const std::string& eventKind, const std::string& key) override;
+
+    // Whether the database answers, for a health check.
+    bool answers();
+
     // The last error of the database, for the log.
     QString lastError() const { return error; }
 
@@ -122,6 +134,7 @@ private:
     QSqlDatabase db;
     SqlDialect kind;
     QString error;
+    int rateEventsAdded = 0;
 };
 
 } // namespace vk::portal

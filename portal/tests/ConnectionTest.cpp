@@ -135,8 +135,8 @@ TEST(PortalConnections, ClosesAfterTheAnswerWhereHttpSaysSo)
         {"HTTP/1.0", "GET / HTTP/1.0\r\n\r\n", true},
         {"HTTP/1.0 with keep-alive", "GET / HTTP/1.0\r\nConnection: keep-alive\r\n\r\n", false},
         {"HTTP/1.1", "GET / HTTP/1.1\r\nHost: a\r\n\r\n", false},
-        {"a form posted with close",
-         "POST /r0003.asp HTTP/1.1\r\nConnection: close\r\nContent-Length: 5\r\n\r\nf1=AB", true},
+        {"a form posted with close", "POST /r0003.asp HTTP/1.1\r\nConnection: close\r\nContent-Length: 5\r\n\r\nf1=AB",
+         true},
     };
     for (const Case& c : cases) {
         const RawAnswer answer = readUntilClosed("127.0.0.1", portal.port(), c.request, 1500);
@@ -159,8 +159,8 @@ TEST(PortalConnections, HeadIsAnsweredAsGetWithoutTheBody)
             << target.constData();
         EXPECT_TRUE(head.bytes.endsWith("\r\n\r\n")) << "no body: " << target.constData();
     }
-    const RawAnswer form = readUntilClosed("127.0.0.1", portal.port(),
-                                           "HEAD /r0003.asp HTTP/1.1\r\nConnection: close\r\n\r\n", 3000);
+    const RawAnswer form =
+        readUntilClosed("127.0.0.1", portal.port(), "HEAD /r0003.asp HTTP/1.1\r\nConnection: close\r\n\r\n", 3000);
     EXPECT_TRUE(form.bytes.startsWith("HTTP/1.1 405")) << "the form handler takes only POST";
 }
 

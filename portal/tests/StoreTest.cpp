@@ -4,6 +4,7 @@
 
 #include "portal/store/Store.h"
 
+#include "portal/auth/RateLimiter.h"
 #include "portal/tests/support/PortalHarness.h"
 #include "portal/tests/support/PostgresServer.h"
 
@@ -226,6 +227,34 @@ TEST_P(StoreTest, TheSameFormTwiceIsStoredOnce)
     EXPECT_TRUE(store->addScores({again, other, other}));
     EXPECT_EQ(store->scoreCount(), 2);
     EXPECT_EQ(store->bestScoreOf(anna)->score, 43);
+}
+
+// Two stores on one database stand for two portal processes: a limit
+// reached through one holds through the other.
+TEST_P(StoreTest, RateLimitsKeptInTheDatabaseHoldForEveryConnection)
+{
+    auto other = open();
+    ASSERT_TRUE(other) << lastError.toStdString();
+    RateLimiter here(3, 1000);
+    RateLimiter there(3, 1000);
+    here.share(store.get(), "login");
+    there.share(other.get(), "login");
+    RateLimiter otherKind(3, 1000);
+    otherKind.share(other.get(), "reset");
+
+    here.record("anna", 100);
+    there.record("anna", 200);
+    EXPECT_EQ(there.waitFor("anna", 250), 0) << "two of three";
+    here.record("anna", 300);
+    EXPECT_EQ(there.waitFor("anna", 350), 750) << "until the oldest leaves the window";
+    EXPECT_EQ(there.count("anna", 350), 3);
+    EXPECT_EQ(otherKind.waitFor("anna", 350), 0) << "kinds are apart";
+    EXPECT_EQ(there.waitFor("bo", 350), 0) << "keys are apart";
+    EXPECT_EQ(here.waitFor("anna", 1100), 0) << "the first has left the window";
+    there.record("anna", 1100);
+    EXPECT_GT(here.waitFor("anna", 1150), 0);
+    there.forget("anna");
+    EXPECT_EQ(here.waitFor("anna", 1150), 0) << "forgotten for everyone";
 }
 
 TEST_P(StoreTest, MigrationsRunOnceAndKeepTheData)

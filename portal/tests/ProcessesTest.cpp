@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Whole portal processes: three on one PostgreSQL serving 50 clients while
+// one is killed, and one process only on an SQLite file.
+
+#include "portal/auth/PasswordHash.h"
+#include "portal/store/Store.h"
+#include "portal/tests/support/BlockingClient.h"
+#include "portal/tests/support/PortalHarness.h"
+#include "portal/tests/support/PortalProcess.h"
+#include "portal/tests/support/PostgresServer.h"
+
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace vk::portal {
+namespace {
+
+using namespace testing;
+
+const QString program = QStringLiteral(VK_PORTAL_PROGRAM);
+
+QString databaseOption(const DatabaseAddress& address)
+{
+    return QStringLiteral("postgresql://%1@%2:%3/%4")
+        .arg(address.user, address.host)
+        .arg(address.port)
+        .arg(address.databaseName);
+}
+
+int codeOf(const std::string& body) { return body.empty() ? -1 : std::atoi(body.c_str()); }
+
+std::string memberEmail(int member) { return "spelare" + std::to_string(member) + "@example.se"; }
+
+TEST(PortalProcesses, ThreeOnOnePostgresLoseAndDoubleNothingWhenOneIsKilled)
+{
+    ensureApplication();
+    PostgresServer postgres;
+    if (!postgres.problem().isEmpty())
+        GTEST_SKIP() << "PostgreSQL cannot run here: " << postgres.problem().toStdString();
+    const DatabaseAddress address = postgres.newDatabase();
+    constexpr int members = 10;
+    {
+        QString error;
+        auto store = Store::open(address, &error);
+        ASSERT_TRUE(store) << error.toStdString();
+        for (int m = 0; m < members; ++m)
+            ASSERT_EQ(store->addMember(QString::fromStdString(memberEmail(m)), QStringLiteral("Spelare %1").arg(m),
+                                       QString::fromStdString(hashPassword("hemligt1", testPasswordIterations)), 0),
+                      Store::AddResult::Added);
+    }
+    std::vector<std::unique_ptr<PortalProcess>> portals;
+    for (int p = 0; p < 3; ++p) {
+        portals.push_back(std::make_unique<PortalProcess>(program, databaseOption(address)));
+        ASSERT_NE(portals.back()->port(), 0) << portals.back()->errors().toStdString();
+    }
+    const std::vector<int> ports{portals[0]->port(), portals[1]->port(), portals[2]->port()};
+
+    // 50 clients from 50 addresses, each sending its games to one process
+    // and, when that one fails them, the same form to the next, as the
+    // game does when it gets no answer.
+    constexpr int clients = 50;
+    constexpr int gamesEach = 12;
+    std::mutex lock;
+    std::map<int, int> answeredZero; // score -> times answered 0
+    std::atomic<int> answered{0};
+    std::atomic<int> unanswered{0};
+    std::vector<std::thread> threads;
+    for (int c = 0; c < clients; ++c) {
+        threads.emplace_back([&, c] {
+            int at = c % 3;
+            auto client = std::make_unique<BlockingClient>(ports[static_cast<std::size_t>(at)], 10 + c);
+            for (int g = 0; g < gamesEach; ++g) {
+                const int score = c * 1000 + g + 1;
+                const std::string request = scoreRequest(gameBody(memberEmail(c % members), "hemligt1", score).toStdString());
+                bool done = false;
+                for (int attempt = 0; attempt < 6 && !done; ++attempt) {
+                    std::string body;
+                    if (client->request(request, body) && codeOf(body) == 0) {
+                        std::lock_guard guard(lock);
+                        ++answeredZero[score];
+                        done = true;
+                    } else {
+                        at = (at + 1) % 3;
+                        client = std::make_unique<BlockingClient>(ports[static_cast<std::size_t>(at)], 10 + c);
+                    }
+                }
+                ++(done ? answered : unanswered);
+            }
+        });
+    }
+    // Killed while the others still send: whatever it had taken but not
+    // answered is sent again elsewhere.
+    while (answered < clients * gamesEach / 3)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    portals[0]->killHard();
+    for (auto& thread : threads)
+        thread.join();
+
+    EXPECT_EQ(unanswered, 0);
+    EXPECT_EQ(static_cast<int>(answeredZero.size()), clients * gamesEach);
+    QString error;
+    auto store = Store::open(address, &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    QSqlQuery query(store->database());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT score, COUNT(*) FROM scores GROUP BY score")));
+    std::map<int, int> stored;
+    while (query.next())
+        stored[query.value(0).toInt()] = query.value(1).toInt();
+    for (const auto& [score, times] : answeredZero)
+        EXPECT_EQ(stored[score], 1) << "score " << score << " answered 0 " << times << " times";
+    EXPECT_EQ(stored.size(), answeredZero.size()) << "nothing stored that was not sent";
+
+    // The limits are the database's: wrong passwords spread over the two
+    // processes left lock that member and address out on both.
+    BlockingClient one(ports[1], 200);
+    BlockingClient two(ports[2], 200);
+    std::string body;
+    for (int i = 0; i < 5; ++i) {
+        BlockingClient& via = i % 2 ? one : two;
+        ASSERT_TRUE(via.request(scoreRequest(gameBody(memberEmail(0), "fel", 90000 + i).toStdString()), body));
+        EXPECT_EQ(codeOf(body), 3);
+    }
+    for (BlockingClient* via : {&one, &two}) {
+        ASSERT_TRUE(via->request(scoreRequest(gameBody(memberEmail(0), "hemligt1", 90100).toStdString()), body));
+        EXPECT_EQ(codeOf(body), 11) << body;
+    }
+    BlockingClient elsewhere(ports[1], 201);
+    ASSERT_TRUE(elsewhere.request(scoreRequest(gameBody(memberEmail(0), "hemligt1", 90200).toStdString()), body));
+    EXPECT_EQ(codeOf(body), 0) << "the member from another address is not locked out";
+}
+
+TEST(PortalProcesses, ASecondProcessOnOneSqliteFileIsRefused)
+{
+    ensureApplication();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("portal.sqlite"));
+    PortalProcess first(program, file);
+    ASSERT_NE(first.port(), 0) << first.errors().toStdString();
+    PortalProcess second(program, file);
+    EXPECT_EQ(second.port(), 0);
+    EXPECT_EQ(second.waitForExit(10000), 1);
+    EXPECT_TRUE(second.errors().contains(QStringLiteral("SQLite file serves one process only")))
+        << second.errors().toStdString();
+    first.killHard();
+    PortalProcess after(program, file);
+    EXPECT_NE(after.port(), 0) << "a killed process leaves no lock behind: " << after.errors().toStdString();
+}
+
+} // namespace
+} // namespace vk::portal
