@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The portal under load, on loopback: 50 clients, each on its own kept-alive
-// connection, send 20 000 score registrations to the real server program,
-// first with an SQLite store and then with a PostgreSQL server (fsync on).
+// connection from an address of its own, send 20 000 score registrations to
+// the real server program, with an SQLite store, then a PostgreSQL server
+// (fsync on), then three processes on one PostgreSQL server.
 // Beside each: the same clients fetching the style sheet from the same
-// server, the cheapest request it answers, as the yardstick. A run is good
-// only if the number of scores stored equals the number answered 0.
+// server, the cheapest request it answers, as the yardstick; for three
+// processes, also the rate of one. A run is good only if the number of
+// scores stored equals the number answered 0.
 
 #include "core/score/FormBody.h"
 
 #include "portal/auth/PasswordHash.h"
 #include "portal/store/Store.h"
+#include "portal/tests/support/BlockingClient.h"
+#include "portal/tests/support/PortalProcess.h"
 #include "portal/tests/support/PostgresServer.h"
 
 #include <QCoreApplication>
@@ -18,21 +22,18 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
-#include <cstring>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
+#include <memory>
 #include <string>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 using namespace vk::portal;
+using vk::portal::testing::BlockingClient;
+using vk::portal::testing::PortalProcess;
 using Clock = std::chrono::steady_clock;
 
 constexpr int clients = 50;
@@ -40,73 +41,6 @@ constexpr int registrations = 20000;
 // Cheap hashes for the members the benchmark makes: each member's first
 // check costs one hash, the rest are checked from the portal's memory.
 constexpr int benchmarkIterations = 1000;
-
-// One blocking HTTP/1.1 connection on loopback.
-class Connection {
-public:
-    explicit Connection(int port)
-    {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            ::close(fd);
-            fd = -1;
-        }
-        const int one = 1;
-        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    }
-    ~Connection()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    // The body of the response, or nothing on a failure.
-    bool request(const std::string& bytes, std::string& body)
-    {
-        if (fd < 0)
-            return false;
-        std::size_t sent = 0;
-        while (sent < bytes.size()) {
-            const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0)
-                return false;
-            sent += static_cast<std::size_t>(n);
-        }
-        std::size_t headerEnd = std::string::npos;
-        std::size_t length = 0;
-        while (true) {
-            if (headerEnd == std::string::npos) {
-                headerEnd = buffer.find("\r\n\r\n");
-                if (headerEnd != std::string::npos) {
-                    const std::size_t at = buffer.find("Content-Length: ");
-                    if (at == std::string::npos || at > headerEnd)
-                        return false;
-                    length = std::stoul(buffer.substr(at + 16));
-                }
-            }
-            if (headerEnd != std::string::npos && buffer.size() >= headerEnd + 4 + length) {
-                body = buffer.substr(headerEnd + 4, length);
-                buffer.erase(0, headerEnd + 4 + length);
-                return true;
-            }
-            char chunk[8192];
-            const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-            if (n <= 0)
-                return false;
-            buffer.append(chunk, static_cast<std::size_t>(n));
-        }
-    }
-
-private:
-    int fd = -1;
-    std::string buffer;
-};
 
 struct LoadResult {
     double seconds = 0;
@@ -125,9 +59,10 @@ struct LoadResult {
     double perSecond() const { return static_cast<double>(latencies.size()) / seconds; }
 };
 
-// Every client sends its share of `total` requests, made by `make`.
+// Every client sends its share of `total` requests, made by `make`, from
+// an address of its own, to the ports in turn.
 template <typename Make>
-LoadResult runLoad(int port, int total, Make make)
+LoadResult runLoad(const std::vector<int>& ports, int total, Make make)
 {
     LoadResult result;
     std::vector<std::vector<double>> latencies(clients);
@@ -137,7 +72,7 @@ LoadResult runLoad(int port, int total, Make make)
     std::vector<std::thread> threads;
     for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
-            Connection connection(port);
+            BlockingClient connection(ports[static_cast<std::size_t>(c) % ports.size()], 10 + c);
             std::string body;
             for (int i = c; i < total; i += clients) {
                 const std::string request = make(c, i);
@@ -172,44 +107,14 @@ std::string scorePost(int client, int index)
     form.score = 1 + index % 5000;
     form.gameTime = 60000 + index;
     form.lifetimePlayTime = 900000 + index;
-    const std::string body = vk::buildBody(form, vk::MachineFacts{12345, "CPU INTEL PENTIUM", {0xDEADBEEF, 123456}});
-    return "POST /r0003.asp HTTP/1.1\r\nHost: localhost\r\nUser-Agent: ZeraVode\r\n"
-           "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-        std::to_string(body.size()) + "\r\n\r\n" + body;
+    return vk::portal::testing::scoreRequest(
+        vk::buildBody(form, vk::MachineFacts{12345, "CPU INTEL PENTIUM", {0xDEADBEEF, 123456}}));
 }
 
 std::string trivialGet(int, int) { return "GET /stil.css HTTP/1.1\r\nHost: localhost\r\n\r\n"; }
 
-// The real program on a free port, with its store at `database`.
-class PortalProcess {
-public:
-    explicit PortalProcess(const QString& database)
-    {
-        process.setProcessChannelMode(QProcess::SeparateChannels);
-        process.setStandardErrorFile(QProcess::nullDevice());
-        process.start(
-            QStringLiteral(VK_PORTAL_PROGRAM),
-            {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--database"), database});
-        if (!process.waitForStarted(10000))
-            return;
-        QByteArray line;
-        while (!line.contains('\n') && process.waitForReadyRead(30000))
-            line += process.readAll();
-        const qsizetype at = line.indexOf("127.0.0.1:");
-        if (at >= 0)
-            port = line.mid(at + 10).split(',').first().toInt();
-    }
-    ~PortalProcess()
-    {
-        process.terminate();
-        if (!process.waitForFinished(10000))
-            process.kill();
-    }
-    int port = 0;
-
-private:
-    QProcess process;
-};
+// The rate of one PostgreSQL process, the yardstick of three.
+std::atomic<double> onePostgresProcess{0};
 
 bool addMembers(const DatabaseAddress& address, QString* error)
 {
@@ -228,23 +133,29 @@ bool addMembers(const DatabaseAddress& address, QString* error)
     return true;
 }
 
-void reportLoad(benchmark::State& state, const DatabaseAddress& address, const QString& databaseOption)
+void reportLoad(benchmark::State& state, const DatabaseAddress& address, const QString& databaseOption,
+                int processes = 1)
 {
     QString error;
     if (!addMembers(address, &error)) {
         state.SkipWithError(("cannot make the members: " + error.toStdString()).c_str());
         return;
     }
-    PortalProcess portal(databaseOption);
-    if (portal.port == 0) {
-        state.SkipWithError("the portal did not start");
-        return;
+    std::vector<std::unique_ptr<PortalProcess>> portals;
+    std::vector<int> ports;
+    for (int p = 0; p < processes; ++p) {
+        portals.push_back(std::make_unique<PortalProcess>(QStringLiteral(VK_PORTAL_PROGRAM), databaseOption));
+        if (portals.back()->port() == 0) {
+            state.SkipWithError("the portal did not start");
+            return;
+        }
+        ports.push_back(portals.back()->port());
     }
     LoadResult gets;
     LoadResult posts;
     for (auto _ : state) {
-        gets = runLoad(portal.port, registrations, trivialGet);
-        posts = runLoad(portal.port, registrations, scorePost);
+        gets = runLoad(ports, registrations, trivialGet);
+        posts = runLoad(ports, registrations, scorePost);
     }
     auto store = Store::open(address, &error);
     const std::int64_t stored = store ? store->scoreCount() : -1;
@@ -257,7 +168,13 @@ void reportLoad(benchmark::State& state, const DatabaseAddress& address, const Q
     state.counters["GET_per_s"] = gets.perSecond();
     state.counters["GET_p50_ms"] = gets.percentile(0.50);
     state.counters["GET_p99_ms"] = gets.percentile(0.99);
-    state.counters["GET_over_registration"] = gets.perSecond() / posts.perSecond();
+    // The goal's own measure: a score post's rate as a share of a trivial
+    // GET's, from the same clients on the same server in the same run.
+    state.counters["registration_over_GET"] = posts.perSecond() / gets.perSecond();
+    if (processes == 1)
+        onePostgresProcess.store(posts.perSecond());
+    else if (onePostgresProcess > 0)
+        state.counters["registrations_over_one_process"] = posts.perSecond() / onePostgresProcess;
     if (stored != posts.answeredZero || posts.failures != 0 || posts.answeredZero != registrations)
         state.SkipWithError("scores lost or not answered 0: stored != answered_0");
 }
@@ -270,7 +187,7 @@ void BM_PortalLoadSqlite(benchmark::State& state)
     reportLoad(state, address, address.sqlitePath);
 }
 
-void BM_PortalLoadPostgres(benchmark::State& state)
+void postgresLoad(benchmark::State& state, int processes)
 {
     vk::portal::testing::PostgresServer server(true);
     if (!server.problem().isEmpty()) {
@@ -282,11 +199,15 @@ void BM_PortalLoadPostgres(benchmark::State& state)
                             .arg(address.user, address.host)
                             .arg(address.port)
                             .arg(address.databaseName);
-    reportLoad(state, address, url);
+    reportLoad(state, address, url, processes);
 }
+
+void BM_PortalLoadPostgres(benchmark::State& state) { postgresLoad(state, 1); }
+void BM_PortalLoadPostgresThreeProcesses(benchmark::State& state) { postgresLoad(state, 3); }
 
 BENCHMARK(BM_PortalLoadSqlite)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PortalLoadPostgres)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PortalLoadPostgresThreeProcesses)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

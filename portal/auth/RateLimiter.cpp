@@ -77,6 +77,21 @@ int RateLimiter::count(const std::string& key, Milliseconds now)
     return static_cast<int>(found->second.events.size());
 }
 
+RateLimiter::Milliseconds RateLimiter::waitAmong(std::vector<Milliseconds> events, Milliseconds now) const
+{
+    std::erase_if(events, [&](Milliseconds at) { return at + window <= now; });
+    if (static_cast<int>(events.size()) < allowance)
+        return 0;
+    std::sort(events.begin(), events.end());
+    return events[events.size() - static_cast<std::size_t>(allowance)] + window - now;
+}
+
+int RateLimiter::countAmong(const std::vector<Milliseconds>& events, Milliseconds now) const
+{
+    const auto live = std::count_if(events.begin(), events.end(), [&](Milliseconds at) { return at + window > now; });
+    return std::min(allowance, static_cast<int>(live));
+}
+
 void RateLimiter::forget(const std::string& key)
 {
     if (shared)

@@ -11,6 +11,7 @@
 #include <deque>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace vk::portal {
 
@@ -36,6 +37,13 @@ public:
     // From now on the events live in `events` under `kind`, where other
     // processes count them too, and not in this object.
     void share(SharedRateEvents* events, std::string kind);
+    bool isShared() const { return shared != nullptr; }
+    const std::string& sharedName() const { return sharedKind; }
+    Milliseconds windowLength() const { return window; }
+    // waitFor and count from a key's events fetched elsewhere (any order,
+    // older ones included).
+    Milliseconds waitAmong(std::vector<Milliseconds> events, Milliseconds now) const;
+    int countAmong(const std::vector<Milliseconds>& events, Milliseconds now) const;
 
 private:
     struct Entry {

@@ -260,12 +260,12 @@ void PortalServer::showChallenge(const Request& request, PendingReply reply)
                                    QStringLiteral("Wrong e-mail address or password."));
     const QString address = request.clientAddress;
     const qint64 time = now();
-    if (const qint64 wait = addressFailures.waitFor(address.toStdString(), time)) {
-        reply.send(tooManyAttempts(wait));
-        return;
-    }
     const auto member = form.ok() ? store.memberByEmail(email) : std::nullopt;
     if (!member) {
+        if (const qint64 wait = addressFailures.waitFor(address.toStdString(), time)) {
+            reply.send(tooManyAttempts(wait));
+            return;
+        }
         addressFailures.record(address.toStdString(), time);
         reply.send(Reply::html(challengeFormPage(refused, email)));
         return;

@@ -12,6 +12,7 @@
 #include <QHttpServerResponder>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vk::portal {
@@ -218,11 +219,41 @@ std::string pairKey(std::int64_t memberId, const QString& address)
 
 PortalServer::LoginCheck PortalServer::loginCheck(std::int64_t memberId, const QString& address, qint64 time)
 {
-    LoginCheck check;
     const std::string member = std::to_string(memberId);
-    check.waitMilliseconds =
-        std::max(memberAddressFailures.waitFor(pairKey(memberId, address), time), memberFailures.waitFor(member, time));
-    const int beyond = memberFailures.count(member, time) - config.memberFailuresBeforeDelay;
+    const std::string pair = pairKey(memberId, address);
+    const std::string from = address.toStdString();
+    qint64 wait = 0;
+    int memberCount = 0;
+    if (memberFailures.isShared()) {
+        // Every login asks all three limits: in one query, not three.
+        const qint64 window = std::max(
+            {memberAddressFailures.windowLength(), memberFailures.windowLength(), addressFailures.windowLength()});
+        const auto events = store.rateEventsOfKeys({{memberAddressFailures.sharedName(), pair},
+                                                    {memberFailures.sharedName(), member},
+                                                    {addressFailures.sharedName(), from}},
+                                                   time - window + 1);
+        std::vector<RateLimiter::Milliseconds> ofPair;
+        std::vector<RateLimiter::Milliseconds> ofMember;
+        std::vector<RateLimiter::Milliseconds> ofAddress;
+        for (const auto& event : events) {
+            if (event.kind == memberAddressFailures.sharedName() && event.key == pair)
+                ofPair.push_back(event.at);
+            else if (event.kind == memberFailures.sharedName() && event.key == member)
+                ofMember.push_back(event.at);
+            else if (event.kind == addressFailures.sharedName() && event.key == from)
+                ofAddress.push_back(event.at);
+        }
+        wait = std::max({memberAddressFailures.waitAmong(ofPair, time), memberFailures.waitAmong(ofMember, time),
+                         addressFailures.waitAmong(ofAddress, time)});
+        memberCount = memberFailures.countAmong(ofMember, time);
+    } else {
+        wait = std::max({memberAddressFailures.waitFor(pair, time), memberFailures.waitFor(member, time),
+                         addressFailures.waitFor(from, time)});
+        memberCount = memberFailures.count(member, time);
+    }
+    LoginCheck check;
+    check.waitMilliseconds = wait;
+    const int beyond = memberCount - config.memberFailuresBeforeDelay;
     if (beyond > 0) {
         const qint64 delay = static_cast<qint64>(config.memberFailureDelayMilliseconds) << std::min(beyond - 1, 20);
         check.delayMilliseconds =

@@ -119,14 +119,16 @@ void PortalServer::registerScore(const Request& request, PendingReply reply)
     }
     const QString address = request.clientAddress;
     const qint64 time = now();
-    if (const qint64 wait = addressFailures.waitFor(address.toStdString(), time)) {
-        reply.send(Reply::text(gameReply(tooManyFailures, waitText(wait, true), waitText(wait, false))));
-        return;
-    }
     const QString userName =
         QString::fromUtf8(submission.userName.data(), static_cast<qsizetype>(submission.userName.size()));
     const auto member = store.memberByEmail(userName);
     if (!member) {
+        // The address's own limit first: a locked-out address learns no
+        // more about who is a member.
+        if (const qint64 wait = addressFailures.waitFor(address.toStdString(), time)) {
+            reply.send(Reply::text(gameReply(tooManyFailures, waitText(wait, true), waitText(wait, false))));
+            return;
+        }
         addressFailures.record(address.toStdString(), time);
         reply.send(Reply::text(gameReply(noSuchMember, QStringLiteral("Ingen medlem har den adressen"),
                                          QStringLiteral("No member has that address"))));

@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <map>
 
 namespace vk::portal {
 
@@ -66,6 +67,7 @@ Store::Store(QSqlDatabase database, SqlDialect dialect) : db(std::move(database)
 
 Store::~Store()
 {
+    keptQueries.clear();
     const QString name = db.connectionName();
     db.close();
     db = QSqlDatabase();
@@ -133,18 +135,32 @@ bool Store::fail(const QString& text)
     return false;
 }
 
+QSqlQuery& Store::kept(const QString& sql)
+{
+    auto& slot = keptQueries[sql];
+    if (!slot) {
+        slot = std::make_unique<QSqlQuery>(db);
+        slot->setForwardOnly(true);
+        slot->prepare(sql);
+    }
+    return *slot;
+}
+
 std::optional<Member> Store::memberByEmail(const QString& email)
 {
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT %1 FROM members WHERE email_key = ?").arg(memberColumns));
+    // Asked on every score post.
+    QSqlQuery& query = kept(QStringLiteral("SELECT %1 FROM members WHERE email_key = ?").arg(memberColumns));
     query.addBindValue(emailKey(email));
     if (!query.exec()) {
         fail(query.lastError().text());
+        query.finish();
         return std::nullopt;
     }
-    if (!query.next())
-        return std::nullopt;
-    return memberFrom(query);
+    std::optional<Member> member;
+    if (query.next())
+        member = memberFrom(query);
+    query.finish();
+    return member;
 }
 
 std::optional<Member> Store::memberById(std::int64_t id)
@@ -230,8 +246,120 @@ QString formDigestOf(const ScoreEntry& e)
 
 bool Store::addScore(const ScoreEntry& entry) { return addScores({entry}); }
 
+namespace {
+
+void bindScore(QSqlQuery& insert, const ScoreEntry& e)
+{
+    insert.addBindValue(static_cast<qlonglong>(e.memberId));
+    insert.addBindValue(e.userName);
+    insert.addBindValue(e.gameNumber);
+    insert.addBindValue(e.score);
+    insert.addBindValue(e.gameTime);
+    insert.addBindValue(e.lifetimePlayTime);
+    insert.addBindValue(e.speedCount);
+    insert.addBindValue(e.processorName);
+    insert.addBindValue(static_cast<qlonglong>(e.checksum));
+    insert.addBindValue(static_cast<qlonglong>(e.fileLength));
+    insert.addBindValue(e.scoreAndUserName);
+    insert.addBindValue(e.lengthPlusScore);
+    insert.addBindValue(static_cast<qlonglong>(e.registeredAt));
+    insert.addBindValue(e.clientAddress);
+    insert.addBindValue(e.formDigest.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(e.formDigest));
+}
+
+const QString scoreColumns = QStringLiteral(
+    "INSERT INTO scores (member_id, user_name, game_number, score, game_time, lifetime_play_time, speed_count,"
+    " processor_name, checksum, file_length, score_and_user_name, length_plus_score, registered_at,"
+    " client_address, form_digest) VALUES ");
+const QString scoreValues = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+// Rows per statement: far below PostgreSQL's 65 535 parameters.
+constexpr qsizetype rowsPerStatement = 500;
+
+struct StoredScore {
+    qlonglong id = 0;
+    qlonglong memberId = 0;
+    int score = 0;
+    qlonglong registeredAt = 0;
+};
+
+} // namespace
+
+bool Store::addScoresTogether(const QList<ScoreEntry>& entries)
+{
+    // A network round trip per statement is what a batch costs on a
+    // server: one statement for all the scores, one for all the best
+    // scores, one commit.
+    if (!db.transaction())
+        return fail(db.lastError().text());
+    const auto abandon = [this](const QSqlQuery& query) {
+        fail(query.lastError().text());
+        db.rollback();
+        return false;
+    };
+    std::vector<StoredScore> stored;
+    for (qsizetype from = 0; from < entries.size(); from += rowsPerStatement) {
+        const qsizetype count = std::min(rowsPerStatement, entries.size() - from);
+        QStringList rows;
+        for (qsizetype i = 0; i < count; ++i)
+            rows.append(scoreValues);
+        // Kept per batch size: at most one statement for each size.
+        QSqlQuery& insert = kept(scoreColumns + rows.join(QLatin1Char(',')) +
+                                 QStringLiteral(" ON CONFLICT (form_digest) DO NOTHING"
+                                                " RETURNING id, member_id, score, registered_at"));
+        for (qsizetype i = 0; i < count; ++i)
+            bindScore(insert, entries[from + i]);
+        if (!insert.exec()) {
+            insert.finish();
+            return abandon(insert);
+        }
+        while (insert.next())
+            stored.push_back({insert.value(0).toLongLong(), insert.value(1).toLongLong(), insert.value(2).toInt(),
+                              insert.value(3).toLongLong()});
+        insert.finish();
+    }
+    // One row per member may be updated by one statement: the best of the
+    // batch, the first of equal scores, as one by one would leave it.
+    std::map<qlonglong, StoredScore> bestOfBatch;
+    for (const StoredScore& score : stored) {
+        auto [at, fresh] = bestOfBatch.try_emplace(score.memberId, score);
+        const StoredScore& kept = at->second;
+        if (!fresh && (score.score > kept.score || (score.score == kept.score && score.id < kept.id)))
+            at->second = score;
+    }
+    if (!bestOfBatch.empty()) {
+        QStringList rows;
+        for (std::size_t i = 0; i < bestOfBatch.size(); ++i)
+            rows.append(QStringLiteral("(?, ?, ?, ?)"));
+        QSqlQuery& best =
+            kept(QStringLiteral("INSERT INTO best_scores (member_id, score_id, score, registered_at) VALUES ") +
+                 rows.join(QLatin1Char(',')) +
+                 QStringLiteral(" ON CONFLICT (member_id) DO UPDATE SET score_id = excluded.score_id,"
+                                " score = excluded.score, registered_at = excluded.registered_at"
+                                " WHERE excluded.score > best_scores.score"));
+        for (const auto& [member, score] : bestOfBatch) {
+            best.addBindValue(member);
+            best.addBindValue(score.id);
+            best.addBindValue(score.score);
+            best.addBindValue(score.registeredAt);
+        }
+        const bool done = best.exec();
+        best.finish();
+        if (!done)
+            return abandon(best);
+    }
+    if (!db.commit()) {
+        fail(db.lastError().text());
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
 bool Store::addScores(const QList<ScoreEntry>& entries)
 {
+    if (kind == SqlDialect::Postgres)
+        return addScoresTogether(entries);
     if (!db.transaction())
         return fail(db.lastError().text());
     QSqlQuery insert(db);
@@ -321,21 +449,21 @@ void Store::addRateEvent(const std::string& eventKind, const std::string& key, s
 {
     // The longest window is an hour: now and then, what is older than a
     // day goes.
-    constexpr std::int64_t kept = 24LL * 60 * 60 * 1000;
+    constexpr std::int64_t keptFor = 24LL * 60 * 60 * 1000;
     if (++rateEventsAdded % 512 == 0) {
         QSqlQuery sweep(db);
         sweep.prepare(QStringLiteral("DELETE FROM rate_events WHERE at < ?"));
-        sweep.addBindValue(static_cast<qlonglong>(at - kept));
+        sweep.addBindValue(static_cast<qlonglong>(at - keptFor));
         if (!sweep.exec())
             fail(sweep.lastError().text());
     }
-    QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("INSERT INTO rate_events (kind, event_key, at) VALUES (?, ?, ?)"));
+    QSqlQuery& insert = kept(QStringLiteral("INSERT INTO rate_events (kind, event_key, at) VALUES (?, ?, ?)"));
     insert.addBindValue(QString::fromStdString(eventKind));
     insert.addBindValue(QString::fromStdString(key));
     insert.addBindValue(static_cast<qlonglong>(at));
     if (!insert.exec())
         fail(insert.lastError().text());
+    insert.finish();
 }
 
 void Store::removeRateEvents(const std::string& eventKind, const std::string& key)
@@ -346,6 +474,33 @@ void Store::removeRateEvents(const std::string& eventKind, const std::string& ke
     remove.addBindValue(QString::fromStdString(key));
     if (!remove.exec())
         fail(remove.lastError().text());
+}
+
+std::vector<SharedRateEvents::Keyed>
+Store::rateEventsOfKeys(const std::vector<std::pair<std::string, std::string>>& keys, std::int64_t since)
+{
+    std::vector<Keyed> events;
+    if (keys.empty())
+        return events;
+    QStringList pairs;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        pairs.append(QStringLiteral("(kind = ? AND event_key = ?)"));
+    QSqlQuery& query = kept(QStringLiteral("SELECT kind, event_key, at FROM rate_events WHERE at >= ? AND (") +
+                            pairs.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+    query.addBindValue(static_cast<qlonglong>(since));
+    for (const auto& [eventKind, key] : keys) {
+        query.addBindValue(QString::fromStdString(eventKind));
+        query.addBindValue(QString::fromStdString(key));
+    }
+    if (query.exec()) {
+        while (query.next())
+            events.push_back({query.value(0).toString().toStdString(), query.value(1).toString().toStdString(),
+                              query.value(2).toLongLong()});
+    } else {
+        fail(query.lastError().text());
+    }
+    query.finish();
+    return events;
 }
 
 bool Store::answers()

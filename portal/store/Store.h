@@ -10,9 +10,11 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -120,6 +122,8 @@ public:
                                          int limit) override;
     void addRateEvent(const std::string& eventKind, const std::string& key, std::int64_t at) override;
     void removeRateEvents(const std::string& eventKind, const std::string& key) override;
+    std::vector<Keyed> rateEventsOfKeys(const std::vector<std::pair<std::string, std::string>>& keys,
+                                        std::int64_t since) override;
 
     // Whether the database answers, for a health check.
     bool answers();
@@ -130,11 +134,17 @@ public:
 private:
     Store(QSqlDatabase database, SqlDialect dialect);
     bool fail(const QString& text);
+    bool addScoresTogether(const QList<ScoreEntry>& entries);
+    // A statement prepared once and kept: on a server, preparing costs a
+    // round trip of its own each time. Each use binds anew and ends with
+    // finish().
+    QSqlQuery& kept(const QString& sql);
 
     QSqlDatabase db;
     SqlDialect kind;
     QString error;
     int rateEventsAdded = 0;
+    std::map<QString, std::unique_ptr<QSqlQuery>> keptQueries;
 };
 
 } // namespace vk::portal

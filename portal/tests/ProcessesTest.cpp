@@ -79,7 +79,8 @@ TEST(PortalProcesses, ThreeOnOnePostgresLoseAndDoubleNothingWhenOneIsKilled)
             auto client = std::make_unique<BlockingClient>(ports[static_cast<std::size_t>(at)], 10 + c);
             for (int g = 0; g < gamesEach; ++g) {
                 const int score = c * 1000 + g + 1;
-                const std::string request = scoreRequest(gameBody(memberEmail(c % members), "hemligt1", score).toStdString());
+                const std::string request =
+                    scoreRequest(gameBody(memberEmail(c % members), "hemligt1", score).toStdString());
                 bool done = false;
                 for (int attempt = 0; attempt < 6 && !done; ++attempt) {
                     std::string body;

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "portal/tests/support/PortalProcess.h"
 
+#include <QFile>
+
 namespace vk::portal::testing {
 
 PortalProcess::PortalProcess(const QString& program, const QString& database, const QStringList& extra)
 {
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(program, QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                                       QStringLiteral("--database"), database} +
-                               extra);
+    process.setStandardErrorFile(folder.filePath(QStringLiteral("portal.log")));
+    process.start(
+        program,
+        QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--database"), database} +
+            extra);
     if (!process.waitForStarted(10000))
         return;
     QByteArray line;
@@ -31,8 +35,8 @@ PortalProcess::~PortalProcess()
 
 QString PortalProcess::errors()
 {
-    process.waitForReadyRead(100);
-    return QString::fromUtf8(process.readAllStandardError());
+    QFile log(folder.filePath(QStringLiteral("portal.log")));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }
 
 void PortalProcess::killHard()

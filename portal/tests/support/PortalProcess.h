@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace vk::portal::testing {
 
@@ -20,7 +21,8 @@ public:
 
     // 0 when it did not start or listen.
     int port() const { return listening; }
-    // Everything it wrote to its error output so far (it exited, say).
+    // Everything it wrote to its error output (its log) so far. The log
+    // goes to a file: a pipe that nobody reads would fill and stop it.
     QString errors();
     // SIGKILL: no clean shutdown, as a crash or the OOM killer does it.
     void killHard();
@@ -28,6 +30,7 @@ public:
     int waitForExit(int milliseconds);
 
 private:
+    QTemporaryDir folder;
     QProcess process;
     int listening = 0;
 };
