@@ -106,6 +106,16 @@ PortalOptionsResult parsePortalOptions(const std::vector<std::string>& arguments
             }
             o.listenHost = address->host;
             o.listenPort = address->port;
+        } else if (argument == "--metrics-listen") {
+            if (!value(text))
+                return result;
+            const auto address = parseListenAddress(text);
+            if (!address) {
+                result.error = "--metrics-listen needs ADDRESS:PORT (127.0.0.1:9447), not \"" + text + "\"";
+                return result;
+            }
+            o.metricsHost = address->host;
+            o.metricsPort = address->port;
         } else if (argument == "--database") {
             if (!value(o.database))
                 return result;
@@ -205,6 +215,9 @@ std::string portalUsage(const std::string& programName)
         "  --password-iterations N   cost of new password hashes (default " +
         std::to_string(defaultPasswordIterations) +
         ")\n"
+        "  --metrics-listen ADDR:PORT\n"
+        "                            serve /metrics (Prometheus text format) and\n"
+        "                            /healthz there, apart from the players' address\n"
         "  --trusted-proxy ADDR[/BITS]\n"
         "                            a reverse proxy in front of the portal (repeat for\n"
         "                            more): from it, the client is the rightmost\n"

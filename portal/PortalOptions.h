@@ -30,6 +30,10 @@ struct PortalOptions {
     // "ADDR" or "ADDR/BITS" of each reverse proxy whose X-Forwarded-For
     // names the client.
     std::vector<std::string> trustedProxies;
+    // Where /metrics and /healthz are served for the operator; empty for
+    // nowhere (/healthz is on the players' address too).
+    std::string metricsHost;
+    int metricsPort = 0;
     bool help = false;
     bool version = false;
 };

@@ -160,6 +160,24 @@ int main(int argc, char** argv)
         : host.toString();
     std::printf("vindelkast-portal: listening on http://%s:%u, %s\n", qPrintable(shownHost), port,
                 qPrintable(address->describe()));
+    // After the line that names the players' address: scripts read that
+    // one first.
+    if (!options.metricsHost.empty()) {
+        const QHostAddress metricsHost(QString::fromStdString(options.metricsHost));
+        const quint16 metricsPort = metricsHost.isNull()
+            ? 0
+            : server.listenForMetricsOn(metricsHost, static_cast<quint16>(options.metricsPort));
+        if (metricsPort == 0) {
+            std::fprintf(stderr, "vindelkast-portal: cannot serve metrics on %s:%d\n", options.metricsHost.c_str(),
+                         options.metricsPort);
+            return EXIT_FAILURE;
+        }
+        std::printf("vindelkast-portal: metrics on http://%s:%u/metrics\n",
+                    metricsHost.protocol() == QAbstractSocket::IPv6Protocol
+                        ? qPrintable(QStringLiteral("[%1]").arg(metricsHost.toString()))
+                        : qPrintable(metricsHost.toString()),
+                    metricsPort);
+    }
     std::printf("vindelkast-portal: mail %s\n",
                 mailer.usesOutbox() ? qPrintable(QStringLiteral("goes to the outbox %1").arg(outbox))
                                     : "goes to the mail command");

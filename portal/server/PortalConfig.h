@@ -51,6 +51,9 @@ struct PortalConfig {
     // PostgreSQL), for tests of the shared form.
     bool limitsInStore = false;
 
+    // One key=value line per request on standard error, for the journal.
+    bool logRequests = true;
+
     int tableRows = 50;
     int newestRows = 10;
 };

@@ -4,11 +4,13 @@
 #include "portal/form/UrlEncodedForm.h"
 #include "portal/http/GuardedTcpServer.h"
 #include "portal/pages/Html.h"
+#include "portal/server/MetricsServer.h"
 #include "portal/server/PortalRequest.h"
 #include "portal/server/WebGameFiles.h"
 #include "portal/store/Store.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHttpServerResponder>
 #include <QTcpSocket>
 
@@ -17,8 +19,10 @@
 
 namespace vk::portal {
 
-PendingReply::PendingReply(QHttpServerResponder&& responder_, QTcpSocket* socket_, Delivery delivery_)
-    : responder(std::make_shared<QHttpServerResponder>(std::move(responder_))), socket(socket_), delivery(delivery_)
+PendingReply::PendingReply(QHttpServerResponder&& responder_, QTcpSocket* socket_, Delivery delivery_,
+                           std::function<void(int, qint64)> sent_)
+    : responder(std::make_shared<QHttpServerResponder>(std::move(responder_))), socket(socket_), delivery(delivery_),
+      sent(std::move(sent_))
 {}
 
 void PendingReply::send(const Reply& reply)
@@ -29,6 +33,8 @@ void PendingReply::send(const Reply& reply)
         return;
     sendReply(*responder, reply, delivery);
     responder.reset();
+    if (sent)
+        sent(reply.status, delivery.headOnly ? 0 : reply.body.size());
     // After what is written has gone out.
     if (delivery.closeAfter)
         socket->disconnectFromHost();
@@ -101,6 +107,7 @@ quint16 PortalServer::listenOn(const QHostAddress& address, quint16 port)
 
 QByteArray PortalServer::gameReply(int code, const QString& swedish, const QString& english) const
 {
+    metrics.countGameAnswer(code);
     return QByteArray::number(code) + '\n' + QByteArray::number(config.latestVersion) + '\n' +
         (swedish + QLatin1Char('/') + english).toUtf8() + '\n';
 }
@@ -117,12 +124,30 @@ bool PortalServer::handleRequest(const QHttpServerRequest& qtRequest, QTcpSocket
     request.ifNoneMatch = qtRequest.value("If-None-Match");
     Delivery delivery;
     delivery.closeAfter = closeWantedAfterAnswer(socket);
+    const QByteArray method = qtRequest.method() == QHttpServerRequest::Method::Get ? "GET"
+        : qtRequest.method() == QHttpServerRequest::Method::Post                    ? "POST"
+        : qtRequest.method() == QHttpServerRequest::Method::Head                    ? "HEAD"
+                                                                                    : "other";
     // HEAD is GET without the body, on every page that answers GET.
     if (request.method == QHttpServerRequest::Method::Head) {
         request.method = QHttpServerRequest::Method::Get;
         delivery.headOnly = true;
     }
-    dispatch(request, PendingReply(makeResponder(qtRequest, socket), socket, delivery));
+    // The path as sent, still encoded (a decoded one could break the line),
+    // and never the query: reset links carry their token there.
+    const QByteArray loggedPath = qtRequest.url().path(QUrl::FullyEncoded).toUtf8().left(200);
+    const QString route = routeLabel(request.path);
+    QElapsedTimer started;
+    started.start();
+    auto sent = [this, route, method, loggedPath, client = request.clientAddress, started](int status, qint64 bytes) {
+        metrics.countRequest(route, status);
+        if (config.logRequests)
+            std::fprintf(stderr, "vindelkast-portal: method=%s path=%s status=%d ms=%.1f bytes=%lld client=%s\n",
+                         method.constData(), loggedPath.constData(), status,
+                         static_cast<double>(started.nsecsElapsed()) / 1e6, static_cast<long long>(bytes),
+                         qPrintable(client));
+    };
+    dispatch(request, PendingReply(makeResponder(qtRequest, socket), socket, delivery, sent));
     return true;
 }
 
@@ -131,6 +156,34 @@ void PortalServer::missingHandler(const QHttpServerRequest& request, QTcpSocket*
     Delivery delivery;
     delivery.closeAfter = closeWantedAfterAnswer(socket);
     PendingReply(makeResponder(request, socket), socket, delivery).send(notFound());
+}
+
+quint16 PortalServer::listenForMetricsOn(const QHostAddress& address, quint16 port)
+{
+    auto* server = new MetricsServer([this] { return metricsPage(); }, [this] { return healthy(); }, this);
+    const quint16 listening = server->listenOn(address, port);
+    if (listening == 0)
+        delete server;
+    return listening;
+}
+
+QByteArray PortalServer::metricsPage() const
+{
+    return metrics.render(listener ? listener->openConnections() : 0, listener ? listener->refusedConnections() : 0);
+}
+
+bool PortalServer::healthy()
+{
+    QElapsedTimer timer;
+    timer.start();
+    const bool answers = store.answers();
+    metrics.observeStore(static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    return answers;
+}
+
+Reply PortalServer::healthPage()
+{
+    return healthy() ? Reply::text("ok\n") : Reply::text("the store does not answer\n", 503);
 }
 
 void PortalServer::dispatch(const Request& request, PendingReply reply)
@@ -185,6 +238,8 @@ void PortalServer::dispatch(const Request& request, PendingReply reply)
         reply.send(Reply::redirect(WebGameFiles::prefix, 301));
     } else if (path == QLatin1String("/")) {
         reply.send(homePage());
+    } else if (path == QLatin1String("/healthz")) {
+        reply.send(healthPage());
     } else if (path == QLatin1String("/stil.css")) {
         Reply css = Reply::text(styleSheet());
         css.contentType = "text/css; charset=utf-8";

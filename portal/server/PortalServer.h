@@ -7,6 +7,7 @@
 #include "portal/auth/PasswordChecker.h"
 #include "portal/auth/RateLimiter.h"
 #include "portal/server/PortalConfig.h"
+#include "portal/server/PortalMetrics.h"
 #include "portal/server/Reply.h"
 #include "portal/store/Store.h"
 
@@ -33,7 +34,10 @@ class WebGameFiles;
 // it knows when its connection has gone.
 class PendingReply {
 public:
-    PendingReply(QHttpServerResponder&& responder, QTcpSocket* socket, Delivery delivery = {});
+    // sent(status) is called once the answer is written: for the log and
+    // the metrics.
+    PendingReply(QHttpServerResponder&& responder, QTcpSocket* socket, Delivery delivery = {},
+                 std::function<void(int status, qint64 bytes)> sent = {});
     bool connectionGone() const { return socket.isNull(); }
     void send(const Reply& reply);
 
@@ -41,6 +45,7 @@ private:
     std::shared_ptr<QHttpServerResponder> responder;
     QPointer<QTcpSocket> socket;
     Delivery delivery;
+    std::function<void(int, qint64)> sent;
 };
 
 class PortalServer final : public QAbstractHttpServer {
@@ -58,6 +63,12 @@ public:
     // Once the port is known, when the portal was told to take a free one.
     void setPublicUrl(const QString& url) { config.publicUrl = url; }
     PasswordChecker& passwords() { return checker; }
+
+    // The operator's listener for /metrics and /healthz; the port, or 0.
+    quint16 listenForMetricsOn(const QHostAddress& address, quint16 port);
+    QByteArray metricsPage() const;
+    // Whether the store answers a query now.
+    bool healthy();
 
     // The game's reply: result code, newest version, then a text in Swedish
     // and English.
@@ -92,6 +103,7 @@ private:
     Reply methodNotAllowed(const QByteArray& allowed);
     Reply serverError();
     Reply tooManyAttempts(qint64 waitMilliseconds);
+    Reply healthPage();
 
     // Failed logins, for the score form and the challenge page alike.
     struct LoginCheck {
@@ -115,6 +127,7 @@ private:
     RateLimiter addressResetMails;
     std::unique_ptr<WebGameFiles> webGame;
     GuardedTcpServer* listener = nullptr;
+    mutable PortalMetrics metrics;
     // Scores whose passwords passed, waiting for the next commit.
     struct QueuedScore {
         ScoreEntry entry;

@@ -8,6 +8,7 @@
 #include "portal/server/PortalRequest.h"
 #include "portal/store/Store.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <cstdio>
@@ -121,7 +122,10 @@ void PortalServer::registerScore(const Request& request, PendingReply reply)
     const qint64 time = now();
     const QString userName =
         QString::fromUtf8(submission.userName.data(), static_cast<qsizetype>(submission.userName.size()));
+    QElapsedTimer lookup;
+    lookup.start();
     const auto member = store.memberByEmail(userName);
+    metrics.observeStore(static_cast<double>(lookup.nsecsElapsed()) / 1e9);
     if (!member) {
         // The address's own limit first: a locked-out address learns no
         // more about who is a member.
@@ -199,7 +203,10 @@ void PortalServer::flushScores()
     // A score is answered 0 only once it is committed: one commit for the
     // whole batch, and when that fails, one for each, so that a bad one
     // costs no other its place.
+    QElapsedTimer commit;
+    commit.start();
     const bool together = store.addScores(entries);
+    metrics.observeStore(static_cast<double>(commit.nsecsElapsed()) / 1e9);
     for (const QueuedScore& queued : batch) {
         const bool stored = together || store.addScore(queued.entry);
         if (!stored)

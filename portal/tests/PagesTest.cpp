@@ -298,6 +298,16 @@ TEST(Pages, TheChallengePageDoesNotTellWhoIsAMember)
         << "a member's address and a stranger's get the same page";
 }
 
+TEST(Pages, HealthIsWhetherTheStoreAnswers)
+{
+    PortalHarness portal;
+    const HttpResponse fine = get(portal.port(), "/healthz");
+    EXPECT_EQ(fine.status, 200);
+    EXPECT_EQ(fine.body, "ok\n");
+    portal.store().database().close();
+    EXPECT_EQ(get(portal.port(), "/healthz").status, 503);
+}
+
 TEST(Pages, RegistrationsArePacedPerAddress)
 {
     PortalHarness portal;

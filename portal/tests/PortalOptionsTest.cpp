@@ -36,6 +36,8 @@ TEST(PortalOptions, ReadsEveryOptionInBothSpellings)
     EXPECT_EQ(o.outbox, "/tmp/ut");
     EXPECT_EQ(o.passwordIterations, 2000);
     EXPECT_EQ(o.trustedProxies, (std::vector<std::string>{"10.0.0.5", "fd00::/8"})) << "repeatable";
+    EXPECT_EQ(o.metricsHost, "127.0.0.1");
+    EXPECT_EQ(o.metricsPort, 9447);
 }
 
 TEST(PortalOptions, RefusesWhatItCannotUse)
@@ -51,6 +53,7 @@ TEST(PortalOptions, RefusesWhatItCannotUse)
                                                                                      {"--database="},
                                                                                      {"--frobnicate"},
                                                                                      {"--trusted-proxy", "proxy"},
+                                                                                     {"--metrics-listen", "9447"},
                                                                                      {"--trusted-proxy", "10.0.0.0/33"},
                                                                                      {"extra"}})
         EXPECT_NE(parsePortalOptions(bad).error, "") << bad[0];

@@ -10,6 +10,7 @@
 #include "portal/tests/support/PostgresServer.h"
 
 #include <QSqlQuery>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -153,6 +154,63 @@ TEST(PortalProcesses, ASecondProcessOnOneSqliteFileIsRefused)
     first.killHard();
     PortalProcess after(program, file);
     EXPECT_NE(after.port(), 0) << "a killed process leaves no lock behind: " << after.errors().toStdString();
+}
+
+int freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+TEST(PortalProcesses, OperatorsGetHealthMetricsAndOneLogLinePerRequestWithoutSecrets)
+{
+    ensureApplication();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("portal.sqlite"));
+    {
+        QString error;
+        DatabaseAddress address;
+        address.sqlitePath = file;
+        auto store = Store::open(address, &error);
+        ASSERT_TRUE(store) << error.toStdString();
+        ASSERT_EQ(store->addMember(QStringLiteral("anna@example.se"), QStringLiteral("Anna"),
+                                   QString::fromStdString(hashPassword("hemligt1", testPasswordIterations)), 0),
+                  Store::AddResult::Added);
+    }
+    const int metricsPort = freePort();
+    PortalProcess portal(program, file,
+                         {QStringLiteral("--metrics-listen"), QStringLiteral("127.0.0.1:%1").arg(metricsPort)});
+    ASSERT_NE(portal.port(), 0) << portal.errors().toStdString();
+    BlockingClient player(portal.port(), 30);
+    std::string body;
+    ASSERT_TRUE(player.request(scoreRequest(gameBody("anna@example.se", "hemligt1", 447).toStdString()), body));
+    EXPECT_EQ(codeOf(body), 0);
+    ASSERT_TRUE(player.request(scoreRequest(gameBody("anna@example.se", "hemligt2", 448).toStdString()), body));
+    EXPECT_EQ(codeOf(body), 3);
+    ASSERT_TRUE(player.request("GET /aterstall/?token=SECRETTOKEN HTTP/1.1\r\nHost: a\r\n\r\n", body));
+    ASSERT_TRUE(player.request("GET /healthz HTTP/1.1\r\nHost: a\r\n\r\n", body));
+    EXPECT_EQ(body, "ok\n");
+
+    BlockingClient operatorClient(metricsPort, 31);
+    ASSERT_TRUE(operatorClient.request("GET /metrics HTTP/1.1\r\nHost: a\r\n\r\n", body));
+    for (const char* line : {"vindelkast_portal_requests_total{route=\"/r0003.asp\",status=\"200\"} 2",
+                             "vindelkast_portal_requests_total{route=\"/aterstall/\",status=\"404\"} 1",
+                             "vindelkast_portal_game_answers_total{code=\"3\",reason=\"wrong_password\"} 1",
+                             "vindelkast_portal_registrations_total 1", "vindelkast_portal_store_seconds_count "})
+        EXPECT_NE(body.find(line), std::string::npos) << line << " in\n" << body;
+    ASSERT_TRUE(operatorClient.request("GET /healthz HTTP/1.1\r\nHost: a\r\n\r\n", body));
+    EXPECT_EQ(body, "ok\n");
+    BlockingClient stranger(portal.port(), 32);
+    ASSERT_TRUE(stranger.request("GET /metrics HTTP/1.1\r\nHost: a\r\n\r\n", body));
+    EXPECT_EQ(body.find("vindelkast_portal_requests_total"), std::string::npos) << "not on the players' address";
+
+    const QString log = portal.errors();
+    EXPECT_TRUE(log.contains(QStringLiteral("method=POST path=/r0003.asp status=200 ms="))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("client=127.0.0.30"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("method=GET path=/aterstall/ status=404"))) << log.toStdString();
+    for (const char* secret : {"SECRETTOKEN", "hemligt", "token="})
+        EXPECT_FALSE(log.contains(QString::fromLatin1(secret))) << secret << " in the log:\n" << log.toStdString();
 }
 
 } // namespace

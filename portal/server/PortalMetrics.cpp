@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "portal/server/PortalMetrics.h"
+
+#include <QStringList>
+
+namespace vk::portal {
+
+namespace {
+
+// The game's result codes as reasons an operator can read.
+const char* answerReason(int code)
+{
+    switch (code) {
+    case 0: return "registered";
+    case 2: return "no_such_member";
+    case 3: return "wrong_password";
+    case 10: return "form_disagrees";
+    case 11: return "too_many_failures";
+    case 12: return "not_stored";
+    case 13: return "unreadable_request";
+    case 14: return "busy";
+    default: return "other";
+    }
+}
+
+} // namespace
+
+QString routeLabel(const QString& path)
+{
+    static const QStringList known{
+        QStringLiteral("/"),          QStringLiteral("/r0003.asp"),    QStringLiteral("/registrera/"),
+        QStringLiteral("/aterstall/"), QStringLiteral("/getpass.asp"), QStringLiteral("/stil.css"),
+        QStringLiteral("/dll/"),       QStringLiteral("/version.asp"), QStringLiteral("/useradm/challenge/"),
+        QStringLiteral("/447447/"),    QStringLiteral("/healthz")};
+    return known.contains(path) ? path : QStringLiteral("other");
+}
+
+void PortalMetrics::countRequest(const QString& route, int status) { ++requests[{route, status}]; }
+
+void PortalMetrics::countGameAnswer(int code) { ++gameAnswers[code]; }
+
+void PortalMetrics::observeStore(double seconds)
+{
+    for (std::size_t i = 0; i < storeBuckets.size(); ++i)
+        if (seconds <= storeBuckets[i])
+            ++storeCounts[i];
+    ++storeCount;
+    storeSum += seconds;
+}
+
+QByteArray PortalMetrics::render(int openConnections, int refusedConnections) const
+{
+    QByteArray page;
+    page += "# HELP vindelkast_portal_requests_total HTTP requests answered, by route and status.\n"
+            "# TYPE vindelkast_portal_requests_total counter\n";
+    for (const auto& [key, count] : requests)
+        page += "vindelkast_portal_requests_total{route=\"" + key.first.toUtf8() + "\",status=\"" +
+            QByteArray::number(key.second) + "\"} " + QByteArray::number(count) + '\n';
+
+    page += "# HELP vindelkast_portal_game_answers_total Answers to the game's form, by result.\n"
+            "# TYPE vindelkast_portal_game_answers_total counter\n";
+    for (const auto& [code, count] : gameAnswers)
+        page += "vindelkast_portal_game_answers_total{code=\"" + QByteArray::number(code) + "\",reason=\"" +
+            answerReason(code) + "\"} " + QByteArray::number(count) + '\n';
+    const auto registered = gameAnswers.find(0);
+    page += "# HELP vindelkast_portal_registrations_total Scores stored and answered 0.\n"
+            "# TYPE vindelkast_portal_registrations_total counter\n"
+            "vindelkast_portal_registrations_total " +
+        QByteArray::number(registered == gameAnswers.end() ? 0 : registered->second) + '\n';
+
+    page += "# HELP vindelkast_portal_open_connections Connections open now.\n"
+            "# TYPE vindelkast_portal_open_connections gauge\n"
+            "vindelkast_portal_open_connections " +
+        QByteArray::number(openConnections) + '\n';
+    page += "# HELP vindelkast_portal_refused_connections_total Connections closed unread: over the cap in all or "
+            "per address.\n"
+            "# TYPE vindelkast_portal_refused_connections_total counter\n"
+            "vindelkast_portal_refused_connections_total " +
+        QByteArray::number(refusedConnections) + '\n';
+
+    page += "# HELP vindelkast_portal_store_seconds Time of the store's member lookups and score commits.\n"
+            "# TYPE vindelkast_portal_store_seconds histogram\n";
+    for (std::size_t i = 0; i < storeBuckets.size(); ++i)
+        page += "vindelkast_portal_store_seconds_bucket{le=\"" + QByteArray::number(storeBuckets[i]) + "\"} " +
+            QByteArray::number(storeCounts[i]) + '\n';
+    page += "vindelkast_portal_store_seconds_bucket{le=\"+Inf\"} " + QByteArray::number(storeCount) + '\n';
+    page += "vindelkast_portal_store_seconds_sum " + QByteArray::number(storeSum, 'g', 9) + '\n';
+    page += "vindelkast_portal_store_seconds_count " + QByteArray::number(storeCount) + '\n';
+    return page;
+}
+
+} // namespace vk::portal
