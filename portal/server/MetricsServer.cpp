@@ -18,8 +18,8 @@ MetricsServer::MetricsServer(std::function<QByteArray()> page_, std::function<bo
 quint16 MetricsServer::listenOn(const QHostAddress& address, quint16 port)
 {
     auto* server = new GuardedTcpServer(
-        *this, ConnectionLimits{}, [](const QByteArray&, int status) { return "HTTP " + QByteArray::number(status) + '\n'; },
-        this);
+        *this, ConnectionLimits{},
+        [](const QByteArray&, int status) { return "HTTP " + QByteArray::number(status) + '\n'; }, this);
     if (!server->listen(address, port)) {
         std::fprintf(stderr, "vindelkast-portal: cannot listen for metrics on %s port %u: %s\n",
                      qPrintable(address.toString()), port, qPrintable(server->errorString()));

@@ -28,7 +28,7 @@ const char* answerReason(int code)
 QString routeLabel(const QString& path)
 {
     static const QStringList known{
-        QStringLiteral("/"),          QStringLiteral("/r0003.asp"),    QStringLiteral("/registrera/"),
+        QStringLiteral("/"),           QStringLiteral("/r0003.asp"),   QStringLiteral("/registrera/"),
         QStringLiteral("/aterstall/"), QStringLiteral("/getpass.asp"), QStringLiteral("/stil.css"),
         QStringLiteral("/dll/"),       QStringLiteral("/version.asp"), QStringLiteral("/useradm/challenge/"),
         QStringLiteral("/447447/"),    QStringLiteral("/healthz")};

@@ -19,11 +19,11 @@ TEST(PortalOptions, DefaultsListenOnLoopbackPort8447)
 
 TEST(PortalOptions, ReadsEveryOptionInBothSpellings)
 {
-    const PortalOptionsResult parsed =
-        parsePortalOptions({"--listen", "[::1]:9000", "--database=postgresql://u@h/p", "--latest-version", "3",
-                            "--public-url", "https://spel.example.se/", "--download-url=https://spel.example.se/hamta",
-                            "--mail-command", "/usr/sbin/sendmail -t", "--outbox", "/tmp/ut",
-                            "--password-iterations=2000", "--trusted-proxy", "10.0.0.5", "--trusted-proxy=fd00::/8"});
+    const PortalOptionsResult parsed = parsePortalOptions(
+        {"--listen", "[::1]:9000", "--database=postgresql://u@h/p", "--latest-version", "3", "--public-url",
+         "https://spel.example.se/", "--download-url=https://spel.example.se/hamta", "--mail-command",
+         "/usr/sbin/sendmail -t", "--outbox", "/tmp/ut", "--password-iterations=2000", "--trusted-proxy", "10.0.0.5",
+         "--trusted-proxy=fd00::/8", "--metrics-listen", "127.0.0.1:9447"});
     ASSERT_EQ(parsed.error, "");
     const PortalOptions& o = parsed.options;
     EXPECT_EQ(o.listenHost, "::1");
