@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <sys/socket.h>
 
 namespace vk::portal {
@@ -143,7 +144,9 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor)
     const QHostAddress peer = withoutMappedPrefix(socket->peerAddress());
     const bool unlimited = limits.unlimitedPeer && limits.unlimitedPeer(peer);
     const int held = unlimited ? 0 : heldBy.value(peer);
-    const bool reservedOnly = open >= limits.maximumConnections - limits.reservedConnections;
+    // Never more than half the slots kept back, however few there are.
+    const int reserved = std::min(limits.reservedConnections, limits.maximumConnections / 2);
+    const bool reservedOnly = open >= limits.maximumConnections - reserved;
     if (open >= limits.maximumConnections || held >= limits.connectionsPerAddress ||
         (reservedOnly && !unlimited && held >= limits.fewConnections)) {
         // Refused before a byte is read: the client sees the connection
