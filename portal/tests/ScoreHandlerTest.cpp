@@ -236,9 +236,14 @@ TEST(ScoreHandlerProxies, TheClientIsTakenFromXForwardedForOnlyFromTrustedProxie
 // Behind a proxy everyone shared one address, and one mistyping player
 // locked out every login; and anyone could lock a member out with five
 // wrong passwords.
-TEST(ScoreHandlerProxies, FailuresAreCountedPerMemberAndAddressNotForTheMemberAlone)
+// Limits counted in the process, and in the store as processes sharing a
+// database count them.
+class LoginLimits : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LoginLimits, FailuresAreCountedPerMemberAndAddressNotForTheMemberAlone)
 {
     PortalConfig config;
+    config.limitsInStore = GetParam();
     config.trustedProxies.add(*TrustedProxies::parseRange(QStringLiteral("127.0.0.1")));
     config.memberFailureDelayMilliseconds = 1;
     config.memberFailureCeiling = 12;
@@ -263,6 +268,9 @@ TEST(ScoreHandlerProxies, FailuresAreCountedPerMemberAndAddressNotForTheMemberAl
         code("192.0.2." + QByteArray::number(i), "anna@example.se", "fel", i);
     EXPECT_EQ(code("198.51.100.7", "anna@example.se", "hemligt1", 104), 11) << "at the ceiling";
 }
+
+INSTANTIATE_TEST_SUITE_P(Where, LoginLimits, ::testing::Bool(),
+                         [](const auto& inStore) { return inStore.param ? "InTheStore" : "InTheProcess"; });
 
 TEST(ScoreHandlerProxies, ManyFailuresOnOneMemberDelayEachFurtherCheck)
 {

@@ -142,6 +142,8 @@ PortalHarness::PortalHarness(PortalConfig config, const DatabaseAddress* databas
     if (!data)
         ADD_FAILURE() << "the store did not open: " << error.toStdString();
     config.passwordIterations = testPasswordIterations;
+    // The log line is checked on a whole process; here it would only be noise.
+    config.logRequests = false;
     config.publicUrl = QStringLiteral("http://portal.test:8447");
     mailer = std::make_unique<Mailer>(QString(), outboxFolder(), QStringLiteral("Kavlo <noreply@portal.test>"));
     portal = std::make_unique<PortalServer>(*data, *mailer, config, [this] { return now; });
