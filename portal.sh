@@ -33,6 +33,11 @@ Options of the portal:
   --password-iterations N cost of new password hashes (default 600000)
   --web-game FOLDER       the browser game served at /spela/ (default: the one
                           built in build/release/web/spela)
+  --trusted-proxy ADDR[/BITS]
+                          a reverse proxy in front (repeatable): from it, the
+                          client is the rightmost untrusted X-Forwarded-For
+  --metrics-listen ADDR:PORT
+                          serve /metrics and /healthz there for the operator
   --help                  show this text and exit
   --version               show the version and exit
 TEXT
