@@ -46,15 +46,16 @@ void sendReply(QHttpServerResponder& responder, const Reply& reply, Delivery del
     responder.writeHeader("Content-Type", reply.contentType);
     responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
     responder.writeHeader("Content-Security-Policy",
-                         reply.contentPolicy.isEmpty() ? QByteArray(contentPolicy) : reply.contentPolicy);
+                          reply.contentPolicy.isEmpty() ? QByteArray(contentPolicy) : reply.contentPolicy);
     responder.writeHeader("X-Content-Type-Options", "nosniff");
     responder.writeHeader("X-Frame-Options", "DENY");
     // Reset links carry their token in the address: it must not leave in a
     // Referer header.
     responder.writeHeader("Referrer-Policy", "no-referrer");
-    responder.writeHeader("Cache-Control", !reply.cacheControl.isEmpty() ? reply.cacheControl
-                                           : reply.cacheable         ? QByteArray("public, max-age=3600")
-                                                                     : QByteArray("no-store"));
+    responder.writeHeader("Cache-Control",
+                          !reply.cacheControl.isEmpty() ? reply.cacheControl
+                              : reply.cacheable         ? QByteArray("public, max-age=3600")
+                                                        : QByteArray("no-store"));
     for (const auto& [name, value] : reply.headers)
         responder.writeHeader(name, value);
     if (delivery.closeAfter)
