@@ -288,7 +288,9 @@ def phone(page, base, output):
                           ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()")
         point = [{"x": r[0], "y": r[1]}]
         page.command("Input.dispatchTouchEvent", type="touchStart", touchPoints=point)
-        done = wait_for_quietly(page, until, 2) if until else time.sleep(seconds)
+        # A loaded machine (the whole suite at once) may run the page's ticks
+        # late for seconds: hold the arrow long enough for a step.
+        done = wait_for_quietly(page, until, 6) if until else time.sleep(seconds)
         page.command("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
         return done
 
