@@ -135,7 +135,8 @@ bool DesktopFeatures::eventFilter(QObject* watched, QEvent* event)
     // Every event of the program comes through here, the clock's wake-up
     // every tick among them: the type is looked at before anything else.
     auto* widget = event->type() == QEvent::KeyPress ? qobject_cast<QWidget*>(watched) : nullptr;
-    if (widget != nullptr && widget->window() == &parts.window) {
+    // A key walking the menu bar is the menu's (see MainWindow::menuOpen).
+    if (widget != nullptr && widget->window() == &parts.window && !parts.window.menuOpen()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // Each key press reaches the filter once per widget on its way up;
         // only the first delivery counts.

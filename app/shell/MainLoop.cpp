@@ -2,6 +2,7 @@
 #include "app/shell/MainLoop.h"
 
 #include "core/engine/Game.h"
+#include "core/seams/Clock.h"
 
 #include "platform/qt/MainWindow.h"
 
@@ -17,6 +18,9 @@ constexpr std::uint32_t holdAfterDialog = 3;
 // A game too slow to draw any tick, or a window system that never shows the
 // window, still gets its dialog, after a second.
 constexpr int passesBeforeDialogRegardless = 25;
+// How long a pass waits while a menu is open: the program stays idle, but
+// the menu answers at once.
+constexpr std::uint32_t menuPassPeriod = 10; // milliseconds
 } // namespace
 
 MainLoop::MainLoop(Parts loopParts) : parts(std::move(loopParts)) {}
@@ -71,8 +75,29 @@ void MainLoop::scoreRegistered()
     parts.settings.writeString(lastLoginSetting, registration.form().userName);
 }
 
+bool MainLoop::heldByMenu()
+{
+    if (!parts.window.menuOpen()) {
+        if (menuWasOpen) {
+            menuWasOpen = false;
+            // The ticks the menu held up are dropped, and the key that
+            // closed it (Return, Escape, a click) does not act in the game;
+            // a recorded game keeps the hold as a dialog's.
+            afterDialog();
+        }
+        return false;
+    }
+    menuWasOpen = true;
+    parts.window.pump();
+    if (parts.idle != nullptr)
+        parts.idle->sleep(menuPassPeriod);
+    return true;
+}
+
 void MainLoop::pass()
 {
+    if (heldByMenu())
+        return;
     Game& game = parts.game;
     LoopExtras* extras = parts.extras;
     if (extras == nullptr || extras->gameMayTick()) {

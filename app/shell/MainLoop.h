@@ -2,7 +2,8 @@
 #pragma once
 // The program's one loop, on one thread: a game tick, a pass of the window,
 // the chosen menu command, the dialogs that were asked for, and F1.
-// A modal dialog runs inside a pass, so no tick happens while it is open.
+// A modal dialog runs inside a pass, so no tick happens while it is open;
+// while a menu is open the passes only keep the window alive.
 
 #include "core/score/ScoreSubmission.h"
 
@@ -15,6 +16,7 @@
 
 namespace vk {
 
+class Clock;
 class Game;
 class MainWindow;
 class SettingsStore;
@@ -74,6 +76,8 @@ public:
         std::function<MachineFacts()> measureFacts;
         FormExchange::Options exchange{};
         LoopExtras* extras = nullptr;
+        // How a pass waits while a menu holds the game; none: it does not.
+        Clock* idle = nullptr;
     };
 
     explicit MainLoop(Parts parts);
@@ -97,6 +101,9 @@ private:
     void openPage(const std::string& address) { parts.pages.open(address); }
     void openPortalPage(const PortalPage& page);
     void afterDialog();
+    // True while a menu is open: the pass keeps the window alive and
+    // nothing else. Its closing is taken as a dialog's.
+    bool heldByMenu();
     void storePlayTime();
     void scoreRegistered();
 
@@ -108,6 +115,7 @@ private:
     // Whether a tick has been drawn and presented since the start.
     bool pictureShown = false;
     int passesWithoutPicture = 0;
+    bool menuWasOpen = false;
 };
 
 } // namespace vk

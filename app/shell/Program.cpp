@@ -284,7 +284,7 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
                            SystemSecondsClock calendar;
                            return measureMachineFacts(calendar);
                        },
-                       FormExchange::Options{}, &features});
+                       FormExchange::Options{}, &features, &clock});
         // A signal to end closes what is open and lets the loop end as a
         // quit does, so the play time is kept.
         EndSignals endSignals([&window] {

@@ -81,6 +81,15 @@ bool MainWindow::isOnScreen() const
     return handle != nullptr && handle->isExposed();
 }
 
+bool MainWindow::menuOpen() const
+{
+    if (QApplication::activePopupWidget() != nullptr)
+        return true;
+    // Alt or F10 alone give the bar the focus, to walk with the arrows.
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && focus == menuBar();
+}
+
 bool MainWindow::isFullScreenShown() const { return (windowState() & Qt::WindowFullScreen) != 0; }
 
 void MainWindow::pump()
@@ -142,7 +151,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
                 // A release counts wherever it goes (a menu may have opened
                 // while the key was held); a press only in this window.
                 keyState.release(key->key());
-            } else if (auto* widget = qobject_cast<QWidget*>(watched); widget != nullptr && widget->window() == this) {
+            } else if (auto* widget = qobject_cast<QWidget*>(watched);
+                       widget != nullptr && widget->window() == this && !menuOpen()) {
+                // A key that walks or chooses in a menu is the menu's, not a
+                // move: the bar with the keyboard is part of this window.
                 keyState.press(key->key());
                 if (latencyProbe.enabled() && KeyState::gameKey(key->key()))
                     latencyProbe.keyPressed(static_cast<std::uint32_t>(key->timestamp()), LatencyProbe::now());

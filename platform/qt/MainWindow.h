@@ -58,6 +58,10 @@ public:
     FullScreenState& fullScreen() { return fullScreenState; }
     const FullScreenState& fullScreen() const { return fullScreenState; }
     bool isFullScreenShown() const;
+    // A menu of the bar or a popup is open, or the bar has the keyboard
+    // (Alt, F10): the game stands still meanwhile, as the loop of a menu
+    // held it where the game comes from.
+    bool menuOpen() const;
     // Mapped and placed by the window system, so that its place on the
     // screen is known and what it presents is seen.
     bool isOnScreen() const;

@@ -120,9 +120,17 @@ protected:
     {
         if (!mainLoop) {
             WebSettings web = readWebSettings(settings);
-            mainLoop =
-                std::make_unique<MainLoop>(MainLoop::Parts{game, window, settings, dialogs, pages, web,
-                                                           [this] { return playTime; }, [] { return MachineFacts{}; }});
+            mainLoop = std::make_unique<MainLoop>(MainLoop::Parts{game,
+                                                                  window,
+                                                                  settings,
+                                                                  dialogs,
+                                                                  pages,
+                                                                  web,
+                                                                  [this] { return playTime; },
+                                                                  [] { return MachineFacts{}; },
+                                                                  {},
+                                                                  nullptr,
+                                                                  &clock});
         }
         return *mainLoop;
     }
@@ -369,6 +377,73 @@ TEST_F(MainLoopTest, AfterADialogTheGameGoesOnWithoutTheMissedTicks)
     loop().pass();
     loop().pass();
     EXPECT_TRUE(game.lastTickDrawn());
+}
+
+// The first popup of the menu bar.
+QMenu* firstMenu(MainWindow& window)
+{
+    for (QAction* top : window.menuBar()->actions())
+        if (top->menu() != nullptr)
+            return top->menu();
+    return nullptr;
+}
+
+TEST_F(MainLoopTest, AnOpenMenuHoldsTheGameAndItsKeysNeverReachIt)
+{
+    startAsReturningPlayer();
+    for (int i = 0; i < 5; ++i)
+        loop().pass();
+    QMenu popup;
+    popup.addAction(QStringLiteral("Ett/One"));
+    popup.addAction(QStringLiteral("Två/Two"));
+    const struct {
+        const char* name;
+        std::function<QMenu*()> open;
+    } menus[] = {
+        {"menu bar",
+         [this] {
+             QMenu* menu = firstMenu(window);
+             window.menuBar()->setActiveAction(menu->menuAction());
+             return menu;
+         }},
+        {"popup",
+         [&popup] {
+             popup.popup(QPoint(10, 10));
+             return &popup;
+         }},
+    };
+    for (const auto& menu : menus) {
+        SCOPED_TRACE(menu.name);
+        QMenu* open = menu.open();
+        testing::spinUntil([&] { return window.menuOpen(); });
+        ASSERT_TRUE(window.menuOpen());
+        const int ticksBefore = log.preTicks;
+        const std::uint32_t clockBefore = clock.now();
+        const std::size_t holdsBefore = log.holds.size();
+        // Three seconds with the menu open, a Down walking in it.
+        for (int i = 0; i < 300 && clock.now() - clockBefore < 3000; ++i) {
+            if (i == 5) {
+                QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+                QApplication::sendEvent(open, &down);
+            }
+            loop().pass();
+        }
+        EXPECT_GE(clock.now() - clockBefore, 3000u) << "a held pass does not wait";
+        EXPECT_EQ(log.preTicks, ticksBefore);
+        EXPECT_FALSE(window.keys().isDown(Key::Down));
+        open->hide();
+        window.menuBar()->setActiveAction(nullptr);
+        testing::spinUntil([&] { return !window.menuOpen(); });
+        ASSERT_FALSE(window.menuOpen());
+        // Closed: held as after a dialog, the missed ticks dropped.
+        loop().pass();
+        ASSERT_EQ(log.holds.size(), holdsBefore + 1);
+        EXPECT_EQ(log.holds.back(), 3u);
+        EXPECT_EQ(log.preTicks, ticksBefore + 1);
+        loop().pass();
+        loop().pass();
+        EXPECT_TRUE(game.lastTickDrawn());
+    }
 }
 
 TEST_F(MainLoopTest, TheLastLoginBecomesTheUserName)
