@@ -124,6 +124,7 @@ void DesktopFeatures::keyPressed(int qtKey)
     case Qt::Key_Meta:
     case Qt::Key_Super_L:
     case Qt::Key_Super_R:
+    case Qt::Key_F10:
         // Alone, these begin a shortcut or open the menu, not a move.
         return;
     default: pauseControl.requestResume(); return;

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on its own X server with a window manager: an open menu
 # holds the game. A game is recorded while the player opens a menu of the
-# bar with the mouse and the right-click menu, each for
+# bar with the mouse, the right-click menu and the bar with F10, each for
 # 3 s with Down pressed inside it. Between the last key before a menu and
 # the first after it the recording may count only the ticks of the moments
 # around the menu, never the 3 s under it; no Down reaches the game; each
@@ -97,6 +97,8 @@ held_menu menu-bar xdotool mousemove $(( left + 20 )) $(( top + menu / 2 )) clic
 key Left
 held_menu popup xdotool mousemove $(( left + 60 )) $(( top + menu + 60 )) click 3
 key Up
+held_menu f10 key F10
+key Left
 cp "$work/menu-bar-screen.png" "$out/menu-held.png"
 
 # Quit through the menu: Spel, then its last item.
@@ -125,11 +127,11 @@ for (( i = 1; i < ${#keys[@]}; i++ )); do
     gaps+=($(( ticks[i] - ticks[i - 1] )))
   fi
 done
-(( ${#gaps[@]} >= 2 )) || fail "the keys after the menus are not in the demo: ${keys[*]}"
-for gap in "${gaps[@]:0:2}"; do
+(( ${#gaps[@]} >= 3 )) || fail "the keys after the menus are not in the demo: ${keys[*]}"
+for gap in "${gaps[@]:0:3}"; do
   (( gap <= 25 )) || fail "$gap ticks ran around a menu held for 3 s (${gaps[*]})"
 done
 holds=$(grep -cE '^# hold: [0-9]+ 3$' "$work/demo.txt" || true)
-(( holds >= 2 )) || fail "$holds holds recorded for two menus"
+(( holds >= 3 )) || fail "$holds holds recorded for three menus"
 "$sim" --input "$work/demo.txt" --dump "$work/replayed.json" >/dev/null || fail "the demo does not replay"
-echo "ok: ticks around two menus held for 3 s each: ${gaps[*]:0:2}; no Down; $holds holds"
+echo "ok: ticks around three menus held for 3 s each: ${gaps[*]:0:3}; no Down; $holds holds"

@@ -179,6 +179,15 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
         fullScreenState.setWanted(false);
         return;
     }
+    if (!event->isAutoRepeat() && event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
+        // As in other desktop programs: the first menu opens, and the
+        // arrows walk on from there.
+        QMenuBar* bar = menuBar();
+        const auto entries = bar->actions();
+        if (bar->isVisible() && !entries.isEmpty())
+            bar->setActiveAction(entries.first());
+        return;
+    }
     QMainWindow::keyPressEvent(event);
 }
 

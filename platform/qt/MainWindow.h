@@ -74,7 +74,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // F11 toggles full screen, Escape leaves it.
+    // F11 toggles full screen, Escape leaves it, F10 opens the menu bar.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

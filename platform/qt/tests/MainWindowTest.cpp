@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QWindow>
@@ -247,6 +248,31 @@ TEST_F(MainWindowTest, F11TogglesFullScreenAndEscapeLeavesIt)
         settle();
         EXPECT_EQ(window.isFullScreenShown(), expected);
     }
+}
+
+TEST_F(MainWindowTest, F10OpensTheFirstMenuAndItsKeysAreNotTheGames)
+{
+    QMenu* first = window.menuBar()->addMenu(QStringLiteral("Spel"));
+    first->addAction(QStringLiteral("Ett"));
+    first->addAction(QStringLiteral("Två"));
+    window.menuBar()->addMenu(QStringLiteral("Tävling"))->addAction(QStringLiteral("Tre"));
+    testing::spinUntil([&] { return window.menuBar()->isVisible(); });
+    EXPECT_FALSE(window.menuOpen());
+    sendKey(QEvent::KeyPress, Qt::Key_F10);
+    sendKey(QEvent::KeyRelease, Qt::Key_F10);
+    testing::spinUntil([&] { return first->isVisible(); });
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(window.menuOpen());
+    // A key pressed while the menu is open walks it, wherever it is sent.
+    sendKey(QEvent::KeyPress, Qt::Key_Down);
+    EXPECT_FALSE(window.keys().isDown(Key::Down));
+    sendKey(QEvent::KeyRelease, Qt::Key_Down);
+    first->hide();
+    window.menuBar()->setActiveAction(nullptr);
+    testing::spinUntil([&] { return !window.menuOpen(); });
+    EXPECT_FALSE(window.menuOpen());
+    sendKey(QEvent::KeyPress, Qt::Key_Down);
+    EXPECT_TRUE(window.keys().isDown(Key::Down));
 }
 
 TEST_F(MainWindowTest, FullScreenCentresThePictureAtAWholeFactor)
