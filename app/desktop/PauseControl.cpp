@@ -43,7 +43,7 @@ bool PauseControl::gameMayTick()
 void PauseControl::pause()
 {
     paused = true;
-    picture.show(parts.screen, parts.screen.paletteToPresent(), caption);
+    picture.show(parts.screen, parts.screen.paletteToPresent(), caption, hint);
     if (parts.holdSound)
         parts.holdSound(true);
 }

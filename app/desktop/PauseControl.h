@@ -22,6 +22,8 @@ class Screen;
 class PauseControl {
 public:
     static constexpr const char* caption = "PAUS/PAUSED";
+    // Which key goes on, under the caption.
+    static constexpr const char* hint = "VALFRI TANGENT/ANY KEY";
     // How long a paused pass waits, so that the paused program stays idle
     // but answers its window at once.
     static constexpr std::uint32_t pausedPassPeriod = 10; // milliseconds

@@ -129,8 +129,9 @@ std::string usageText(const std::string& programName)
            "  --seed N       seed the first game from clock reading N (milliseconds), as\n"
            "                 vindelkast-sim --seed does, so that a key script plays the\n"
            "                 same layout\n"
-           "  --record FILE  write each game played to FILE (later games to FILE-2,\n"
-           "                 FILE-3, ...) as a key script for vindelkast-sim --input\n"
+           "  --record FILE  write each game played to FILE as a key script for\n"
+           "                 vindelkast-sim --input; later games go beside it, numbered\n"
+           "                 before the extension (demo.txt, demo-2.txt, demo-3.txt, ...)\n"
            "  --playdemo FILE  play back a game recorded with --record\n"
            "  --help         show this text and exit\n"
            "  --version      show the version and exit\n"
@@ -141,9 +142,9 @@ std::string usageText(const std::string& programName)
            "In the game: the arrow keys walk (left and right choose the helper on the\n"
            "title screen), space hits the box in front and starts, an arrow held toward\n"
            "a box and then space pushes it, Return starts, F1 starts a new game, P\n"
-           "pauses and goes on, M mutes the sound. F11, the maximise box or a\n"
-           "double-click on the caption or the picture switches full screen on and\n"
-           "off; Escape leaves it.\n";
+           "pauses and goes on, M mutes the sound, F10 opens the menu. F11, the\n"
+           "maximise box or a double-click on the caption or the picture switches full\n"
+           "screen on and off; Escape leaves it.\n";
 }
 // clang-format on
 

@@ -30,19 +30,26 @@ std::size_t at(const PixelBuffer& picture, int x, int y)
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) + static_cast<std::size_t>(x);
 }
 
-void stamp(PixelBuffer& picture, const LetterMask& mask, int left, int top, std::uint8_t colour)
+void stamp(PixelBuffer& picture, const LetterMask& mask, int scale, int left, int top, std::uint8_t colour)
 {
-    for (int y = 0; y < mask.height * PausedPicture::captionScale; ++y) {
+    for (int y = 0; y < mask.height * scale; ++y) {
         const int py = top + y;
         if (py < 0 || py >= picture.height)
             continue;
-        for (int x = 0; x < mask.width * PausedPicture::captionScale; ++x) {
+        for (int x = 0; x < mask.width * scale; ++x) {
             const int px = left + x;
-            if (px >= 0 && px < picture.width &&
-                mask.at(x / PausedPicture::captionScale, y / PausedPicture::captionScale))
+            if (px >= 0 && px < picture.width && mask.at(x / scale, y / scale))
                 picture.pixels[at(picture, px, py)] = colour;
         }
     }
+}
+
+// The text with its shadow one of its pixels down and to the right, which
+// keeps the letters readable over light parts of the picture.
+void letter(PixelBuffer& picture, const Palette& palette, const LetterMask& mask, int scale, int left, int top)
+{
+    stamp(picture, mask, scale, left + scale, top + scale, PausedPicture::darkestIndex(palette));
+    stamp(picture, mask, scale, left, top, PausedPicture::lightestIndex(palette));
 }
 
 } // namespace
@@ -90,7 +97,7 @@ std::vector<std::uint8_t> PausedPicture::dimmingMap(const Palette& palette)
     return map;
 }
 
-void PausedPicture::show(PixelBuffer& picture, const Palette& palette, std::string_view caption)
+void PausedPicture::show(PixelBuffer& picture, const Palette& palette, std::string_view caption, std::string_view hint)
 {
     hide(picture);
     if (picture.pixels == nullptr || picture.width <= 0 || picture.height <= 0)
@@ -106,10 +113,12 @@ void PausedPicture::show(PixelBuffer& picture, const Palette& palette, std::stri
     const LetterMask mask = letterMask(caption);
     const int left = (picture.width - mask.width * captionScale) / 2;
     const int top = (picture.height - mask.height * captionScale) / 2;
-    // The shadow one caption pixel down and to the right keeps the letters
-    // readable over light parts of the picture.
-    stamp(picture, mask, left + captionScale, top + captionScale, darkestIndex(palette));
-    stamp(picture, mask, left, top, lightestIndex(palette));
+    letter(picture, palette, mask, captionScale, left, top);
+    // The line under it is lettered at the size of the game's own texts
+    // ("POÄNG/SCORE" on the panel): one picture pixel a letter pixel.
+    const LetterMask line = letterMask(hint);
+    letter(picture, palette, line, 1, (picture.width - line.width) / 2,
+           top + (mask.height + 1) * captionScale + hintGap);
     picture.pixelsWrittenDirectly();
 }
 

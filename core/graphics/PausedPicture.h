@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture of a paused game: the last game picture dimmed, with a caption
-// in the game's lettering across its middle. Everything stays in the 8-bit
+// in the game's lettering across its middle and, under it, a line at the
+// size the game's own panel texts have (which key goes on). Everything stays in the 8-bit
 // picture and its palette: every pixel goes to the palette colour nearest to
 // a darker shade of its own, and the caption is drawn in the palette's
 // lightest colour over a shadow in its darkest, so the window presents it
@@ -22,10 +23,13 @@ public:
     static constexpr int keptBrightness = 40;
     // Each caption pixel is a square of this many picture pixels.
     static constexpr int captionScale = 3;
+    // Picture pixels between the caption's shadow and the line under it.
+    static constexpr int hintGap = 6;
 
-    // Keeps the picture's pixels, then dims them and draws the caption.
-    // Showing again while shown first puts the game's pixels back.
-    void show(PixelBuffer& picture, const Palette& palette, std::string_view caption);
+    // Keeps the picture's pixels, then dims them and draws the caption and
+    // the line under it. Showing again while shown first puts the game's
+    // pixels back.
+    void show(PixelBuffer& picture, const Palette& palette, std::string_view caption, std::string_view hint = {});
     // Puts back the pixels that show() found; nothing when not shown.
     void hide(PixelBuffer& picture);
     bool isShown() const { return shown; }

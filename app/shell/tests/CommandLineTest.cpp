@@ -73,6 +73,14 @@ TEST(CommandLine, UsageNamesEveryOption)
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
+TEST(CommandLine, UsageNamesTheLaterRecordingsAsTheyAreWritten)
+{
+    const std::string usage = usageText("vindelkast");
+    // --record demo.txt writes demo-2.txt after it, not demo.txt-2.
+    EXPECT_NE(usage.find("demo-2.txt"), std::string::npos);
+    EXPECT_EQ(usage.find("FILE-2"), std::string::npos);
+}
+
 } // namespace
 } // namespace vk
 

@@ -105,6 +105,37 @@ TEST(PausedPicture, ShowDimsDrawsTheCaptionAndHidePutsThePictureBack)
     EXPECT_EQ(picture.storage[0], 77);
 }
 
+TEST(PausedPicture, TheLineUnderTheCaptionIsLetteredAtTheGamesOwnSize)
+{
+    const Palette grey;
+    Picture picture(320, 400, 10);
+    const std::vector<std::uint8_t> before = picture.storage;
+    PausedPicture paused;
+    paused.show(picture, grey, "PAUS/PAUSED", "VALFRI TANGENT/ANY KEY");
+    const LetterMask caption = letterMask("PAUS/PAUSED");
+    const LetterMask line = letterMask("VALFRI TANGENT/ANY KEY");
+    const int captionBottom =
+        (400 - caption.height * PausedPicture::captionScale) / 2 + (caption.height + 1) * PausedPicture::captionScale;
+    const std::uint8_t lightest = PausedPicture::lightestIndex(grey);
+    int minX = 320, maxX = -1, minY = 400, maxY = -1;
+    for (int y = captionBottom; y < 400; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (picture.storage[static_cast<std::size_t>(y * 320 + x)] == lightest) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+    ASSERT_GE(maxX, 0) << "no line under the caption";
+    // One picture pixel a letter pixel, centred, clear of the caption.
+    EXPECT_EQ(maxX - minX + 1, line.width);
+    EXPECT_EQ(maxY - minY + 1, line.height);
+    EXPECT_NEAR((minX + maxX) / 2, 160, 1);
+    EXPECT_GE(minY, captionBottom + PausedPicture::hintGap);
+    paused.hide(picture);
+    EXPECT_EQ(picture.storage, before);
+}
+
 TEST(PausedPicture, ShowingTwiceKeepsTheGamesPixelsNotTheDimmedOnes)
 {
     const Palette grey;
