@@ -95,8 +95,8 @@ bool DesktopFeatures::carryOut(std::uint16_t id)
         soundControl.toggleMute();
     } else if (id >= volumeFirst && id < volumeFirst + SoundControl::volumeSteps.size()) {
         soundControl.setVolume(SoundControl::volumeSteps[id - volumeFirst]);
-    } else if (id >= scaleFirst && id < scaleFirst + largestMenuScale) {
-        parts.window.changeScale(id - scaleFirst + 1);
+    } else if (isFactor(id)) {
+        parts.window.changeScale(id - factorFirst + 1);
     } else if (id == command::fullScreen) {
         parts.window.fullScreen().toggleWish();
     } else if (id == command::scoreTable) {

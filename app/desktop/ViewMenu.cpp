@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/desktop/ViewMenu.h"
 
+#include "core/graphics/Screen.h"
+
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/PictureView.h"
 
@@ -12,6 +14,8 @@
 #include <QMenuBar>
 
 namespace vk {
+
+bool isFactor(std::uint16_t id) { return id >= command::factorFirst && id < command::factorFirst + largestMenuFactor; }
 
 std::vector<ViewItem> viewMenuItems()
 {
@@ -26,8 +30,13 @@ std::vector<ViewItem> viewMenuItems()
         items.push_back({static_cast<std::uint16_t>(volumeFirst + i),
                          "Volym/Volume " + std::to_string(SoundControl::volumeSteps[i]) + " %"});
     items.push_back({0, ""});
-    for (int s = 1; s <= largestMenuScale; ++s)
-        items.push_back({static_cast<std::uint16_t>(scaleFirst + s - 1), std::to_string(s) + "\u00d7"});
+    // Named by the picture's size in the screen's own pixels: on a display
+    // scaled by 125 % the sharp 640 x 800 is 2x, though it is neither 1 nor
+    // 2 times the size the desktop gives other windows.
+    for (int f = 1; f <= largestMenuFactor; ++f)
+        items.push_back({static_cast<std::uint16_t>(factorFirst + f - 1),
+                         std::to_string(f) + "\u00d7 (" + std::to_string(Screen::screenWidth * f) + "\u00d7" +
+                             std::to_string(Screen::screenHeight * f) + ")"});
     items.push_back({fullScreen, "Helskärm/Full screen"});
     items.push_back({command::sharpFill, "Fyll skärmen skarpt/Sharp fill"});
     items.push_back({0, ""});
@@ -51,7 +60,7 @@ QMenu* installViewMenu(MainWindow& window, std::function<ViewState()> state)
         const std::uint16_t id = item.id;
         const bool isVolume =
             id >= command::volumeFirst && id < command::volumeFirst + SoundControl::volumeSteps.size();
-        const bool isScale = id >= command::scaleFirst && id <= command::fullScreen;
+        const bool isScale = id == command::fullScreen || isFactor(id);
         if (id != command::scoreTable)
             action->setCheckable(true);
         if (isVolume)
@@ -72,10 +81,12 @@ QMenu* installViewMenu(MainWindow& window, std::function<ViewState()> state)
                 action->setChecked(now.muted);
             else if (id >= command::volumeFirst && id < command::volumeFirst + SoundControl::volumeSteps.size())
                 action->setChecked(SoundControl::volumeSteps[id - command::volumeFirst] == now.volume);
-            else if (id >= command::scaleFirst && id < command::fullScreen) {
-                const int s = id - command::scaleFirst + 1;
-                action->setChecked(!now.fullScreen && s == now.scale);
-                action->setEnabled(s == 1 || !now.scaleFits || now.scaleFits(s));
+            else if (isFactor(id)) {
+                const int f = id - command::factorFirst + 1;
+                const bool fits = f == 1 || !now.scaleFits || now.scaleFits(f);
+                action->setChecked(!now.fullScreen && f == now.scale);
+                action->setEnabled(fits);
+                action->setVisible(fits || f <= alwaysListedFactor || f == now.scale);
             } else if (id == command::fullScreen)
                 action->setChecked(now.fullScreen);
             else if (id == command::sharpFill)

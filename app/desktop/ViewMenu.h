@@ -22,13 +22,19 @@ inline constexpr std::uint16_t pause = 40101;
 inline constexpr std::uint16_t pauseOnFocusLoss = 40102;
 inline constexpr std::uint16_t mute = 40103;
 inline constexpr std::uint16_t volumeFirst = 40111; // one per volume step
-inline constexpr std::uint16_t scaleFirst = 40121;  // 1x, 2x, 3x, 4x
 inline constexpr std::uint16_t fullScreen = 40125;
 inline constexpr std::uint16_t sharpFill = 40126;
 inline constexpr std::uint16_t scoreTable = 40131;
+// One per whole factor of device pixels: 1x, 2x, ...
+inline constexpr std::uint16_t factorFirst = 40141;
 } // namespace command
 
+// The scales the menu offered before it offered device factors.
 inline constexpr int largestMenuScale = 4;
+inline constexpr int largestMenuFactor = 8;
+// Factors up to this one are always listed, greyed when they do not fit;
+// larger ones only when they fit.
+inline constexpr int alwaysListedFactor = 4;
 inline constexpr const char* viewMenuTitle = "Visa/View";
 
 // What the menu shows as chosen.
@@ -37,10 +43,11 @@ struct ViewState {
     bool pauseOnFocusLoss = true;
     bool muted = false;
     int volume = 100;
+    // Device pixels a picture pixel.
     int scale = 1;
     bool fullScreen = false;
     bool sharpFill = false;
-    // Whether the window at a scale fits the screen.
+    // Whether the window at a factor fits the screen.
     std::function<bool(int)> scaleFits;
 };
 
@@ -48,6 +55,9 @@ struct ViewItem {
     std::uint16_t id;
     std::string text;
 };
+
+// Whether the id is one of the device factors' items.
+bool isFactor(std::uint16_t id);
 
 // The items in their order; id 0 is a separator.
 std::vector<ViewItem> viewMenuItems();

@@ -5,6 +5,7 @@
 
 #include "app/desktop/ViewMenu.h"
 #include "app/desktop/WindowPlace.h"
+#include "app/shell/CommandLine.h"
 #include "app/shell/SettingsStore.h"
 #include "app/shell/StoredValues.h"
 
@@ -15,14 +16,19 @@
 
 namespace vk {
 
-void restoreWindow(MainWindow& window, const SettingsStore& settings, int commandLineScale, bool commandLineFullScreen)
+StartScale restoreWindow(MainWindow& window, const SettingsStore& settings, int commandLineScale,
+                         bool commandLineFullScreen)
 {
-    int scale = commandLineScale;
-    if (scale <= 0) {
-        const auto stored = readStoredNumber(settings, setting::windowScale);
-        scale = stored && *stored >= 1 && *stored <= largestMenuScale ? static_cast<int>(*stored) : 1;
-    }
-    window.setScale(scale);
+    const ScaleRoom room = window.scaleRoom();
+    int remembered = 0;
+    if (const auto factor = readStoredNumber(settings, setting::windowFactor);
+        factor && *factor >= 1 && *factor <= largestMenuFactor)
+        remembered = static_cast<int>(*factor);
+    else if (const auto scale = readStoredNumber(settings, setting::windowScale);
+             scale && *scale >= 1 && *scale <= largestMenuScale)
+        remembered = deviceFactor(static_cast<int>(*scale), room.deviceRatio);
+    const StartScale start = startScale(commandLineScale, remembered, room, maximumScale, largestMenuFactor);
+    window.setScale(start.factor);
     window.fullScreen().setWanted(commandLineFullScreen || readStoredFlag(settings, setting::windowFullScreen, false));
 
     std::vector<ScreenArea> screens;
@@ -44,12 +50,13 @@ void restoreWindow(MainWindow& window, const SettingsStore& settings, int comman
     const QSize size = window.sizeHint();
     const auto [left, top] = windowPosition(screens, place, size.width(), size.height());
     window.move(left, top);
+    return start;
 }
 
 void saveWindow(const MainWindow& window, SettingsStore& settings)
 {
-    settings.writeInt(setting::windowScale,
-                      static_cast<std::uint32_t>(std::clamp(window.scale(), 1, largestMenuScale)));
+    settings.writeInt(setting::windowFactor,
+                      static_cast<std::uint32_t>(std::clamp(window.scale(), 1, largestMenuFactor)));
     const bool full = window.fullScreen().wanted();
     settings.writeInt(setting::windowFullScreen, full ? 1 : 0);
     // In full screen the window's own place is not where it stood: the

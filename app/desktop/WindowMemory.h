@@ -2,15 +2,20 @@
 #pragma once
 // The window's scale, full screen and place, kept from one run to the next.
 
+#include "platform/qt/WindowScale.h"
+
 namespace vk {
 
 class MainWindow;
 class SettingsStore;
 
-// Before the window is shown: the stored scale (unless the command line
-// chose one: `commandLineScale` above 0), full screen (the command line can
-// only ask for it), and the stored place.
-void restoreWindow(MainWindow& window, const SettingsStore& settings, int commandLineScale, bool commandLineFullScreen);
+// Before the window is shown: the stored scale, or the largest that fits
+// when it no longer does (unless the command line chose one:
+// `commandLineScale` above 0, used as asked), full screen (the command line
+// can only ask for it), and the stored place. Says which scale the window
+// starts at, and whether one asked for does not fit.
+StartScale restoreWindow(MainWindow& window, const SettingsStore& settings, int commandLineScale,
+                         bool commandLineFullScreen);
 
 // The scale, full screen and place for the next start.
 void saveWindow(const MainWindow& window, SettingsStore& settings);

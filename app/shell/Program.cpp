@@ -216,7 +216,13 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
 
     MainWindow window;
     installMenuBar(window, menuBarEntries(web.server.text()));
-    restoreWindow(window, settings, options.scaleChosen ? options.scale : 0, options.fullScreen);
+    const StartScale start =
+        restoreWindow(window, settings, options.scaleChosen ? options.scale : 0, options.fullScreen);
+    if (start.askedDoesNotFit)
+        std::fprintf(stderr,
+                     "vindelkast: warning: the window at --scale %d does not fit the screen; the largest that fits "
+                     "is --scale %d\n",
+                     options.scale, start.largestFittingScale);
     window.view().setFill(storedFill(settings));
     if (options.measureLatency)
         window.latency().setReport(

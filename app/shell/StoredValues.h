@@ -15,7 +15,11 @@ namespace setting {
 inline constexpr const char* soundMuted = "soundMuted";
 inline constexpr const char* soundVolume = "soundVolume";
 inline constexpr const char* pauseOnFocusLoss = "pauseOnFocusLoss";
+// The window's scale as the View menu offered it up to now, in window-system
+// pixels; read when the factor below was never stored.
 inline constexpr const char* windowScale = "windowScale";
+// Device pixels a picture pixel, as the View menu offers it.
+inline constexpr const char* windowFactor = "windowDeviceFactor";
 inline constexpr const char* windowFullScreen = "windowFullScreen";
 // 1: the picture fills the window with the sharp fill; else whole factors.
 inline constexpr const char* windowSharpFill = "windowSharpFill";

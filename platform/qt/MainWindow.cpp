@@ -54,17 +54,22 @@ void MainWindow::resizeToScale()
     resize(pictureView->sizeHint() + around);
 }
 
-bool MainWindow::scaleFits(int factor) const
+ScaleRoom MainWindow::scaleRoom() const
 {
     const QScreen* where = QWidget::screen();
     if (where == nullptr)
-        return factor == 1;
+        return {};
+    // Before the window is shown its frame is not known, and its layout has
+    // not yet made room for the menu bar.
     const QSize frame = frameGeometry().size() - geometry().size();
-    const QSize around = isFullScreenShown() ? QSize(0, menuBar()->sizeHint().height()) : size() - pictureView->size();
-    const QSize needed = pictureView->sizeFor(factor) + around + frame;
+    const QSize around =
+        isFullScreenShown() || !isVisible() ? QSize(0, menuBar()->sizeHint().height()) : size() - pictureView->size();
     const QSize room = where->availableGeometry().size();
-    return needed.width() <= room.width() && needed.height() <= room.height();
+    return {room.width(), room.height(), around.width() + frame.width(), around.height() + frame.height(),
+            pictureView->devicePixelRatioF()};
 }
+
+bool MainWindow::scaleFits(int factor) const { return factor == 1 || factorFits(factor, scaleRoom()); }
 
 void MainWindow::create()
 {

@@ -10,6 +10,7 @@
 #include "platform/qt/FullScreenState.h"
 #include "platform/qt/KeyState.h"
 #include "platform/qt/LatencyProbe.h"
+#include "platform/qt/WindowScale.h"
 
 #include <QMainWindow>
 
@@ -31,12 +32,16 @@ public:
     RecordedScreen& screen() { return picture; }
     const KeyState& keys() const { return keyState; }
 
-    // The window at a whole factor of the picture; only before create().
+    // The window at a whole factor of device pixels a picture pixel; only
+    // before create().
     void setScale(int factor);
     // The window at another factor while it is shown; leaves full screen
     // first.
     void changeScale(int factor);
     int scale() const;
+    // The free area of the screen the window is on and what the window adds
+    // around the picture (its menu bar, and its frame once it is shown).
+    ScaleRoom scaleRoom() const;
     // Whether the window at that factor, with its menu bar and frame, fits
     // into the free area of the screen it is on.
     bool scaleFits(int factor) const;

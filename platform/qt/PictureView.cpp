@@ -33,8 +33,7 @@ QSize PictureView::sizeFor(int factor) const
     // Sized in device pixels: on a display scaled by a fraction the picture
     // fills the view at a whole factor instead of sitting in a black frame.
     const double ratio = devicePixelRatioF();
-    const int device = deviceFactor(factor, ratio);
-    return {windowLength(Screen::screenWidth, device, ratio), windowLength(Screen::screenHeight, device, ratio)};
+    return {windowLength(Screen::screenWidth, factor, ratio), windowLength(Screen::screenHeight, factor, ratio)};
 }
 
 QSize PictureView::sizeHint() const { return sizeFor(preferredScale); }

@@ -24,10 +24,12 @@ class PictureView final : public QWidget {
 public:
     explicit PictureView(QWidget* parent = nullptr);
 
-    // The size the window asks for: the picture at this whole factor.
+    // The size the window asks for: the picture at this whole factor of
+    // device pixels.
     void setPreferredScale(int factor);
     int preferredScaleFactor() const { return preferredScale; }
-    // The view's size for the picture at this scale on the view's display.
+    // The view's size for the picture at this many device pixels a picture
+    // pixel on the view's display.
     QSize sizeFor(int factor) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

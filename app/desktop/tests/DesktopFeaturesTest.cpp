@@ -152,7 +152,7 @@ TEST_F(DesktopFeaturesTest, TheViewMenuComesAfterTheGamesMenusWhichKeepTheirItem
     EXPECT_EQ(tops[5]->menu()->actions().size(), 5);
     // Every item is a Swedish/English pair or a scale.
     for (const ViewItem& item : viewMenuItems()) {
-        if (item.id != 0 && (item.id < command::scaleFirst || item.id >= command::fullScreen)) {
+        if (item.id != 0 && !isFactor(item.id)) {
             EXPECT_NE(item.text.find('/'), std::string::npos) << item.text;
         }
     }
@@ -287,21 +287,25 @@ TEST_F(DesktopFeaturesTest, TheSharpFillIsAMenuItemWithACheckMarkAndIsRemembered
 TEST_F(DesktopFeaturesTest, AScaleFromTheMenuResizesThePictureAndIsRememberedWithThePlace)
 {
     const QSize oneTimes = window.view().size();
-    viewItem(command::scaleFirst + 1)->trigger();
+    viewItem(command::factorFirst + 1)->trigger();
     loop.pass();
     EXPECT_EQ(window.scale(), 2);
     EXPECT_EQ(window.view().size(), oneTimes * 2);
     saveWindow(window, settings);
-    EXPECT_EQ(readStoredNumber(settings, setting::windowScale), 2);
+    EXPECT_EQ(readStoredNumber(settings, setting::windowFactor), 2);
     EXPECT_TRUE(settings.readString(setting::windowScreen).has_value());
 
+    // Back at 2 where it fits; the test's screen may be too small for it,
+    // and then at the largest that fits.
     MainWindow next;
-    restoreWindow(next, settings, 0, false);
-    EXPECT_EQ(next.scale(), 2);
-    // The command line wins over the stored scale.
+    EXPECT_FALSE(restoreWindow(next, settings, 0, false).askedDoesNotFit);
+    const ScaleRoom room = next.scaleRoom();
+    EXPECT_EQ(next.scale(), factorFits(2, room) ? 2 : fittingFactors(room, 2).back());
+    // The command line wins over the stored scale, fitting or not.
     MainWindow chosen;
-    restoreWindow(chosen, settings, 3, false);
+    const StartScale asked = restoreWindow(chosen, settings, 3, false);
     EXPECT_EQ(chosen.scale(), 3);
+    EXPECT_EQ(asked.askedDoesNotFit, !factorFits(3, room));
 }
 
 } // namespace
