@@ -53,6 +53,13 @@ StartScale restoreWindow(MainWindow& window, const SettingsStore& settings, int 
     return start;
 }
 
+void fitShownWindow(MainWindow& window)
+{
+    if (window.isFullScreenShown() || window.fullScreen().wanted() || window.scaleFits(window.scale()))
+        return;
+    window.changeScale(fittingFactors(window.scaleRoom(), window.scale()).back());
+}
+
 void saveWindow(const MainWindow& window, SettingsStore& settings)
 {
     settings.writeInt(setting::windowFactor,

@@ -17,6 +17,10 @@ class SettingsStore;
 StartScale restoreWindow(MainWindow& window, const SettingsStore& settings, int commandLineScale,
                          bool commandLineFullScreen);
 
+// Once the window is shown and its frame known: a remembered scale that
+// does not fit after all becomes the largest that does.
+void fitShownWindow(MainWindow& window);
+
 // The scale, full screen and place for the next start.
 void saveWindow(const MainWindow& window, SettingsStore& settings);
 

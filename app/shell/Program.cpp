@@ -262,6 +262,8 @@ int runProgram(int argc, char** argv, const ProgramSeams& seams)
         game.currentWorld().drawFirstPicture();
         window.latency().pictureDrawn(LatencyProbe::now());
         showFirstPicture(window, clock);
+        if (!options.scaleChosen)
+            fitShownWindow(window);
         // What the first picture does not need comes after it: the sound
         // (the sounds asked for meanwhile start now), the window's icon and
         // the game controllers, which walk and fire beside the keyboard,

@@ -308,6 +308,18 @@ TEST_F(DesktopFeaturesTest, AScaleFromTheMenuResizesThePictureAndIsRememberedWit
     EXPECT_EQ(asked.askedDoesNotFit, !factorFits(3, room));
 }
 
+TEST_F(DesktopFeaturesTest, AShownWindowThatDoesNotFitAfterAllBecomesTheLargestThatDoes)
+{
+    // Larger than any screen a test runs on.
+    window.changeScale(largestMenuFactor);
+    testing::spinUntil([&] { return window.view().size() == window.view().sizeFor(largestMenuFactor); });
+    ASSERT_FALSE(window.scaleFits(largestMenuFactor));
+    fitShownWindow(window);
+    EXPECT_LT(window.scale(), largestMenuFactor);
+    EXPECT_TRUE(window.scaleFits(window.scale()));
+    EXPECT_EQ(window.scale(), fittingFactors(window.scaleRoom(), largestMenuFactor).back());
+}
+
 } // namespace
 } // namespace vk
 
