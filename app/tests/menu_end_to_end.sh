@@ -35,7 +35,9 @@ start_own_x_server "$work" || fail "Xvfb did not start"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
   XDG_RUNTIME_DIR="$work/runtime" SDL_AUDIODRIVER=dummy
 mkdir -p "$HOME" "$XDG_CONFIG_HOME/Kavlo" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-printf '[General]\nhasDisplayedInstructions=1\n' >"$XDG_CONFIG_HOME/Kavlo/Marvo447447.conf"
+# Not paused when the window manager moves the focus: a paused game stands
+# still whatever the menus do.
+printf '[General]\nhasDisplayedInstructions=1\npauseOnFocusLoss=0\n' >"$XDG_CONFIG_HOME/Kavlo/Marvo447447.conf"
 openbox >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "the window manager did not start"
@@ -61,10 +63,18 @@ beside() {
 game_pid=$!
 wait_for 30 xdotool search --name '^447 447  Vindelkast$' || fail "no main window"
 window=$(xdotool search --name '^447 447  Vindelkast$' | head -1)
-sleep 1
+# The window manager frames and places the window in its own time: its
+# place is taken once two looks agree.
+settled() {
+  geometry "$window"; local before="$X $Y $WIDTH $HEIGHT"
+  sleep 0.3
+  geometry "$window"; [[ $before == "$X $Y $WIDTH $HEIGHT" ]] && (( Y > 0 ))
+}
+wait_for 10 settled || fail "the window did not settle"
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-geometry "$window"
+wait_for 5 settled || fail "the window did not settle"
 left=$X top=$Y menu=$(( HEIGHT - 400 ))
+(( WIDTH == 320 && menu > 0 )) || fail "unexpected window size ${WIDTH}x${HEIGHT}"
 sleep 0.5
 key Right
 sleep 0.3
@@ -88,6 +98,9 @@ held_menu() {
   key Escape
   key Escape
   sleep 0.3
+  # The strip shows the board, not a blank screen.
+  [[ $(convert "$work/$name-open.png" -colorspace Gray -format '%[fx:standard_deviation > 0.02]' info:) == 1 ]] ||
+    fail "the $name covers the strip, or the board is not shown"
   (( $(differing "$work/$name-open.png" "$work/$name-later.png") == 0 )) ||
     fail "the game moved with the $name open"
 }
