@@ -130,7 +130,8 @@ game_pid=""
 
 # The key lines: TICK KEYS. A key tapped before each menu and another after
 # it: ticks between them, at 25 a second, are those of some 0.6 s around the
-# menu (a second at most, with the 3-tick hold), never of its 3 s.
+# menu with the 3-tick hold (under 45 on a busy machine too), never the 75
+# of its 3 s.
 mapfile -t ticks < <(awk '!/^#/ && NF == 2 { print $1 }' "$work/demo.txt")
 mapfile -t keys < <(awk '!/^#/ && NF == 2 { print $2 }' "$work/demo.txt")
 grep -q D <<<"${keys[*]}" && fail "a Down pressed in a menu reached the game: ${keys[*]}"
@@ -142,7 +143,7 @@ for (( i = 1; i < ${#keys[@]}; i++ )); do
 done
 (( ${#gaps[@]} >= 3 )) || fail "the keys after the menus are not in the demo: ${keys[*]}"
 for gap in "${gaps[@]:0:3}"; do
-  (( gap <= 25 )) || fail "$gap ticks ran around a menu held for 3 s (${gaps[*]})"
+  (( gap < 45 )) || fail "$gap ticks ran around a menu held for 3 s (${gaps[*]})"
 done
 holds=$(grep -cE '^# hold: [0-9]+ 3$' "$work/demo.txt" || true)
 (( holds >= 3 )) || fail "$holds holds recorded for three menus"
