@@ -114,6 +114,11 @@ public:
         return script.drawnAt(tick - 1);
     }
     bool isReplay() const override { return true; }
+    // A hold from outside (a dialog or menu opened while the demo plays)
+    // is not the recording's: its holds come from the script, and one more
+    // would meet every later key at another moment of the game. The game
+    // still stands still while the dialog or menu is open.
+    void hold(std::uint32_t) override {}
     // The demo's last tick has run.
     bool isOver() const { return tick > script.lastTick(); }
 
