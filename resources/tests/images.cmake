@@ -9,3 +9,5 @@ vk_add_test(images_regeneration_test ${CMAKE_CURRENT_LIST_DIR}/images_regenerati
 target_compile_definitions(images_regeneration_test PRIVATE VK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   VK_QMX_TOOL="$<TARGET_FILE:qmx>" VK_BMP_TOOL="$<TARGET_FILE:vk-bmp>")
 add_dependencies(images_regeneration_test qmx vk-bmp)
+
+vk_add_test(colour_modes_test ${CMAKE_CURRENT_LIST_DIR}/colour_modes_test.cpp LIBS vk_resources vk_graphics)
