@@ -5,29 +5,33 @@
 
 namespace vk {
 
-std::optional<Key> KeyState::gameKey(int qtKey)
+std::optional<Key> KeyState::gameKey(int qtKey) const
 {
-    switch (qtKey) {
-    case Qt::Key_Right: return Key::Right;
-    case Qt::Key_Down: return Key::Down;
-    case Qt::Key_Left: return Key::Left;
-    case Qt::Key_Up: return Key::Up;
-    case Qt::Key_Space: return Key::Space;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return Key::Return;
-    case Qt::Key_F1: return Key::F1;
-    default: return std::nullopt;
-    }
+    if (qtKey == Qt::Key_F1)
+        return Key::F1;
+    if (const auto action = keyBindings.actionOf(qtKey))
+        return gameKeyOf(*action);
+    return std::nullopt;
 }
 
-std::size_t KeyState::variant(int qtKey) { return qtKey == Qt::Key_Enter ? 1 : 0; }
+std::size_t KeyState::place(int qtKey) const
+{
+    const auto action = keyBindings.actionOf(qtKey);
+    return action ? keyBindings.placeOf(*action, qtKey).value_or(0) : 0;
+}
+
+void KeyState::setBindings(const KeyBindings& keys)
+{
+    keyBindings = keys;
+    releaseAll();
+}
 
 void KeyState::press(int qtKey)
 {
     const auto key = gameKey(qtKey);
     if (!key)
         return;
-    bool& isHeld = held[index(*key)][variant(qtKey)];
+    bool& isHeld = held[index(*key)][place(qtKey)];
     if (!isHeld) {
         isHeld = true;
         ++down[index(*key)];
@@ -40,7 +44,7 @@ void KeyState::release(int qtKey)
     const auto key = gameKey(qtKey);
     if (!key)
         return;
-    bool& isHeld = held[index(*key)][variant(qtKey)];
+    bool& isHeld = held[index(*key)][place(qtKey)];
     if (isHeld) {
         isHeld = false;
         --down[index(*key)];

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The key state that the game reads, fed from the window's key events.
-// Presses and releases are counted per key, so that a key that Qt reports
-// twice (main Return and keypad Enter both map to Return) is up only when
-// both are up.
+// The key state that the game reads, fed from the window's key events
+// through the player's key bindings. Presses and releases are counted per
+// key, so that a game key with two keys (main Return and keypad Enter both
+// start) is up only when both are up.
 //
 // The game polls the keys once per tick. A key pressed since the last query
 // answers "down" once even when it was released again before that query, as
@@ -11,6 +11,8 @@
 // between two polls is not lost.
 
 #include "core/seams/KeySource.h"
+
+#include "platform/qt/KeyBindings.h"
 
 #include <array>
 #include <cstddef>
@@ -34,8 +36,14 @@ public:
     // Every key up: the window lost the focus and will not see the releases.
     void releaseAll();
 
-    // The game key that a Qt key code stands for, if any.
-    static std::optional<Key> gameKey(int qtKey);
+    // The game key that a Qt key code stands for, if any: the player's
+    // keys for the actions, and F1.
+    std::optional<Key> gameKey(int qtKey) const;
+
+    // Which keys drive the actions; every key reads up afterwards, until
+    // pressed again.
+    void setBindings(const KeyBindings& keys);
+    const KeyBindings& bindings() const { return keyBindings; }
 
 private:
     static constexpr std::size_t keyCount = 7;
@@ -45,10 +53,12 @@ private:
     std::array<unsigned, keyCount> down{};
     // Went down since the last query of the key.
     mutable std::array<bool, keyCount> tapped{};
-    // Which Qt keys are held, so that a release without its press (the press
-    // went to another window) does not make the count wrap.
-    std::array<std::array<bool, 2>, keyCount> held{};
-    static std::size_t variant(int qtKey);
+    // Which Qt keys are held, by their place among the action's keys, so
+    // that a release without its press (the press went to another window)
+    // does not make the count wrap.
+    std::array<std::array<bool, keysPerAction>, keyCount> held{};
+    std::size_t place(int qtKey) const;
+    KeyBindings keyBindings = KeyBindings::defaults();
 };
 
 } // namespace vk

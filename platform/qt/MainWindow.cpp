@@ -161,7 +161,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
                 // A key that walks or chooses in a menu is the menu's, not a
                 // move: the bar with the keyboard is part of this window.
                 keyState.press(key->key());
-                if (latencyProbe.enabled() && KeyState::gameKey(key->key()))
+                if (latencyProbe.enabled() && keyState.gameKey(key->key()))
                     latencyProbe.keyPressed(static_cast<std::uint32_t>(key->timestamp()), LatencyProbe::now());
             }
         }

@@ -31,6 +31,8 @@ public:
     // What the game draws into and what is presented.
     RecordedScreen& screen() { return picture; }
     const KeyState& keys() const { return keyState; }
+    // The player's keys for the game's actions.
+    void setKeyBindings(const KeyBindings& bindings) { keyState.setBindings(bindings); }
 
     // The window at a whole factor of device pixels a picture pixel; only
     // before create().

@@ -111,6 +111,13 @@ void PictureView::resizeEvent(QResizeEvent* event)
         placeSurface();
 }
 
+void PictureView::setColourMode(ColourMode mode)
+{
+    colourMode = mode;
+    // The next present converts the whole picture with the new colours.
+    lastPalette = nullptr;
+}
+
 bool PictureView::present(const RecordedScreen& screen)
 {
     if (screen.pixels == nullptr || screen.width <= 0 || screen.height <= 0)
@@ -123,7 +130,7 @@ bool PictureView::present(const RecordedScreen& screen)
     const int scale = shown.preScale;
     const bool paletteChanged = &palette != lastPalette || palette.version() != lastPaletteVersion;
     if (paletteChanged) {
-        colours = colourTable(palette);
+        colours = colourTable(palette, colourMode);
         lastPalette = &palette;
         lastPaletteVersion = palette.version();
     }

@@ -49,6 +49,10 @@ public:
     // platform allows it (on by default); off, Qt paints it everywhere.
     void allowDirectOutput(bool allowed);
 
+    // How the palette's colours are shown (the player's colour choice).
+    void setColourMode(ColourMode mode);
+    ColourMode colourChoice() const { return colourMode; }
+
     enum class Fill { WholeFactor, Sharp };
     void setFill(Fill mode);
     Fill fill() const { return fillMode; }
@@ -93,6 +97,7 @@ private:
     std::uint32_t lastPaletteVersion = 0;
     int lastScale = 0;
     ColourTable colours{};
+    ColourMode colourMode = ColourMode::Game;
     PictureSurface* surface = nullptr; // a child widget, owned by the view
     bool directAllowed = true;
     bool surfaceTried = false;

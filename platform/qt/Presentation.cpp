@@ -8,10 +8,12 @@
 
 namespace vk {
 
-ColourTable colourTable(const Palette& palette)
+ColourTable colourTable(const Palette& palette, ColourMode mode)
 {
     ColourTable table{};
-    const auto& entries = palette.entries();
+    // The one place where the palette becomes device colours, and so where
+    // the player's colour choice is applied.
+    const auto entries = showColours(mode, palette.entries());
     for (int i = 0; i < shownPaletteEntries; ++i) {
         const auto& e = entries[static_cast<std::size_t>(i)];
         table[static_cast<std::size_t>(i)] =

@@ -3,6 +3,7 @@
 // Turning the 8-bit picture into true-colour pixels: each index through the
 // palette's colour table, each picture pixel a whole square of screen pixels.
 
+#include "core/graphics/ColourModes.h"
 #include "core/graphics/Palette.h"
 #include "core/graphics/PixelRect.h"
 
@@ -16,7 +17,7 @@ namespace vk {
 // palette and come out black.
 using ColourTable = std::array<std::uint32_t, 256>;
 
-ColourTable colourTable(const Palette& palette);
+ColourTable colourTable(const Palette& palette, ColourMode mode = ColourMode::Game);
 
 // Writes width x height indices as (width x scale) x (height x scale)
 // colours; dstStride is the destination row length in pixels.

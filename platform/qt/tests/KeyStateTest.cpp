@@ -19,7 +19,7 @@ TEST(KeyState, MapsTheGameKeysAndNothingElse)
         {Qt::Key_Escape, std::nullopt}, {Qt::Key_F2, std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(KeyState::gameKey(c.qtKey), c.key) << c.qtKey;
+        EXPECT_EQ(KeyState().gameKey(c.qtKey), c.key) << c.qtKey;
 }
 
 TEST(KeyState, PressAndRelease)
