@@ -21,8 +21,10 @@ namespace vk {
 DesktopFeatures::DesktopFeatures(Parts featureParts)
     : parts(std::move(featureParts)),
       pauseControl({parts.game, parts.window.screen(), parts.input, parts.clock, parts.holdSound}),
-      soundControl(parts.settings, parts.setVolume)
+      soundControl(parts.settings, parts.setVolume),
+      accessControl(parts.window, parts.settings, [this] { afterDialog(); })
 {
+    accessControl.load();
     soundControl.load();
     pauseControl.setPauseOnFocusLoss(readStoredFlag(parts.settings, setting::pauseOnFocusLoss, true));
     qApp->installEventFilter(this);
@@ -30,7 +32,7 @@ DesktopFeatures::DesktopFeatures(Parts featureParts)
         if (state != Qt::ApplicationActive)
             pauseControl.focusLost();
     });
-    installViewMenu(parts.window, [this] {
+    QMenu* viewMenu = installViewMenu(parts.window, [this] {
         ViewState state;
         state.paused = pauseControl.isPaused();
         state.pauseOnFocusLoss = pauseControl.pausesOnFocusLoss();
@@ -42,6 +44,7 @@ DesktopFeatures::DesktopFeatures(Parts featureParts)
         state.scaleFits = [this](int s) { return parts.window.scaleFits(s); };
         return state;
     });
+    accessControl.install(*viewMenu);
 }
 
 DesktopFeatures::~DesktopFeatures() { qApp->removeEventFilter(this); }
@@ -107,7 +110,7 @@ bool DesktopFeatures::carryOut(std::uint16_t id)
     } else if (id == command::sharpFill) {
         toggleFill(parts.window, parts.settings);
     } else {
-        return false;
+        return accessControl.carryOut(id);
     }
     return true;
 }

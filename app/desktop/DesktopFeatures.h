@@ -5,6 +5,7 @@
 // its remembered place, and the local table of best games. With none of them used, the loop runs the game
 // exactly as without them.
 
+#include "app/desktop/AccessControl.h"
 #include "app/desktop/PauseControl.h"
 #include "app/desktop/SoundControl.h"
 #include "app/shell/MainLoop.h"
@@ -55,6 +56,7 @@ public:
 
     PauseControl& pause() { return pauseControl; }
     SoundControl& sound() { return soundControl; }
+    AccessControl& access() { return accessControl; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +70,7 @@ private:
     Parts parts;
     PauseControl pauseControl;
     SoundControl soundControl;
+    AccessControl accessControl;
     // The finished game has been offered to the table.
     bool gameOffered = false;
 };

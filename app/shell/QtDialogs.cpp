@@ -5,14 +5,23 @@
 
 #include "app/desktop/AddressDialog.h"
 #include "app/desktop/DialogPlacement.h"
+#include "app/desktop/KeysDialog.h"
 #include "app/shell/RegistrationDialogs.h"
 #include "app/shell/TextDialog.h"
 
 namespace vk {
 
+namespace {
+constexpr int swedishRules = 0;
+constexpr int englishRules = 4;
+} // namespace
+
 void QtDialogs::showText(int selector)
 {
-    TextDialog dialog(selector, &window);
+    // The game's rules name the keys the player chose.
+    const bool rules = selector == swedishRules || selector == englishRules;
+    TextDialog dialog(selector, &window,
+                      rules ? keysParagraph(window.keys().bindings(), selector == swedishRules) : std::string());
     placeBeside(dialog, window);
     dialog.exec();
 }

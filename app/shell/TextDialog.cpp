@@ -12,7 +12,7 @@
 
 namespace vk {
 
-TextDialog::TextDialog(int selector, QWidget* owner)
+TextDialog::TextDialog(int selector, QWidget* owner, const std::string& lastParagraph)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), text(new QPlainTextEdit(this)),
       ok(new QPushButton(QStringLiteral("OK"), this))
 {
@@ -21,7 +21,10 @@ TextDialog::TextDialog(int selector, QWidget* owner)
     setModal(true);
 
     text->setReadOnly(true);
-    text->setPlainText(QString::fromUtf8(shown.text));
+    QString body = QString::fromUtf8(shown.text);
+    if (!lastParagraph.empty())
+        body += QStringLiteral("\n\n") + QString::fromStdString(lastParagraph);
+    text->setPlainText(body);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette colours = text->palette();
     colours.setColor(QPalette::Base, Qt::white);

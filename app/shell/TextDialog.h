@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <string>
+
 class QPlainTextEdit;
 class QPushButton;
 
@@ -13,7 +15,9 @@ namespace vk {
 
 class TextDialog final : public QDialog {
 public:
-    TextDialog(int selector, QWidget* owner);
+    // A further paragraph, when given, ends the text (the rules name the
+    // player's keys in it).
+    TextDialog(int selector, QWidget* owner, const std::string& lastParagraph = {});
 
     QPlainTextEdit& textView() { return *text; }
     QPushButton& okButton() { return *ok; }

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The dialog where the player chooses the keys of the game's actions: a row
+// per action with its two places, each a button that shows the key and,
+// once clicked, takes the next key pressed. A refused key (one the program
+// uses, or one already taken) leaves the place as it was and the reason is
+// shown under the rows. Backspace while a place listens empties it (not the
+// first place of an action). Nothing is kept until OK.
+
+#include "platform/qt/KeyBindings.h"
+
+#include <QDialog>
+
+#include <array>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace vk {
+
+class KeysDialog final : public QDialog {
+public:
+    KeysDialog(const KeyBindings& current, QWidget* owner);
+
+    const KeyBindings& bindings() const { return chosen; }
+
+    // The place whose button was clicked: it takes the next key.
+    void listen(Action action, std::size_t place);
+    bool isListening() const { return listening.has_value(); }
+    // What the status line under the rows says.
+    QString status() const;
+    QPushButton& placeButton(Action action, std::size_t place);
+    QPushButton& resetButton() { return *reset; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    struct Place {
+        Action action;
+        std::size_t place;
+    };
+    void offer(int qtKey);
+    void showKeys();
+
+    KeyBindings chosen;
+    std::array<std::array<QPushButton*, keysPerAction>, actionCount> buttons{};
+    QLabel* message;
+    QPushButton* reset;
+    std::optional<Place> listening;
+};
+
+// The paragraph of the rules that names the keys now in use.
+std::string keysParagraph(const KeyBindings& keys, bool swedish);
+
+} // namespace vk

@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The player's keys and colours: the keys dialog's choices and refusals,
+// what the View menu's entries do, and what the settings keep.
+
+#include "app/desktop/AccessControl.h"
+
+#include "platform/qt/MainWindow.h"
+#include "platform/qt/PictureView.h"
+#include "platform/qt/testing/QtTestApp.h"
+
+#include "app/desktop/KeysDialog.h"
+#include "app/shell/SettingsStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace vk {
+namespace {
+
+void press(QWidget& target, int key)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(&target, &up);
+}
+
+class KeysDialogTest : public testing::WithQtApp, public ::testing::Test {};
+
+TEST_F(KeysDialogTest, ShowsTheKeysAndTakesAFreeOne)
+{
+    KeysDialog dialog(KeyBindings::defaults(), nullptr);
+    EXPECT_EQ(dialog.placeButton(Action::Fire, 0).text(), "Space");
+    EXPECT_EQ(dialog.placeButton(Action::Fire, 1).text(), QString::fromUtf8("–"));
+    EXPECT_EQ(dialog.placeButton(Action::Start, 1).text(), "Enter");
+
+    dialog.placeButton(Action::Fire, 1).click();
+    EXPECT_TRUE(dialog.isListening());
+    press(dialog, Qt::Key_X);
+    EXPECT_FALSE(dialog.isListening());
+    EXPECT_EQ(dialog.placeButton(Action::Fire, 1).text(), "X");
+    EXPECT_EQ(dialog.bindings().actionOf(Qt::Key_X), Action::Fire);
+    // The space bar still fires too.
+    EXPECT_EQ(dialog.bindings().actionOf(Qt::Key_Space), Action::Fire);
+}
+
+TEST_F(KeysDialogTest, RefusesATakenKeyAndTheProgramsOwn)
+{
+    const struct {
+        int key;
+        const char* says;
+    } refused[] = {
+        {Qt::Key_Left, "is already used for Vänster/Left"},
+        {Qt::Key_Return, "is already used for Starta/Start"},
+        {Qt::Key_P, "is used by the program"},
+        {Qt::Key_F11, "is used by the program"},
+        {Qt::Key_F10, "is used by the program"},
+        // Escape too is only refused: the dialog stays open.
+        {Qt::Key_Escape, "is used by the program"},
+    };
+    KeysDialog dialog(KeyBindings::defaults(), nullptr);
+    dialog.show();
+    for (const auto& r : refused) {
+        dialog.placeButton(Action::Fire, 0).click();
+        press(dialog, r.key);
+        EXPECT_NE(dialog.status().toStdString().find(r.says), std::string::npos) << dialog.status().toStdString();
+        EXPECT_EQ(dialog.placeButton(Action::Fire, 0).text(), "Space");
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    EXPECT_EQ(dialog.bindings(), KeyBindings::defaults());
+    dialog.hide();
+}
+
+TEST_F(KeysDialogTest, BackspaceEmptiesASecondPlaceAndResetBringsBackTheUsualKeys)
+{
+    KeysDialog dialog(KeyBindings::defaults(), nullptr);
+    dialog.placeButton(Action::Start, 1).click();
+    press(dialog, Qt::Key_Backspace);
+    EXPECT_EQ(dialog.bindings().keys(Action::Start)[1], 0);
+    // The first place can not be emptied.
+    dialog.placeButton(Action::Start, 0).click();
+    press(dialog, Qt::Key_Backspace);
+    EXPECT_EQ(dialog.bindings().keys(Action::Start)[0], Qt::Key_Return);
+    dialog.placeButton(Action::Left, 0).click();
+    press(dialog, Qt::Key_A);
+    EXPECT_EQ(dialog.placeButton(Action::Left, 0).text(), "A");
+    dialog.resetButton().click();
+    EXPECT_EQ(dialog.bindings(), KeyBindings::defaults());
+    EXPECT_EQ(dialog.placeButton(Action::Left, 0).text(), "Left");
+}
+
+TEST(KeysParagraph, NamesTheKeysInUse)
+{
+    KeyBindings keys = KeyBindings::defaults();
+    ASSERT_TRUE(keys.assign(Action::Fire, 0, Qt::Key_Control));
+    ASSERT_TRUE(keys.assign(Action::Left, 1, Qt::Key_A));
+    const std::string english = keysParagraph(keys, false);
+    EXPECT_NE(english.find("Left Left or A"), std::string::npos) << english;
+    EXPECT_NE(english.find("Fire Control"), std::string::npos) << english;
+    EXPECT_NE(english.find("Start Return or Enter"), std::string::npos) << english;
+    const std::string swedish = keysParagraph(keys, true);
+    EXPECT_NE(swedish.find("Vänster Left eller A"), std::string::npos) << swedish;
+    EXPECT_EQ(swedish.find("Space"), std::string::npos) << swedish;
+}
+
+class AccessControlTest : public testing::WithQtApp, public ::testing::Test {
+protected:
+    AccessControlTest()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+        settings.open("AccessControlTest", "Store");
+        window.create();
+    }
+
+    QAction* item(QMenu& menu, std::uint16_t id)
+    {
+        for (QAction* a : menu.actions()) {
+            if (a->data().toUInt() == id)
+                return a;
+            if (a->menu() != nullptr)
+                if (QAction* inner = item(*a->menu(), id))
+                    return inner;
+        }
+        return nullptr;
+    }
+
+    QTemporaryDir folder;
+    SettingsStore settings;
+    MainWindow window;
+    int dialogsDone = 0;
+    std::optional<KeyBindings> answer;
+    AccessControl access{window, settings, [this] { ++dialogsDone; },
+                         [this](KeyBindings& keys) {
+                             if (!answer)
+                                 return false;
+                             keys = *answer;
+                             return true;
+                         }};
+};
+
+TEST_F(AccessControlTest, ChosenKeysDriveTheGameKeysAndAreKept)
+{
+    KeyBindings chosen = KeyBindings::defaults();
+    ASSERT_TRUE(chosen.assign(Action::Fire, 0, Qt::Key_X));
+    answer = chosen;
+    EXPECT_TRUE(access.carryOut(command::keys));
+    EXPECT_EQ(dialogsDone, 1);
+    EXPECT_EQ(window.keys().gameKey(Qt::Key_X), Key::Space);
+    EXPECT_FALSE(window.keys().gameKey(Qt::Key_Space));
+    EXPECT_EQ(settings.readString("keyFire").value_or(""), "X");
+    EXPECT_EQ(settings.readString("keyStart").value_or(""), "Return Enter");
+
+    // Cancelled: nothing changes, the dialog still counts as one.
+    answer.reset();
+    EXPECT_TRUE(access.carryOut(command::keys));
+    EXPECT_EQ(dialogsDone, 2);
+    EXPECT_EQ(window.keys().gameKey(Qt::Key_X), Key::Space);
+
+    // The next run reads them back.
+    MainWindow next;
+    AccessControl again(next, settings, {}, [](KeyBindings&) { return false; });
+    again.load();
+    EXPECT_EQ(next.keys().bindings(), chosen);
+}
+
+TEST_F(AccessControlTest, TheColourChoiceReachesThePictureAndIsKept)
+{
+    access.load();
+    EXPECT_EQ(window.view().colourChoice(), ColourMode::Game);
+    for (std::size_t i = 0; i < colourModes.size(); ++i) {
+        EXPECT_TRUE(access.carryOut(static_cast<std::uint16_t>(command::colourFirst + i)));
+        EXPECT_EQ(window.view().colourChoice(), colourModes[i]);
+        EXPECT_EQ(settings.readString(setting::colourMode).value_or(""), colourModeName(colourModes[i]));
+    }
+    access.chooseColours(ColourMode::GreenWeak);
+    MainWindow next;
+    AccessControl again(next, settings, {}, {});
+    again.load();
+    EXPECT_EQ(next.view().colourChoice(), ColourMode::GreenWeak);
+
+    settings.writeString(setting::colourMode, "sepia");
+    again.load();
+    EXPECT_EQ(next.view().colourChoice(), ColourMode::Game);
+    EXPECT_FALSE(access.carryOut(static_cast<std::uint16_t>(command::colourFirst + colourModes.size())));
+}
+
+TEST_F(AccessControlTest, TheMenuEntriesPostTheirCommands)
+{
+    QMenu& menu = *window.menuBar()->addMenu(QStringLiteral("Visa/View"));
+    access.install(menu);
+    QAction* keys = item(menu, command::keys);
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->text(), QString::fromUtf8("Tangenter/Keys…"));
+    keys->trigger();
+    EXPECT_EQ(window.takeCommand(), command::keys);
+
+    QAction* colours = menu.actions().back();
+    ASSERT_NE(colours->menu(), nullptr);
+    EXPECT_EQ(colours->text(), QString::fromUtf8("Färger/Colours"));
+    ASSERT_EQ(colours->menu()->actions().size(), static_cast<qsizetype>(colourModes.size()));
+    access.chooseColours(ColourMode::BlueWeak);
+    emit colours->menu()->aboutToShow();
+    QAction* blue = item(menu, static_cast<std::uint16_t>(command::colourFirst + 3));
+    ASSERT_NE(blue, nullptr);
+    EXPECT_TRUE(blue->isChecked());
+    EXPECT_EQ(blue->text(), QString::fromUtf8("Blåsvag/Blue-weak"));
+    item(menu, command::colourFirst)->trigger();
+    EXPECT_EQ(window.takeCommand(), command::colourFirst);
+}
+
+} // namespace
+} // namespace vk
