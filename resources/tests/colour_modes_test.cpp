@@ -7,6 +7,7 @@
 // compared by CIEDE2000.
 
 #include "core/graphics/ColourModes.h"
+#include "core/graphics/ColourModesApi.h"
 #include "core/graphics/ColourVision.h"
 #include "core/graphics/Frame.h"
 #include "core/graphics/ImageSet.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -205,6 +207,41 @@ TEST(ColourModeColours, TheGamesOwnIsUnchangedAndNoModeTouchesTheUnshownEntries)
     }
     EXPECT_FALSE(colourModeFromName("sepia"));
     EXPECT_FALSE(colourModeFromName(""));
+}
+
+// The C entry points give what the C++ ones give, in place too.
+TEST(ColourModeColours, TheCEntryPointsGiveTheSameColours)
+{
+    Palette palette;
+    ASSERT_TRUE(palette.loadFromBitmap(embeddedResourceSource(), resource::playColours));
+    ASSERT_EQ(vk_colour_mode_count(), static_cast<int>(colourModes.size()));
+    for (int m = 0; m < vk_colour_mode_count(); ++m) {
+        const ColourMode mode = colourModes[static_cast<std::size_t>(m)];
+        EXPECT_EQ(std::string(vk_colour_mode_name(m)), colourModeName(mode));
+        EXPECT_EQ(std::string(vk_colour_mode_text(m)), colourModeText(mode));
+        EXPECT_EQ(vk_colour_mode_of_name(vk_colour_mode_name(m)), m);
+        std::vector<unsigned char> rgb;
+        for (int i = 0; i < shownPaletteEntries; ++i) {
+            const PaletteEntry& e = palette.entries()[static_cast<std::size_t>(i)];
+            rgb.insert(rgb.end(), {e.red, e.green, e.blue});
+        }
+        vk_show_colours(m, rgb.data(), rgb.data(), shownPaletteEntries);
+        const auto shown = showColours(mode, palette.entries());
+        for (int i = 0; i < shownPaletteEntries; ++i) {
+            const PaletteEntry& e = shown[static_cast<std::size_t>(i)];
+            const std::size_t at = 3 * static_cast<std::size_t>(i);
+            ASSERT_EQ((std::array<int, 3>{rgb[at], rgb[at + 1], rgb[at + 2]}),
+                      (std::array<int, 3>{e.red, e.green, e.blue}))
+                << colourModeName(mode) << " entry " << i;
+        }
+    }
+    EXPECT_EQ(vk_colour_mode_name(-1), nullptr);
+    EXPECT_EQ(vk_colour_mode_name(vk_colour_mode_count()), nullptr);
+    EXPECT_EQ(vk_colour_mode_of_name("sepia"), -1);
+    EXPECT_EQ(vk_colour_mode_of_name(nullptr), -1);
+    unsigned char one[3] = {200, 10, 10};
+    vk_show_colours(99, one, one, 1);
+    EXPECT_EQ(one[0], 200);
 }
 
 // Rows of the published test data for CIEDE2000 (Sharma, Wu and Dalal
