@@ -3,6 +3,7 @@
 
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/PictureView.h"
+#include "platform/sdl/Gamepads.h"
 
 #include "app/desktop/DialogPlacement.h"
 #include "app/desktop/KeysDialog.h"
@@ -16,16 +17,18 @@
 
 namespace vk {
 
-AccessControl::AccessControl(MainWindow& owner, SettingsStore& store, std::function<void()> dialogDone, AskKeys ask)
-    : window(owner), settings(store), afterDialog(std::move(dialogDone)), askKeys(std::move(ask))
+AccessControl::AccessControl(MainWindow& owner, SettingsStore& store, Gamepads* gamepads,
+                             std::function<void()> dialogDone, AskKeys ask)
+    : window(owner), settings(store), pads(gamepads), afterDialog(std::move(dialogDone)), askKeys(std::move(ask))
 {
     if (!askKeys)
-        askKeys = [this](KeyBindings& keys) {
-            KeysDialog dialog(keys, &window);
+        askKeys = [this](KeyBindings& keys, PadButtons& buttons) {
+            KeysDialog dialog(keys, buttons, &window);
             placeBeside(dialog, window);
             if (dialog.exec() != QDialog::Accepted)
                 return false;
             keys = dialog.bindings();
+            buttons = dialog.padButtons();
             return true;
         };
 }
@@ -33,6 +36,17 @@ AccessControl::AccessControl(MainWindow& owner, SettingsStore& store, std::funct
 void AccessControl::load()
 {
     window.setKeyBindings(KeyBindings::fromSettings([this](const char* name) { return settings.readString(name); }));
+    // Fire and start on one button would be neither: such a pair is
+    // dropped for the usual one.
+    const auto button = [this](const char* name, PadButton usual) {
+        const auto stored = settings.readString(name);
+        return stored ? padButtonOfName(*stored).value_or(usual) : usual;
+    };
+    pad = {button(setting::padFire, PadButton::A), button(setting::padStart, PadButton::Start)};
+    if (pad.fire == pad.start)
+        pad = PadButtons{};
+    if (pads != nullptr)
+        pads->setButtons(pad);
     const auto stored = settings.readString(setting::colourMode);
     colourMode = stored ? colourModeFromName(*stored).value_or(ColourMode::Game) : ColourMode::Game;
     window.view().setColourMode(colourMode);
@@ -45,9 +59,14 @@ void AccessControl::chooseColours(ColourMode mode)
     settings.writeString(setting::colourMode, std::string(colourModeName(mode)));
 }
 
-void AccessControl::chooseKeys(const KeyBindings& keys)
+void AccessControl::chooseKeys(const KeyBindings& keys, const PadButtons& padButtons)
 {
     window.setKeyBindings(keys);
+    pad = padButtons;
+    if (pads != nullptr)
+        pads->setButtons(pad);
+    settings.writeString(setting::padFire, padButtonName(pad.fire));
+    settings.writeString(setting::padStart, padButtonName(pad.start));
     for (Action action : gameActions)
         settings.writeString(actionSetting(action), keys.settingText(action));
 }
@@ -80,9 +99,9 @@ bool AccessControl::carryOut(std::uint16_t id)
 {
     if (id == command::keys) {
         KeyBindings keys = window.keys().bindings();
-        const bool chosen = askKeys(keys);
-        if (chosen)
-            chooseKeys(keys);
+        PadButtons buttons = pad;
+        if (askKeys(keys, buttons))
+            chooseKeys(keys, buttons);
         if (afterDialog)
             afterDialog();
         return true;

@@ -8,6 +8,7 @@
 #include "core/graphics/ColourModes.h"
 
 #include "platform/qt/KeyBindings.h"
+#include "platform/sdl/PadMapping.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,7 @@ class QMenu;
 
 namespace vk {
 
+class Gamepads;
 class MainWindow;
 class SettingsStore;
 
@@ -26,15 +28,19 @@ inline constexpr std::uint16_t colourFirst = 40151; // one per colour mode, in t
 
 namespace setting {
 inline constexpr const char* colourMode = "colourMode";
+inline constexpr const char* padFire = "padFire";
+inline constexpr const char* padStart = "padStart";
 } // namespace setting
 
 class AccessControl {
 public:
     // Shows the keys dialog and says whether the player chose OK; the
     // program's is a modal KeysDialog, tests give their own.
-    using AskKeys = std::function<bool(KeyBindings&)>;
-    // Called after the dialog, as after every dialog.
-    AccessControl(MainWindow& window, SettingsStore& settings, std::function<void()> afterDialog, AskKeys askKeys = {});
+    using AskKeys = std::function<bool(KeyBindings&, PadButtons&)>;
+    // Called after the dialog, as after every dialog. The game pads may be
+    // null.
+    AccessControl(MainWindow& window, SettingsStore& settings, Gamepads* pads, std::function<void()> afterDialog,
+                  AskKeys askKeys = {});
 
     // The stored keys and colours to the window.
     void load();
@@ -45,11 +51,14 @@ public:
 
     ColourMode colours() const { return colourMode; }
     void chooseColours(ColourMode mode);
-    void chooseKeys(const KeyBindings& keys);
+    void chooseKeys(const KeyBindings& keys, const PadButtons& padButtons);
+    const PadButtons& padButtons() const { return pad; }
 
 private:
     MainWindow& window;
     SettingsStore& settings;
+    Gamepads* pads;
+    PadButtons pad;
     std::function<void()> afterDialog;
     AskKeys askKeys;
     ColourMode colourMode = ColourMode::Game;

@@ -22,7 +22,7 @@ DesktopFeatures::DesktopFeatures(Parts featureParts)
     : parts(std::move(featureParts)),
       pauseControl({parts.game, parts.window.screen(), parts.input, parts.clock, parts.holdSound}),
       soundControl(parts.settings, parts.setVolume),
-      accessControl(parts.window, parts.settings, [this] { afterDialog(); })
+      accessControl(parts.window, parts.settings, parts.pads, [this] { afterDialog(); })
 {
     accessControl.load();
     soundControl.load();

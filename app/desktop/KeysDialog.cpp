@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/desktop/KeysDialog.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace vk {
 
@@ -20,8 +23,9 @@ std::size_t at(Action action) { return static_cast<std::size_t>(action); }
 
 } // namespace
 
-KeysDialog::KeysDialog(const KeyBindings& current, QWidget* owner)
-    : QDialog(owner), chosen(current), message(new QLabel(this)),
+KeysDialog::KeysDialog(const KeyBindings& current, const PadButtons& currentPad, QWidget* owner)
+    : QDialog(owner), chosen(current), chosenPad(currentPad), padFire(new QComboBox(this)),
+      padStart(new QComboBox(this)), message(new QLabel(this)),
       reset(new QPushButton(QString::fromUtf8("Återställ/Reset"), this))
 {
     setWindowTitle(QStringLiteral("Tangenter/Keys"));
@@ -42,14 +46,27 @@ KeysDialog::KeysDialog(const KeyBindings& current, QWidget* owner)
         }
         ++row;
     }
+    grid->addWidget(new QLabel(QString::fromUtf8("Handkontroll/Game pad"), this), row++, 0);
+    for (auto [action, box] : {std::pair{Action::Fire, padFire}, std::pair{Action::Start, padStart}}) {
+        grid->addWidget(new QLabel(QString::fromUtf8(actionText(action)), this), row, 0);
+        for (PadButton button : vk::padButtons)
+            box->addItem(QString::fromLatin1(padButtonName(button)), static_cast<int>(button));
+        box->setFocusPolicy(Qt::NoFocus);
+        grid->addWidget(box, row++, 1);
+        connect(box, &QComboBox::activated, this, [this, action, box](int index) {
+            choosePadButton(action, static_cast<PadButton>(box->itemData(index).toInt()));
+        });
+    }
     message->setWordWrap(true);
     message->setText(QString::fromUtf8("Klicka på en plats och tryck tangenten/Click a place and press the key"));
     reset->setFocusPolicy(Qt::NoFocus);
     reset->setAutoDefault(false);
     connect(reset, &QPushButton::clicked, this, [this] {
         chosen = KeyBindings::defaults();
+        chosenPad = PadButtons{};
         listening.reset();
         showKeys();
+        showPad();
     });
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Avbryt/Cancel"));
@@ -67,6 +84,31 @@ KeysDialog::KeysDialog(const KeyBindings& current, QWidget* owner)
     bottom->addWidget(box);
     layout->addLayout(bottom);
     showKeys();
+    showPad();
+}
+
+QComboBox& KeysDialog::padChoice(Action action) { return action == Action::Start ? *padStart : *padFire; }
+
+bool KeysDialog::choosePadButton(Action action, PadButton button)
+{
+    PadButton& place = action == Action::Start ? chosenPad.start : chosenPad.fire;
+    const PadButton other = action == Action::Start ? chosenPad.fire : chosenPad.start;
+    const bool refused = (action != Action::Fire && action != Action::Start) || button == other;
+    if (refused) {
+        const std::string name = padButtonName(button);
+        message->setText(QString::fromUtf8(name + " används redan/" + name + " is already used"));
+    } else {
+        place = button;
+        message->setText(QString());
+    }
+    showPad();
+    return !refused;
+}
+
+void KeysDialog::showPad()
+{
+    padFire->setCurrentIndex(padFire->findData(static_cast<int>(chosenPad.fire)));
+    padStart->setCurrentIndex(padStart->findData(static_cast<int>(chosenPad.start)));
 }
 
 QPushButton& KeysDialog::placeButton(Action action, std::size_t place) { return *buttons[at(action)][place]; }

@@ -5,15 +5,18 @@
 // once clicked, takes the next key pressed. A refused key (one the program
 // uses, or one already taken) leaves the place as it was and the reason is
 // shown under the rows. Backspace while a place listens empties it (not the
-// first place of an action). Nothing is kept until OK.
+// first place of an action). The game pad's fire and start buttons are
+// chosen from lists below. Nothing is kept until OK.
 
 #include "platform/qt/KeyBindings.h"
+#include "platform/sdl/PadMapping.h"
 
 #include <QDialog>
 
 #include <array>
 #include <optional>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -21,9 +24,14 @@ namespace vk {
 
 class KeysDialog final : public QDialog {
 public:
-    KeysDialog(const KeyBindings& current, QWidget* owner);
+    KeysDialog(const KeyBindings& current, const PadButtons& currentPad, QWidget* owner);
 
     const KeyBindings& bindings() const { return chosen; }
+    const PadButtons& padButtons() const { return chosenPad; }
+    // The game pad's buttons for fire and start; one the other holds is
+    // refused.
+    bool choosePadButton(Action action, PadButton button);
+    QComboBox& padChoice(Action action);
 
     // The place whose button was clicked: it takes the next key.
     void listen(Action action, std::size_t place);
@@ -45,7 +53,12 @@ private:
     void offer(int qtKey);
     void showKeys();
 
+    void showPad();
+
     KeyBindings chosen;
+    PadButtons chosenPad;
+    QComboBox* padFire;
+    QComboBox* padStart;
     std::array<std::array<QPushButton*, keysPerAction>, actionCount> buttons{};
     QLabel* message;
     QPushButton* reset;

@@ -93,6 +93,11 @@ void Gamepads::readState()
         now.a = now.a || button(SDL_CONTROLLER_BUTTON_A);
         now.start = now.start || button(SDL_CONTROLLER_BUTTON_START);
         now.back = now.back || button(SDL_CONTROLLER_BUTTON_BACK);
+        now.b = now.b || button(SDL_CONTROLLER_BUTTON_B);
+        now.x = now.x || button(SDL_CONTROLLER_BUTTON_X);
+        now.y = now.y || button(SDL_CONTROLLER_BUTTON_Y);
+        now.leftShoulder = now.leftShoulder || button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+        now.rightShoulder = now.rightShoulder || button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
         const Sint16 x = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
         const Sint16 y = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY);
         if (std::abs(x) > std::abs(now.stickX))
@@ -102,14 +107,14 @@ void Gamepads::readState()
     }
     pressed = false;
     for (const Key k : {Key::Right, Key::Down, Key::Left, Key::Up, Key::Space, Key::Return, Key::F1})
-        pressed = pressed || (padKeyDown(now, k) && !padKeyDown(combined, k));
+        pressed = pressed || (padKeyDown(now, k, chosen) && !padKeyDown(combined, k, chosen));
     combined = now;
 }
 
 bool Gamepads::isDown(Key key) const
 {
     // Back asks the main loop for a new game; the rules never read it.
-    return key != Key::F1 && padKeyDown(combined, key);
+    return key != Key::F1 && padKeyDown(combined, key, chosen);
 }
 
 } // namespace vk

@@ -43,6 +43,10 @@ public:
 
     bool isDown(Key key) const override;
 
+    // Which buttons fire and start.
+    void setButtons(const PadButtons& buttons) { chosen = buttons; }
+    const PadButtons& buttons() const { return chosen; }
+
 private:
     struct Pad;
     void takeDeviceEvents();
@@ -54,6 +58,7 @@ private:
     std::uint64_t lastLook = 0;
     std::vector<std::unique_ptr<Pad>> pads;
     PadState combined;
+    PadButtons chosen;
     bool pressed = false;
 };
 

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -36,7 +37,7 @@ class KeysDialogTest : public testing::WithQtApp, public ::testing::Test {};
 
 TEST_F(KeysDialogTest, ShowsTheKeysAndTakesAFreeOne)
 {
-    KeysDialog dialog(KeyBindings::defaults(), nullptr);
+    KeysDialog dialog(KeyBindings::defaults(), PadButtons{}, nullptr);
     EXPECT_EQ(dialog.placeButton(Action::Fire, 0).text(), "Space");
     EXPECT_EQ(dialog.placeButton(Action::Fire, 1).text(), QString::fromUtf8("–"));
     EXPECT_EQ(dialog.placeButton(Action::Start, 1).text(), "Enter");
@@ -65,7 +66,7 @@ TEST_F(KeysDialogTest, RefusesATakenKeyAndTheProgramsOwn)
         // Escape too is only refused: the dialog stays open.
         {Qt::Key_Escape, "is used by the program"},
     };
-    KeysDialog dialog(KeyBindings::defaults(), nullptr);
+    KeysDialog dialog(KeyBindings::defaults(), PadButtons{}, nullptr);
     dialog.show();
     for (const auto& r : refused) {
         dialog.placeButton(Action::Fire, 0).click();
@@ -80,7 +81,7 @@ TEST_F(KeysDialogTest, RefusesATakenKeyAndTheProgramsOwn)
 
 TEST_F(KeysDialogTest, BackspaceEmptiesASecondPlaceAndResetBringsBackTheUsualKeys)
 {
-    KeysDialog dialog(KeyBindings::defaults(), nullptr);
+    KeysDialog dialog(KeyBindings::defaults(), PadButtons{}, nullptr);
     dialog.placeButton(Action::Start, 1).click();
     press(dialog, Qt::Key_Backspace);
     EXPECT_EQ(dialog.bindings().keys(Action::Start)[1], 0);
@@ -136,11 +137,13 @@ protected:
     MainWindow window;
     int dialogsDone = 0;
     std::optional<KeyBindings> answer;
-    AccessControl access{window, settings, [this] { ++dialogsDone; },
-                         [this](KeyBindings& keys) {
+    std::optional<PadButtons> padAnswer;
+    AccessControl access{window, settings, nullptr, [this] { ++dialogsDone; },
+                         [this](KeyBindings& keys, PadButtons& buttons) {
                              if (!answer)
                                  return false;
                              keys = *answer;
+                             buttons = padAnswer.value_or(buttons);
                              return true;
                          }};
 };
@@ -165,9 +168,51 @@ TEST_F(AccessControlTest, ChosenKeysDriveTheGameKeysAndAreKept)
 
     // The next run reads them back.
     MainWindow next;
-    AccessControl again(next, settings, {}, [](KeyBindings&) { return false; });
+    AccessControl again(next, settings, nullptr, {}, [](KeyBindings&, PadButtons&) { return false; });
     again.load();
     EXPECT_EQ(next.keys().bindings(), chosen);
+    EXPECT_EQ(again.padButtons(), PadButtons{});
+}
+
+TEST_F(AccessControlTest, ThePadsButtonsAreKeptByNameAndNeverBothOnOne)
+{
+    answer = KeyBindings::defaults();
+    padAnswer = PadButtons{PadButton::RightShoulder, PadButton::Y};
+    access.carryOut(command::keys);
+    EXPECT_EQ(access.padButtons(), *padAnswer);
+    EXPECT_EQ(settings.readString(setting::padFire).value_or(""), "rightshoulder");
+    EXPECT_EQ(settings.readString(setting::padStart).value_or(""), "y");
+    const struct {
+        const char* fire;
+        const char* start;
+        PadButtons read;
+    } cases[] = {
+        {"b", "x", {PadButton::B, PadButton::X}},
+        {"back", "x", {PadButton::A, PadButton::X}},
+        {"y", "y", {}},
+        {"start", "", {}},
+    };
+    for (const auto& c : cases) {
+        settings.writeString(setting::padFire, c.fire);
+        settings.writeString(setting::padStart, c.start);
+        access.load();
+        EXPECT_EQ(access.padButtons(), c.read) << c.fire << " " << c.start;
+    }
+}
+
+TEST_F(KeysDialogTest, ThePadsFireAndStartAreChosenAndNeverTheSameButton)
+{
+    KeysDialog dialog(KeyBindings::defaults(), PadButtons{}, nullptr);
+    EXPECT_EQ(dialog.padChoice(Action::Fire).currentText(), "a");
+    EXPECT_EQ(dialog.padChoice(Action::Start).currentText(), "start");
+    EXPECT_TRUE(dialog.choosePadButton(Action::Fire, PadButton::B));
+    EXPECT_FALSE(dialog.choosePadButton(Action::Start, PadButton::B));
+    EXPECT_NE(dialog.status().toStdString().find("is already used"), std::string::npos);
+    EXPECT_EQ(dialog.padChoice(Action::Start).currentText(), "start");
+    EXPECT_EQ(dialog.padButtons(), (PadButtons{PadButton::B, PadButton::Start}));
+    dialog.resetButton().click();
+    EXPECT_EQ(dialog.padButtons(), PadButtons{});
+    EXPECT_EQ(dialog.padChoice(Action::Fire).currentText(), "a");
 }
 
 TEST_F(AccessControlTest, TheColourChoiceReachesThePictureAndIsKept)
@@ -181,7 +226,7 @@ TEST_F(AccessControlTest, TheColourChoiceReachesThePictureAndIsKept)
     }
     access.chooseColours(ColourMode::GreenWeak);
     MainWindow next;
-    AccessControl again(next, settings, {}, {});
+    AccessControl again(next, settings, nullptr, {}, {});
     again.load();
     EXPECT_EQ(next.view().colourChoice(), ColourMode::GreenWeak);
 

@@ -31,5 +31,29 @@ TEST(PadMapping, DpadStickAndButtonsAreTheGamesKeys)
         EXPECT_EQ(padKeyDown(c.pad, c.key), c.down) << static_cast<int>(c.key);
 }
 
+TEST(PadMapping, FireAndStartFollowTheChosenButtons)
+{
+    const PadButtons chosen{PadButton::RightShoulder, PadButton::Y};
+    const struct {
+        PadState pad;
+        Key key;
+        bool down;
+    } cases[] = {
+        {PadState{.rightShoulder = true}, Key::Space, true},
+        {PadState{.a = true}, Key::Space, false},
+        {PadState{.y = true}, Key::Return, true},
+        {PadState{.start = true}, Key::Return, false},
+        // The walk and Back stay where they are.
+        {PadState{.dpadLeft = true}, Key::Left, true},
+        {PadState{.back = true}, Key::F1, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(padKeyDown(c.pad, c.key, chosen), c.down) << static_cast<int>(c.key);
+    for (PadButton button : padButtons)
+        EXPECT_EQ(padButtonOfName(padButtonName(button)), button);
+    EXPECT_FALSE(padButtonOfName("back"));
+    EXPECT_FALSE(padButtonOfName("A"));
+}
+
 } // namespace
 } // namespace vk
