@@ -45,7 +45,8 @@ mkdir -p "$out/spela" "$out/core"
 for file in index.html vindelkast.css vindelkast-core.wasm; do
   put "$built/$file" "$out/spela/$file"
 done
-sed '/^export default createVindelkast;*$/d' "$built/vindelkast-core.mjs" | cat - "$built/vindelkast.js" \
+sed '/^export default createVindelkast;*$/d' "$built/vindelkast-core.mjs" \
+  | cat - "$built/keys-and-colours.js" "$built/vindelkast.js" \
   > "$out/spela/vindelkast.js.new"
 mv "$out/spela/vindelkast.js.new" "$out/spela/vindelkast.js"
 rm -f "$out/spela/vindelkast-core.mjs"

@@ -57,6 +57,115 @@ const keepValue = (name, value) => {
   }
 };
 
+// --- The player's keys and colours ------------------------------------
+// KeyMap and the colour functions come from keys-and-colours.js, joined
+// before this file into the one module.
+const keyMap = new KeyMap({ getItem: (name) => storedValue(name, null), setItem: keepValue });
+// The game's actions take the player's keys; F1, P and F11 stay the page's.
+function applyKeyMap() {
+  for (const code of Object.keys(keyActions))
+    if (ACTIONS.includes(keyActions[code])) delete keyActions[code];
+  for (const action of ACTIONS) for (const code of keyMap.keys[action]) keyActions[code] = action;
+}
+applyKeyMap();
+
+function applyColours(name) {
+  const mode = colourModes(core).find((m) => m.name === name)?.index ?? 0;
+  if (mode <= 0) {
+    setColourTransform((rgb) => rgb);
+    return;
+  }
+  // The palette is taken again for every picture: each colour is worked
+  // out once.
+  const known = new Map();
+  setColourTransform(([r, g, b]) => {
+    const key = (r << 16) | (g << 8) | b;
+    if (!known.has(key)) known.set(key, Array.from(showColours(core, mode, Uint8Array.of(r, g, b))));
+    return known.get(key);
+  });
+}
+
+function bindColours() {
+  const choice = document.getElementById('colours');
+  for (const mode of colourModes(core)) choice.add(new Option(mode.text, mode.name));
+  choice.value = storedColourMode({ getItem: (name) => storedValue(name, null) });
+  if (choice.selectedIndex < 0) choice.value = 'game';
+  applyColours(choice.value);
+  choice.addEventListener('change', () => {
+    storeColourMode({ setItem: keepValue }, choice.value);
+    applyColours(choice.value);
+    choice.blur();
+  });
+}
+
+// The keys dialog: a row per action with its two places; a clicked place
+// takes the next key, a refused one leaves it and says why.
+function showKeys() {
+  const dialog = document.getElementById('keysDialog');
+  const table = dialog.querySelector('table');
+  const status = dialog.querySelector('.status');
+  const chosen = new KeyMap(undefined);
+  chosen.keys = JSON.parse(JSON.stringify(keyMap.keys));
+  let listening = null;
+  const draw = () => {
+    table.replaceChildren();
+    for (const action of ACTIONS) {
+      const row = table.insertRow();
+      row.insertCell().textContent = ACTION_TEXTS[action];
+      for (let place = 0; place < KEYS_PER_ACTION; ++place) {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.dataset.action = action;
+        button.dataset.place = String(place);
+        const waiting = listening && listening.action === action && listening.place === place;
+        button.textContent = waiting ? '…' : (chosen.keys[action][place] ?? '–');
+        button.addEventListener('click', () => {
+          listening = { action, place };
+          status.textContent = 'Tryck en tangent…/Press a key…';
+          draw();
+        });
+        row.insertCell().append(button);
+      }
+    }
+  };
+  const listen = (event) => {
+    if (!listening) return;
+    event.preventDefault();
+    event.stopPropagation();
+    const code = event.code === 'Backspace' ? null : event.code;
+    const why = chosen.refusal(listening.action, listening.place, code);
+    if (why === null) chosen.assign(listening.action, listening.place, code);
+    status.textContent = why ?? '';
+    listening = null;
+    draw();
+  };
+  dialog.addEventListener('keydown', listen, true);
+  // Escape while a place listens is a key like any other (and refused).
+  const keepOpen = (event) => {
+    if (listening) event.preventDefault();
+  };
+  dialog.addEventListener('cancel', keepOpen);
+  dialog.querySelector('.reset').onclick = () => {
+    chosen.reset();
+    listening = null;
+    status.textContent = '';
+    draw();
+  };
+  dialog.querySelector('.ok').onclick = () => {
+    keyMap.keys = chosen.keys;
+    keyMap.save();
+    applyKeyMap();
+    dialog.close();
+  };
+  dialog.querySelector('.cancel').onclick = () => dialog.close();
+  status.textContent = 'Klicka på en plats och tryck tangenten/Click a place and press the key';
+  draw();
+  openDialog('keysDialog', () => {
+    dialog.removeEventListener('keydown', listen, true);
+    dialog.removeEventListener('cancel', keepOpen);
+  });
+}
+
 let core;
 let api;
 let image;
@@ -252,6 +361,7 @@ function openNextForm() {
   else if (form.kind === 'text') showText(form.selector);
   else if (form.kind === 'table') showTable(form.highlight);
   else if (form.kind === 'message') showMessage(form.caption, form.message);
+  else if (form.kind === 'keys') showKeys();
   return true;
 }
 
@@ -487,6 +597,8 @@ function command(name, button) {
     if (api.registerAccepted()) forms.push({ kind: 'login' });
   } else if (name === 'table') {
     forms.push({ kind: 'table', highlight: -1 });
+  } else if (name === 'keys') {
+    forms.push({ kind: 'keys' });
   } else if (name === 'pause') {
     setPaused(!paused);
   } else if (name === 'fullScreen') {
@@ -705,6 +817,7 @@ async function main() {
     },
   });
   api = wrap();
+  bindColours();
   api.start(pageTime(performance.now()), 1);
   image = context.createImageData(320, 400);
   pixels32 = new Uint32Array(image.data.buffer);
