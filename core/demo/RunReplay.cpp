@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/demo/RunReplay.h"
+
+#include "core/demo/DemoWorlds.h"
+#include "core/demo/HeldKeys.h"
+#include "core/engine/Game.h"
+#include "core/engine/KeyboardController.h"
+#include "core/graphics/Screen.h"
+#include "core/seams/Clock.h"
+#include "core/world/ProgramObjects.h"
+#include "core/world/World.h"
+
+#include <memory>
+
+namespace vk::demo {
+
+namespace {
+
+// After its last line a recording lets go of every key; a game that is
+// still running then is given this long to end by itself (a level's
+// ghosts take a try in well under a minute of standing still).
+constexpr std::uint64_t ticksAfterTheKeys = 3 * 60 * 25;
+
+} // namespace
+
+ReplayOutcome replayRun(InputScript& script, const ResourceSource& resources, std::uint64_t budget)
+{
+    ReplayOutcome outcome;
+    outcome.seed = script.seed().value_or(0);
+
+    Screen screen;
+    HeldKeys keys;
+    ProgramObjects objects(resources);
+    objects.keyboard().setKeySource(&keys);
+    // Always ahead, so that a script without late lines draws every tick
+    // but the first, as its recording did; one with them draws as they say.
+    VirtualClock clock(outcome.seed);
+    World* current = nullptr;
+    std::uint64_t worldTick = 0;
+    Game game(clock, [&](Game& g) -> std::unique_ptr<TickedWorld> {
+        auto world = std::make_unique<World>(g, screen, clock, objects);
+        current = world.get();
+        worldTick = 0;
+        if (script.recordsDrawing())
+            return std::make_unique<DrawnAsRecorded>(std::move(world), script, worldTick);
+        return world;
+    });
+
+    const std::uint64_t lastKeys = script.lastTick();
+    for (std::uint64_t t = 0; t < budget; ++t) {
+        if (t > lastKeys + ticksAfterTheKeys) {
+            outcome.end = ReplayEnd::scriptEnded;
+            break;
+        }
+        keys.set(t <= lastKeys ? script.keysAt(t) : KeyMask{0});
+        game.tick();
+        ++worldTick;
+        outcome.ticks = t + 1;
+        // As the program's loop does after every tick: F1 asks for a new game.
+        if (keys.isDown(Key::F1))
+            game.newGameRequested = true;
+        if (const std::uint32_t held = script.holdAfter(t); held > 0)
+            current->hold(held);
+        if (game.gameOver) {
+            outcome.end = ReplayEnd::gameOver;
+            break;
+        }
+    }
+    if (current) {
+        outcome.score = current->shownScore();
+        outcome.gamePlayTime = current->gamePlayTime();
+        outcome.level = current->shownLevel();
+    }
+    return outcome;
+}
+
+RunJudgement judgeRun(const ReplayOutcome& outcome, const ClaimedRun& claim)
+{
+    switch (outcome.end) {
+    case ReplayEnd::budgetSpent: return {false, "the replay ran past its budget"};
+    case ReplayEnd::scriptEnded: return {false, "the recorded game never ended"};
+    case ReplayEnd::gameOver: break;
+    }
+    if (outcome.score != claim.score)
+        return {false, "the replay scored " + std::to_string(outcome.score) + ", the form claimed " +
+                           std::to_string(claim.score)};
+    if (outcome.gamePlayTime != claim.gamePlayTime)
+        return {false, "the replay played " + std::to_string(outcome.gamePlayTime) + " ms, the form claimed " +
+                           std::to_string(claim.gamePlayTime)};
+    return {true, "the replay ends with the claimed score and game time"};
+}
+
+} // namespace vk::demo

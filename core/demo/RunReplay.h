@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A recorded game replayed to its end without a window, to learn what it
+// scored: a run is a pure function of its seed, its keys and the ticks it
+// drew, so the replay of an honest recording ends where the game ended.
+// A server judges uploaded recordings with it, so a replay is bounded by a
+// tick budget whatever the script claims, and never draws a picture that
+// nobody sees beyond what the rules need.
+
+#include "core/demo/InputScript.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vk {
+class ResourceSource;
+}
+
+namespace vk::demo {
+
+// A 30-minute game is 45 000 ticks; a replay may run a few such games'
+// worth before it is called endless.
+inline constexpr std::uint64_t defaultReplayBudget = 4 * 45'000;
+
+enum class ReplayEnd {
+    gameOver,    // the game ended as a played game ends
+    scriptEnded, // the keys ran out and the game kept going
+    budgetSpent, // the budget ran out first
+};
+
+struct ReplayOutcome {
+    ReplayEnd end = ReplayEnd::budgetSpent;
+    std::uint64_t ticks = 0;       // ticks run
+    std::uint32_t seed = 0;        // the clock reading the game was built at
+    std::int32_t score = 0;        // as the score display showed it
+    std::uint32_t gamePlayTime = 0; // milliseconds, as the registration reads it
+    std::int32_t level = 0;
+};
+
+// Plays `script` with the game's assets from `resources` until its game is
+// over, its keys have run out and the game has stood a while without
+// ending, or `budget` ticks have run. Each replay has program-wide objects
+// of its own (keyboard history, play times), as a program started for it
+// would: nothing of one replay reaches the next.
+ReplayOutcome replayRun(InputScript& script, const ResourceSource& resources,
+                        std::uint64_t budget = defaultReplayBudget);
+
+// What a registration claimed for the game its recording replays.
+struct ClaimedRun {
+    std::int32_t score = 0;
+    std::uint32_t gamePlayTime = 0;
+};
+
+struct RunJudgement {
+    bool verified = false;
+    // Why not, in a few words for a log: no secret, nothing of the member.
+    std::string reason;
+};
+
+RunJudgement judgeRun(const ReplayOutcome& outcome, const ClaimedRun& claim);
+
+} // namespace vk::demo

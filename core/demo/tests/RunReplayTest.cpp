@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/demo/RunReplay.h"
+
+#include "core/engine/Game.h"
+
+#include "resources/EmbeddedResources.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace vk::demo {
+namespace {
+
+std::string goldenText(const std::string& name)
+{
+    std::ifstream in(std::string(VK_GOLDEN_DIR) + "/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ReplayOutcome replayText(const std::string& text, std::uint64_t budget = defaultReplayBudget)
+{
+    std::istringstream in(text);
+    std::string error;
+    auto script = InputScript::parse(in, error);
+    EXPECT_TRUE(script) << error;
+    if (!script)
+        return {};
+    return replayRun(*script, embeddedResourceSource(), budget);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The golden game that knocks out two ghosts, then lets go of the keys:
+// the ghosts take every try, and the game is over with 6 points.
+class RunReplay : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        text = goldenText("knock-out-ghosts.keys");
+        honest = replayText(text);
+        ASSERT_EQ(honest.end, ReplayEnd::gameOver);
+        claim = {honest.score, honest.gamePlayTime};
+    }
+    std::string text;
+    ReplayOutcome honest;
+    ClaimedRun claim;
+};
+
+TEST_F(RunReplay, AnHonestRecordingIsVerifiedAndReplaysTheSameEachTime)
+{
+    EXPECT_EQ(honest.seed, 2u);
+    EXPECT_EQ(honest.score, 6);
+    EXPECT_GT(honest.gamePlayTime, 0u);
+    EXPECT_EQ(honest.level, 1);
+    EXPECT_TRUE(judgeRun(honest, claim).verified) << judgeRun(honest, claim).reason;
+    const ReplayOutcome again = replayText(text);
+    EXPECT_EQ(again.ticks, honest.ticks);
+    EXPECT_EQ(again.gamePlayTime, honest.gamePlayTime);
+}
+
+TEST_F(RunReplay, ARaisedClaimIsNotVerified)
+{
+    EXPECT_FALSE(judgeRun(honest, {claim.score + 1, claim.gamePlayTime}).verified);
+    EXPECT_FALSE(judgeRun(honest, {claim.score, claim.gamePlayTime + Game::tickPeriod}).verified);
+}
+
+TEST_F(RunReplay, AnotherSeedOrAChangedKeyPlaysAnotherGame)
+{
+    const ReplayOutcome otherSeed = replayText(replaced(text, "# seed: 2", "# seed: 9"));
+    EXPECT_FALSE(judgeRun(otherSeed, claim).verified) << "another seed gave the same game";
+    // The first push becomes a walk: no ghost is knocked out by it.
+    const ReplayOutcome otherKey = replayText(replaced(text, "\n169 DF", "\n169 D"));
+    EXPECT_FALSE(judgeRun(otherKey, claim).verified) << "a changed key gave the same game";
+}
+
+TEST_F(RunReplay, AGameThatNeverEndsStopsAtTheBudgetOrAfterItsKeys)
+{
+    // Never leaves the title screen.
+    const std::string idle = "# seed: 1\n0 -\n";
+    const ReplayOutcome budgeted = replayText(idle, 500);
+    EXPECT_EQ(budgeted.end, ReplayEnd::budgetSpent);
+    EXPECT_EQ(budgeted.ticks, 500u);
+    EXPECT_FALSE(judgeRun(budgeted, {0, 0}).verified);
+    const ReplayOutcome keysOut = replayText(idle);
+    EXPECT_EQ(keysOut.end, ReplayEnd::scriptEnded);
+    EXPECT_LT(keysOut.ticks, defaultReplayBudget);
+    EXPECT_FALSE(judgeRun(keysOut, {0, 0}).verified);
+}
+
+TEST(RunReplayInput, AScriptClaimingAnEndlessGameIsRefusedBeforeAnyReplay)
+{
+    std::istringstream in("0 -\n9223372036854775807 R\n");
+    std::string error;
+    EXPECT_FALSE(InputScript::parse(in, error));
+}
+
+} // namespace
+} // namespace vk::demo
