@@ -82,11 +82,13 @@ RunJudgement judgeRun(const ReplayOutcome& outcome, const ClaimedRun& claim)
     case ReplayEnd::gameOver: break;
     }
     if (outcome.score != claim.score)
-        return {false, "the replay scored " + std::to_string(outcome.score) + ", the form claimed " +
-                           std::to_string(claim.score)};
+        return {false,
+                "the replay scored " + std::to_string(outcome.score) + ", the form claimed " +
+                    std::to_string(claim.score)};
     if (outcome.gamePlayTime != claim.gamePlayTime)
-        return {false, "the replay played " + std::to_string(outcome.gamePlayTime) + " ms, the form claimed " +
-                           std::to_string(claim.gamePlayTime)};
+        return {false,
+                "the replay played " + std::to_string(outcome.gamePlayTime) + " ms, the form claimed " +
+                    std::to_string(claim.gamePlayTime)};
     return {true, "the replay ends with the claimed score and game time"};
 }
 

@@ -30,9 +30,9 @@ enum class ReplayEnd {
 
 struct ReplayOutcome {
     ReplayEnd end = ReplayEnd::budgetSpent;
-    std::uint64_t ticks = 0;       // ticks run
-    std::uint32_t seed = 0;        // the clock reading the game was built at
-    std::int32_t score = 0;        // as the score display showed it
+    std::uint64_t ticks = 0;        // ticks run
+    std::uint32_t seed = 0;         // the clock reading the game was built at
+    std::int32_t score = 0;         // as the score display showed it
     std::uint32_t gamePlayTime = 0; // milliseconds, as the registration reads it
     std::int32_t level = 0;
 };
