@@ -55,8 +55,8 @@ void replay(benchmark::State& state, bool drawn)
         benchmark::DoNotOptimize(outcome.score);
     }
     state.counters["ticks_per_second"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
-    state.counters["games_of_30_min_per_second"] =
-        benchmark::Counter(static_cast<double>(ticks) / static_cast<double>(thirtyMinutes), benchmark::Counter::kIsRate);
+    state.counters["games_of_30_min_per_second"] = benchmark::Counter(
+        static_cast<double>(ticks) / static_cast<double>(thirtyMinutes), benchmark::Counter::kIsRate);
     state.counters["ticks_per_replay"] =
         static_cast<double>(ticks) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
 }

@@ -35,6 +35,7 @@ portal_packages=(
   libssl-dev           # libcrypto's PBKDF2 for password hashes
   qt6-httpserver-dev
   qt6-websockets-dev   # Qt's HTTP server's CMake files ask for it
+  zlib1g-dev           # inflates uploaded recordings with a bound as it goes (Qt has no gzip reader)
 )
 
 # What ./test.sh needs on top (the portal is built and tested there too).

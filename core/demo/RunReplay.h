@@ -18,6 +18,12 @@ class ResourceSource;
 
 namespace vk::demo {
 
+// The version of the rules' code a verdict was given by. Raise it with
+// every change to what a recording plays out as (the engine, the world, the
+// replayer): a server stores it beside each verdict, and old verdicts keep
+// the version that gave them.
+inline constexpr int rulesVersion = 1;
+
 // A 30-minute game is 45 000 ticks; a replay may run a few such games'
 // worth before it is called endless.
 inline constexpr std::uint64_t defaultReplayBudget = 4 * 45'000;

@@ -146,7 +146,8 @@ RequestFraming::Verdict RequestFraming::finishHeader()
         length = parsed;
     }
     const std::uint64_t body = length.value_or(0);
-    if (body > limits.maximumBodyBytes)
+    const std::string_view path = std::string_view(requestTarget).substr(0, requestTarget.find('?'));
+    if (body > (path == limits.uploadPath ? limits.maximumUploadBodyBytes : limits.maximumBodyBytes))
         return Verdict::BodyTooLarge;
     bodyLeft = body;
     closeWanted.push_back(close);

@@ -18,6 +18,9 @@ struct FramingLimits {
     // The game builds its form in a buffer of 16 384 bytes; no page's form
     // comes near that either.
     std::size_t maximumBodyBytes = 16 * 1024;
+    // Except for the one route that takes a compressed recording.
+    std::string uploadPath = "/api/v1/runs";
+    std::size_t maximumUploadBodyBytes = 256 * 1024;
 };
 
 class RequestFraming {

@@ -8,6 +8,9 @@
 
 #include <QString>
 
+#include <cstddef>
+#include <cstdint>
+
 namespace vk::portal {
 
 struct PortalConfig {
@@ -53,6 +56,21 @@ struct PortalConfig {
 
     // One key=value line per request on standard error, for the journal.
     bool logRequests = true;
+
+    // Uploaded recordings: per member and per address an hour, the largest
+    // body and what it may inflate to (a 30-minute game is some 140 KB).
+    int uploadsPerMember = 30;
+    int uploadsPerAddress = 60;
+    qsizetype maximumUploadBytes = 256 * 1024;
+    std::size_t maximumRecordingBytes = 2 * 1024 * 1024;
+    // Their replays: threads, queued replays, ticks per replay; how often
+    // the store is swept for runs nobody judges, and when a run taken by a
+    // process that never finished it is taken again.
+    int judgeThreads = 2;
+    int maximumQueuedRuns = 64;
+    std::uint64_t replayTickBudget = 4 * 45'000;
+    int runSweepMilliseconds = 5000;
+    qint64 staleJudgingMilliseconds = 5 * 60 * 1000;
 
     int tableRows = 50;
     int newestRows = 10;

@@ -19,6 +19,7 @@ struct PortalServer::Request {
     QByteArray body;
     QString clientAddress;
     QByteArray ifNoneMatch;
+    QByteArray authorization;
 };
 
 // The fields of a page's form post, as UTF-8 text; empty for a missing one.

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QHttpServerResponder>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -63,6 +64,10 @@ PortalServer::PortalServer(Store& store_, Mailer& mailer_, PortalConfig config_,
       registrations(config.registrationsPerAddress, config.hourlyWindowMilliseconds),
       memberResetMails(config.resetMailsPerMember, config.hourlyWindowMilliseconds),
       addressResetMails(config.resetMailsPerAddress, config.hourlyWindowMilliseconds),
+      memberUploads(config.uploadsPerMember, config.hourlyWindowMilliseconds),
+      addressUploads(config.uploadsPerAddress, config.hourlyWindowMilliseconds),
+      judge(std::make_unique<RunJudge>(config.judgeThreads, config.maximumQueuedRuns, config.replayTickBudget,
+                                       [this](const RunVerdict& verdict) { recordVerdict(verdict); })),
       webGame(std::make_unique<WebGameFiles>(config.webGameFolder))
 {
     // Processes that share a PostgreSQL database count together; an SQLite
@@ -74,10 +79,23 @@ PortalServer::PortalServer(Store& store_, Mailer& mailer_, PortalConfig config_,
         registrations.share(&store, "registration-address");
         memberResetMails.share(&store, "reset-mail-member");
         addressResetMails.share(&store, "reset-mail-address");
+        memberUploads.share(&store, "upload-member");
+        addressUploads.share(&store, "upload-address");
+    }
+    // Runs a process stored but never judged (it stopped, or its queue was
+    // full), and runs other processes took and never finished.
+    if (config.runSweepMilliseconds > 0) {
+        auto* sweep = new QTimer(this);
+        connect(sweep, &QTimer::timeout, this, [this] { sweepRuns(); });
+        sweep->start(config.runSweepMilliseconds);
     }
 }
 
-PortalServer::~PortalServer() = default;
+PortalServer::~PortalServer()
+{
+    // No verdict may arrive after the store has gone.
+    judge.reset();
+}
 
 quint16 PortalServer::listenOn(const QHostAddress& address, quint16 port)
 {
@@ -122,6 +140,7 @@ bool PortalServer::handleRequest(const QHttpServerRequest& qtRequest, QTcpSocket
     request.clientAddress = clientAddressText(
         config.trustedProxies.clientOf(qtRequest.remoteAddress(), qtRequest.value("x-forwarded-for")));
     request.ifNoneMatch = qtRequest.value("If-None-Match");
+    request.authorization = qtRequest.value("Authorization");
     Delivery delivery;
     delivery.closeAfter = closeWantedAfterAnswer(socket);
     const QByteArray method = qtRequest.method() == QHttpServerRequest::Method::Get ? "GET"
@@ -196,6 +215,13 @@ void PortalServer::dispatch(const Request& request, PendingReply reply)
     if (path == QLatin1String("/r0003.asp")) {
         if (post)
             registerScore(request, std::move(reply));
+        else
+            reply.send(methodNotAllowed("POST"));
+        return;
+    }
+    if (path == QLatin1String("/api/v1/runs")) {
+        if (post)
+            uploadRun(request, std::move(reply));
         else
             reply.send(methodNotAllowed("POST"));
         return;

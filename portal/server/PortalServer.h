@@ -6,6 +6,7 @@
 
 #include "portal/auth/PasswordChecker.h"
 #include "portal/auth/RateLimiter.h"
+#include "portal/runs/RunJudge.h"
 #include "portal/server/PortalConfig.h"
 #include "portal/server/PortalMetrics.h"
 #include "portal/server/Reply.h"
@@ -63,6 +64,11 @@ public:
     // Once the port is known, when the portal was told to take a free one.
     void setPublicUrl(const QString& url) { config.publicUrl = url; }
     PasswordChecker& passwords() { return checker; }
+    // Verdicts given by this process, and a wait for the queued ones.
+    int verdictsGiven() const { return runsJudged; }
+    void finishJudging() { judge->finish(); }
+    // Judges the runs that wait in the store (the timer does it, too).
+    void sweepRuns();
 
     // The operator's listener for /metrics and /healthz; the port, or 0.
     quint16 listenForMetricsOn(const QHostAddress& address, quint16 port);
@@ -86,6 +92,9 @@ private:
     void registerScore(const Request& request, PendingReply reply);
     void queueScore(const ScoreEntry& entry, std::shared_ptr<PendingReply> reply);
     void flushScores();
+    void uploadRun(const Request& request, PendingReply reply);
+    void startJudging(std::int64_t runId, std::string recording, demo::ClaimedRun claim);
+    void recordVerdict(const RunVerdict& verdict);
     Reply homePage();
     Reply registrationForm();
     void registerMember(const Request& request, PendingReply reply);
@@ -125,6 +134,10 @@ private:
     RateLimiter registrations;
     RateLimiter memberResetMails;
     RateLimiter addressResetMails;
+    RateLimiter memberUploads;
+    RateLimiter addressUploads;
+    std::unique_ptr<RunJudge> judge;
+    int runsJudged = 0;
     std::unique_ptr<WebGameFiles> webGame;
     GuardedTcpServer* listener = nullptr;
     mutable PortalMetrics metrics;

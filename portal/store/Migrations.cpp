@@ -15,10 +15,11 @@ const QString versionTable = QStringLiteral("schema_migrations");
 
 QString forDialect(QString statement, SqlDialect dialect)
 {
-    return statement.replace(QLatin1String("{id}"),
-                             dialect == SqlDialect::Sqlite
-                                 ? QLatin1String("INTEGER PRIMARY KEY AUTOINCREMENT")
-                                 : QLatin1String("BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"));
+    const bool sqlite = dialect == SqlDialect::Sqlite;
+    statement.replace(QLatin1String("{id}"),
+                      sqlite ? QLatin1String("INTEGER PRIMARY KEY AUTOINCREMENT")
+                             : QLatin1String("BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"));
+    return statement.replace(QLatin1String("{bytes}"), sqlite ? QLatin1String("BLOB") : QLatin1String("BYTEA"));
 }
 
 bool run(QSqlDatabase& database, const QString& statement, QString* error)
@@ -99,6 +100,29 @@ const std::vector<Migration>& portalMigrations()
                             " at BIGINT NOT NULL)"),
              QStringLiteral("CREATE INDEX rate_events_by_key ON rate_events (kind, event_key, at)"),
              QStringLiteral("CREATE INDEX rate_events_by_age ON rate_events (at)"),
+         }},
+        {4,
+         QStringLiteral("uploaded recordings of registered games, and the verdict of their replay"),
+         {
+             // One recording per registration. state runs pending -> judging
+             // -> verified or unverified; a process takes a run for judging
+             // with a conditional update, so that two never judge one run.
+             // core_version names the rules' code that judged it: a verdict
+             // stays as it was given when those rules change.
+             QStringLiteral("CREATE TABLE runs ("
+                            " id {id},"
+                            " score_id BIGINT NOT NULL UNIQUE REFERENCES scores(id),"
+                            " member_id BIGINT NOT NULL REFERENCES members(id),"
+                            " demo_gzip {bytes} NOT NULL,"
+                            " demo_hash TEXT NOT NULL,"
+                            " seed BIGINT NOT NULL,"
+                            " state TEXT NOT NULL,"
+                            " reason TEXT NOT NULL DEFAULT '',"
+                            " core_version INTEGER NOT NULL DEFAULT 0,"
+                            " uploaded_at BIGINT NOT NULL,"
+                            " claimed_at BIGINT NOT NULL DEFAULT 0,"
+                            " judged_at BIGINT NOT NULL DEFAULT 0)"),
+             QStringLiteral("CREATE INDEX runs_by_state ON runs (state, claimed_at)"),
          }},
     };
     return migrations;

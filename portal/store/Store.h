@@ -7,6 +7,7 @@
 #include "portal/auth/SharedRateEvents.h"
 #include "portal/store/DatabaseAddress.h"
 #include "portal/store/Migrations.h"
+#include "portal/store/RunRecords.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -125,6 +126,23 @@ public:
     std::vector<Keyed> rateEventsOfKeys(const std::vector<std::pair<std::string, std::string>>& keys,
                                         std::int64_t since) override;
 
+    // The member's newest registration of this score and game time.
+    std::optional<std::int64_t> registrationOf(std::int64_t memberId, std::int32_t score, std::int32_t gameTime);
+    enum class RunAdded { added, alreadyUploaded, failed };
+    // A pending run for the registration; one per registration.
+    RunAdded addRun(const RunRecord& run, std::int64_t* id);
+    // Takes a pending run for judging: true for exactly one of the
+    // processes that ask at once.
+    bool claimRun(std::int64_t id, std::int64_t now);
+    // Records the verdict of a run this process claimed.
+    bool finishRun(std::int64_t id, bool verified, const QString& reason, int coreVersion, std::int64_t now);
+    // Runs nobody is judging: pending ones, and ones claimed before
+    // `staleBefore` by a process that has not finished them (it died).
+    // Those go back to pending first.
+    QList<std::int64_t> runsToJudge(std::int64_t staleBefore, int limit);
+    // The run with the registration's claimed score and game time.
+    std::optional<RunRecord> runById(std::int64_t id);
+
     // Whether the database answers, for a health check.
     bool answers();
 
@@ -135,6 +153,7 @@ private:
     Store(QSqlDatabase database, SqlDialect dialect);
     bool fail(const QString& text);
     bool addScoresTogether(const QList<ScoreEntry>& entries);
+    bool registrationHasRun(std::int64_t scoreId);
     // A statement prepared once and kept: on a server, preparing costs a
     // round trip of its own each time. Each use binds anew and ends with
     // finish().

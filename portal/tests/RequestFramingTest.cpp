@@ -76,6 +76,32 @@ TEST(RequestFraming, BodyAtTheLimitPassesAndOneByteMoreIsRefusedBeforeItArrives)
     EXPECT_EQ(over.feed("GET / HTTP/1.1\r\n\r\n"), Verdict::BodyTooLarge);
 }
 
+TEST(RequestFraming, OnlyTheUploadRouteTakesALargerBody)
+{
+    FramingLimits limits;
+    limits.maximumBodyBytes = 100;
+    limits.maximumUploadBodyBytes = 1000;
+    struct Case {
+        const char* target;
+        int length;
+        Verdict verdict;
+    };
+    const Case cases[] = {
+        {"/api/v1/runs", 1000, Verdict::Fine},
+        {"/api/v1/runs?score=5&gametime=9", 1000, Verdict::Fine},
+        {"/api/v1/runs", 1001, Verdict::BodyTooLarge},
+        {"/api/v1/runsx", 101, Verdict::BodyTooLarge},
+        {"/r0003.asp?/api/v1/runs", 101, Verdict::BodyTooLarge},
+    };
+    for (const Case& c : cases) {
+        RequestFraming framing(limits);
+        EXPECT_EQ(framing.feed("POST " + std::string(c.target) +
+                               " HTTP/1.1\r\nContent-Length: " + std::to_string(c.length) + "\r\n\r\n"),
+                  c.verdict)
+            << c.target << " " << c.length;
+    }
+}
+
 TEST(RequestFraming, HeaderWithoutEndIsRefusedOnceOverTheLimit)
 {
     FramingLimits limits;

@@ -257,6 +257,51 @@ TEST_P(StoreTest, RateLimitsKeptInTheDatabaseHoldForEveryConnection)
     EXPECT_EQ(here.waitFor("anna", 1150), 0) << "forgotten for everyone";
 }
 
+TEST_P(StoreTest, ARunIsJudgedByOneConnectionOnlyAndItsBytesAreKept)
+{
+    auto other = open();
+    ASSERT_TRUE(other) << lastError.toStdString();
+    const std::int64_t anna = member(QStringLiteral("anna@example.se"), QStringLiteral("Anna"));
+    ASSERT_TRUE(store->addScore(entry(anna, 447, 5000)));
+    const auto registration = store->registrationOf(anna, 447, 61000 + 447);
+    ASSERT_TRUE(registration);
+    EXPECT_FALSE(store->registrationOf(anna, 448, 61000 + 447)) << "another score is another registration";
+
+    RunRecord run;
+    run.scoreId = *registration;
+    run.memberId = anna;
+    run.demoGzip = QByteArray("\x1f\x8b\0\0\xff\x00binary", 12);
+    run.demoHash = QStringLiteral("ab12");
+    run.seed = 0xFFFFFFF0u;
+    run.uploadedAt = 6000;
+    std::int64_t id = 0;
+    ASSERT_EQ(store->addRun(run, &id), Store::RunAdded::added) << store->lastError().toStdString();
+    EXPECT_EQ(other->addRun(run, nullptr), Store::RunAdded::alreadyUploaded);
+
+    EXPECT_EQ(other->runsToJudge(0, 10), QList<std::int64_t>{id});
+    EXPECT_TRUE(other->claimRun(id, 7000));
+    EXPECT_FALSE(store->claimRun(id, 7000)) << "taken already";
+    EXPECT_TRUE(store->runsToJudge(7000, 10).isEmpty()) << "a fresh claim is left alone";
+    // The claiming process never finished: after the stale time it goes
+    // back to pending, and one connection takes it again.
+    EXPECT_EQ(store->runsToJudge(7001, 10), QList<std::int64_t>{id});
+    EXPECT_TRUE(store->claimRun(id, 8000));
+    EXPECT_FALSE(other->claimRun(id, 8000));
+    EXPECT_TRUE(store->finishRun(id, true, QStringLiteral("fine"), 3, 9000));
+    EXPECT_FALSE(other->finishRun(id, false, QStringLiteral("late"), 3, 9100)) << "judged already";
+
+    const auto stored = other->runById(id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->demoGzip, run.demoGzip);
+    EXPECT_EQ(stored->seed, run.seed);
+    EXPECT_EQ(stored->state, RunState::verified);
+    EXPECT_EQ(stored->reason, QStringLiteral("fine"));
+    EXPECT_EQ(stored->coreVersion, 3);
+    EXPECT_EQ(stored->claimedScore, 447);
+    EXPECT_EQ(stored->claimedGameTime, 61000 + 447);
+    EXPECT_TRUE(other->runsToJudge(1'000'000, 10).isEmpty());
+}
+
 TEST_P(StoreTest, MigrationsRunOnceAndKeepTheData)
 {
     const std::int64_t anna = member(QStringLiteral("anna@example.se"), QStringLiteral("Anna"));

@@ -1,0 +1,330 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Uploads of recorded games over loopback HTTP, and the verdicts of their
+// replays.
+
+#include "core/demo/InputScript.h"
+#include "core/demo/RunReplay.h"
+
+#include "portal/runs/GzipInflate.h"
+#include "portal/tests/support/PortalHarness.h"
+#include "portal/tests/support/PostgresServer.h"
+
+#include "resources/EmbeddedResources.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <sstream>
+
+namespace vk::portal {
+namespace {
+
+using namespace testing;
+
+QByteArray gzipped(const QByteArray& data)
+{
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(data.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(static_cast<qsizetype>(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+QByteArray golden(const char* name)
+{
+    QFile file(QStringLiteral(VK_GOLDEN_DIR "/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
+QByteArray replaced(QByteArray text, const QByteArray& from, const QByteArray& to)
+{
+    EXPECT_TRUE(text.contains(from)) << from.toStdString();
+    return text.replace(from, to);
+}
+
+// The golden game that ends in game over, as a machine records it that
+// drew only some of its ticks.
+QByteArray lateRecording()
+{
+    return replaced(golden("knock-out-ghosts.keys"), "# seed: 2\n",
+                    "# demo format: 2\n# seed: 2\n# late: 40-90\n# late: 200-201\n# late: 333-520\n");
+}
+
+demo::ReplayOutcome replayed(const QByteArray& text)
+{
+    std::istringstream in(text.toStdString());
+    std::string error;
+    auto script = demo::InputScript::parse(in, error);
+    EXPECT_TRUE(script) << error;
+    if (!script)
+        return {};
+    return demo::replayRun(*script, embeddedResourceSource());
+}
+
+QByteArray basic(const QByteArray& email, const QByteArray& password)
+{
+    return "Basic " + (email + ':' + password).toBase64();
+}
+
+HttpResponse upload(quint16 port, const QByteArray& query, const QByteArray& body,
+                    const QByteArray& authorization = basic("anna@example.se", "hemligt1"))
+{
+    QByteArray request = "POST /api/v1/runs" + query + " HTTP/1.1\r\nHost: localhost\r\n" +
+        "Content-Type: application/gzip\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n";
+    if (!authorization.isEmpty())
+        request += "Authorization: " + authorization + "\r\n";
+    return exchange(port, request + "\r\n" + body);
+}
+
+QString errorOf(const HttpResponse& response)
+{
+    return QJsonDocument::fromJson(response.body).object().value(QStringLiteral("error")).toString();
+}
+
+QByteArray queryFor(std::int32_t score, std::uint32_t gameTime)
+{
+    return "?score=" + QByteArray::number(score) + "&gametime=" + QByteArray::number(gameTime);
+}
+
+// Registers the claim with the game's own form, uploads the recording for
+// it, and waits for its verdict.
+std::optional<RunRecord> registerAndUpload(PortalHarness& portal, const QByteArray& recording, std::int32_t score,
+                                           std::uint32_t gameTime)
+{
+    const HttpResponse form = post(portal.port(), "/r0003.asp",
+                                   gameBody("anna@example.se", "hemligt1", score, static_cast<std::int32_t>(gameTime)));
+    EXPECT_TRUE(form.body.startsWith("0\n")) << form.body.toStdString();
+    const int before = portal.server().verdictsGiven();
+    const HttpResponse answer = upload(portal.port(), queryFor(score, gameTime), gzipped(recording));
+    EXPECT_EQ(answer.status, 202) << answer.body.toStdString();
+    const QJsonObject reply = QJsonDocument::fromJson(answer.body).object();
+    EXPECT_EQ(reply.value(QStringLiteral("state")).toString(), QStringLiteral("pending"));
+    EXPECT_TRUE(spinUntil([&] { return portal.server().verdictsGiven() > before; }, 30000));
+    return portal.store().runById(reply.value(QStringLiteral("run")).toInteger());
+}
+
+class RunUpload : public ::testing::Test {
+protected:
+    explicit RunUpload(PortalConfig config = {}) : portal(config)
+    {
+        anna = portal.addMember(QStringLiteral("anna@example.se"), QStringLiteral("Anna"), "hemligt1");
+    }
+
+    PortalHarness portal;
+    std::int64_t anna = 0;
+};
+
+TEST_F(RunUpload, ARecordingWithLateTicksProvesItsRegistration)
+{
+    const QByteArray recording = lateRecording();
+    const demo::ReplayOutcome honest = replayed(recording);
+    ASSERT_EQ(honest.end, demo::ReplayEnd::gameOver);
+
+    const auto run = registerAndUpload(portal, recording, honest.score, honest.gamePlayTime);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->state, RunState::verified) << run->reason.toStdString();
+    EXPECT_EQ(run->seed, 2u);
+    EXPECT_EQ(run->coreVersion, demo::rulesVersion);
+    EXPECT_EQ(run->memberId, anna);
+    EXPECT_EQ(run->demoHash.size(), 64);
+    QByteArray stored;
+    ASSERT_EQ(inflateGzip(run->demoGzip, 1 << 20, stored), InflateResult::ok);
+    EXPECT_EQ(stored, recording);
+}
+
+TEST_F(RunUpload, TamperedRunsStayUnverifiedWithTheirReason)
+{
+    const QByteArray recording = lateRecording();
+    const demo::ReplayOutcome honest = replayed(recording);
+    struct Case {
+        const char* what;
+        QByteArray recording;
+        std::int32_t score;
+        const char* reason;
+    };
+    // Each case on a portal of its own: the same form twice is one
+    // registration, which takes one recording.
+    const Case cases[] = {
+        {"one key changed", replaced(recording, "\n169 DF", "\n169 D"), honest.score, ""},
+        {"a score raised in the form", recording, honest.score + 3, "scored"},
+        {"another seed", replaced(recording, "# seed: 2", "# seed: 9"), honest.score, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PortalHarness own;
+        own.addMember(QStringLiteral("anna@example.se"), QStringLiteral("Anna"), "hemligt1");
+        const auto run = registerAndUpload(own, c.recording, c.score, honest.gamePlayTime);
+        ASSERT_TRUE(run);
+        EXPECT_EQ(run->state, RunState::unverified);
+        EXPECT_FALSE(run->reason.isEmpty());
+        EXPECT_TRUE(run->reason.contains(QLatin1String(c.reason))) << run->reason.toStdString();
+        EXPECT_FALSE(run->reason.contains(QLatin1String("hemligt1")));
+    }
+}
+
+TEST_F(RunUpload, WhatCannotBeTakenIsRefusedWithAClearCodeAndNothingIsStored)
+{
+    const QByteArray recording = lateRecording();
+    const demo::ReplayOutcome honest = replayed(recording);
+    ASSERT_TRUE(post(portal.port(), "/r0003.asp",
+                     gameBody("anna@example.se", "hemligt1", honest.score, static_cast<std::int32_t>(honest.gamePlayTime)))
+                    .body.startsWith("0\n"));
+    portal.addMember(QStringLiteral("bo@example.se"), QStringLiteral("Bo"), "hemligt2");
+    const QByteArray query = queryFor(honest.score, honest.gamePlayTime);
+    const QByteArray good = gzipped(recording);
+    QByteArray noise(300 * 1024, '\0');
+    for (char& byte : noise)
+        byte = static_cast<char>(QRandomGenerator::global()->generate());
+    struct Case {
+        const char* what;
+        QByteArray query;
+        QByteArray body;
+        QByteArray authorization;
+        int status;
+        const char* code;
+    };
+    const QByteArray login = basic("anna@example.se", "hemligt1");
+    const Case cases[] = {
+        {"plain text", query, recording, login, 400, "not_gzip"},
+        {"a gzip stream cut short", query, good.left(good.size() / 2), login, 400, "corrupt_gzip"},
+        {"bytes after the stream", query, good + "more", login, 400, "corrupt_gzip"},
+        {"a small body that inflates past the bound", query, gzipped(QByteArray(8 << 20, '#')), login, 413,
+         "recording_too_large"},
+        // Refused as it starts to arrive, before the portal reads it.
+        {"a body over 256 KiB", query, noise, login, 413, ""},
+        {"no recording inside", query, gzipped("this is no recording\n"), login, 400, "unreadable_recording"},
+        {"a tick beyond any game", query, gzipped("# seed: 1\n0 -\n9223372036854775807 R\n"), login, 400,
+         "unreadable_recording"},
+        {"no seed", query, gzipped("0 -\n5 R\n"), login, 400, "recording_without_seed"},
+        {"no login", query, good, "", 401, "login_required"},
+        {"a login that is not Basic", query, good, "Bearer abc", 401, "login_required"},
+        {"a wrong password", query, good, basic("anna@example.se", "fel"), 401, "login_failed"},
+        {"no such member", query, good, basic("cilla@example.se", "hemligt1"), 401, "login_failed"},
+        {"another member's registration", query, good, basic("bo@example.se", "hemligt2"), 404,
+         "no_such_registration"},
+        {"no registration named", "", good, login, 400, "registration_not_named"},
+        {"a negative score", "?score=-1&gametime=5", good, login, 400, "registration_not_named"},
+        {"a score never registered", queryFor(honest.score + 1, honest.gamePlayTime), good, login, 404,
+         "no_such_registration"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HttpResponse response = upload(portal.port(), c.query, c.body, c.authorization);
+        EXPECT_EQ(response.status, c.status) << response.body.toStdString();
+        if (*c.code) {
+            EXPECT_EQ(errorOf(response), QLatin1String(c.code));
+            EXPECT_EQ(response.header("Content-Type"), "application/json");
+        }
+        if (c.status == 401) {
+            EXPECT_TRUE(response.header("WWW-Authenticate").startsWith("Basic"));
+        }
+    }
+    EXPECT_TRUE(portal.store().runsToJudge(0, 10).isEmpty());
+    EXPECT_EQ(get(portal.port(), "/api/v1/runs").status, 405);
+
+    // The honest upload after all of that, and once only.
+    EXPECT_EQ(upload(portal.port(), query, good).status, 202);
+    const HttpResponse again = upload(portal.port(), query, good);
+    EXPECT_EQ(again.status, 409);
+    EXPECT_EQ(errorOf(again), QStringLiteral("already_uploaded"));
+}
+
+PortalConfig fewUploads()
+{
+    PortalConfig config;
+    config.uploadsPerAddress = 3;
+    config.uploadsPerMember = 2;
+    return config;
+}
+
+class FewUploads : public RunUpload {
+protected:
+    FewUploads() : RunUpload(fewUploads()) {}
+};
+
+TEST_F(FewUploads, UploadsAreLimitedPerMemberAndPerAddress)
+{
+    const QByteArray body = gzipped(lateRecording());
+    // No registration: each upload is refused, but counts.
+    EXPECT_EQ(upload(portal.port(), queryFor(1, 1), body).status, 404);
+    EXPECT_EQ(upload(portal.port(), queryFor(1, 1), body).status, 404);
+    const HttpResponse member = upload(portal.port(), queryFor(1, 1), body);
+    EXPECT_EQ(member.status, 429) << "the member's two are used up";
+    EXPECT_EQ(errorOf(member), QStringLiteral("too_many_uploads"));
+    const HttpResponse address = upload(portal.port(), queryFor(1, 1), "x", "");
+    EXPECT_EQ(address.status, 429) << "the address's three are used up, before anything is read";
+    EXPECT_GT(address.header("Retry-After").toInt(), 0);
+    portal.clock() += 61 * 60 * 1000;
+    EXPECT_EQ(upload(portal.port(), queryFor(1, 1), body).status, 404) << "an hour later";
+}
+
+TEST_F(RunUpload, ARunLeftPendingIsJudgedByTheSweep)
+{
+    const QByteArray recording = lateRecording();
+    const demo::ReplayOutcome honest = replayed(recording);
+    ASSERT_TRUE(post(portal.port(), "/r0003.asp",
+                     gameBody("anna@example.se", "hemligt1", honest.score, static_cast<std::int32_t>(honest.gamePlayTime)))
+                    .body.startsWith("0\n"));
+    // As a process leaves it that stored the run and stopped before it
+    // took it.
+    RunRecord run;
+    run.scoreId = *portal.store().registrationOf(anna, honest.score, static_cast<std::int32_t>(honest.gamePlayTime));
+    run.memberId = anna;
+    run.demoGzip = gzipped(recording);
+    run.demoHash = QStringLiteral("0");
+    run.seed = 2;
+    run.uploadedAt = portal.clock();
+    std::int64_t id = 0;
+    ASSERT_EQ(portal.store().addRun(run, &id), Store::RunAdded::added);
+    portal.server().sweepRuns();
+    ASSERT_TRUE(spinUntil([&] { return portal.server().verdictsGiven() == 1; }, 30000));
+    EXPECT_EQ(portal.store().runById(id)->state, RunState::verified);
+    portal.server().sweepRuns();
+    spinUntil([] { return false; }, 200);
+    EXPECT_EQ(portal.server().verdictsGiven(), 1) << "a judged run is not judged again";
+}
+
+TEST(RunJudging, TwoPortalsOnOnePostgresJudgeEachRunOnce)
+{
+    static PostgresServer postgres;
+    if (!postgres.problem().isEmpty())
+        GTEST_SKIP() << "PostgreSQL cannot run here: " << postgres.problem().toStdString();
+    const DatabaseAddress database = postgres.newDatabase();
+    PortalConfig config;
+    config.runSweepMilliseconds = 10;
+    PortalHarness first(config, &database);
+    PortalHarness second(config, &database);
+    const std::int64_t anna = first.addMember(QStringLiteral("anna@example.se"), QStringLiteral("Anna"), "hemligt1");
+    const QByteArray demoGzip = gzipped(lateRecording());
+    constexpr int runs = 12;
+    for (int score = 1; score <= runs; ++score) {
+        ASSERT_TRUE(post(first.port(), "/r0003.asp", gameBody("anna@example.se", "hemligt1", score, 5000))
+                        .body.startsWith("0\n"));
+        RunRecord run;
+        run.scoreId = *first.store().registrationOf(anna, score, 5000);
+        run.memberId = anna;
+        run.demoGzip = demoGzip;
+        run.demoHash = QStringLiteral("0");
+        run.seed = 2;
+        ASSERT_EQ(first.store().addRun(run, nullptr), Store::RunAdded::added);
+    }
+    const auto given = [&] { return first.server().verdictsGiven() + second.server().verdictsGiven(); };
+    ASSERT_TRUE(spinUntil([&] { return given() >= runs; }, 60000));
+    spinUntil([] { return false; }, 300);
+    EXPECT_EQ(given(), runs) << "a run was judged twice";
+    EXPECT_TRUE(first.store().runsToJudge(0, runs).isEmpty());
+}
+
+} // namespace
+} // namespace vk::portal
