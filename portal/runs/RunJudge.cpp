@@ -13,8 +13,7 @@
 
 namespace vk::portal {
 
-demo::RunJudgement judgeRecording(const std::string& recording, const demo::ClaimedRun& claim,
-                                  std::uint64_t tickBudget)
+demo::RunJudgement judgeRecording(const std::string& recording, const demo::ClaimedRun& claim, std::uint64_t tickBudget)
 {
     std::istringstream in(recording);
     std::string error;
@@ -61,9 +60,6 @@ bool RunJudge::judge(std::int64_t runId, std::string recording, demo::ClaimedRun
     return true;
 }
 
-void RunJudge::finish()
-{
-    pool.waitForDone();
-}
+void RunJudge::finish() { pool.waitForDone(); }
 
 } // namespace vk::portal

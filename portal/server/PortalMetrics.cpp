@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "portal/server/PortalMetrics.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace vk::portal {
@@ -25,13 +26,22 @@ const char* answerReason(int code)
 
 } // namespace
 
+bool isRunDemoPath(const QString& path)
+{
+    static const QRegularExpression pattern(QStringLiteral("^/api/v1/runs/[0-9]{1,18}/demo$"));
+    return pattern.match(path).hasMatch();
+}
+
 QString routeLabel(const QString& path)
 {
     static const QStringList known{
         QStringLiteral("/"),           QStringLiteral("/r0003.asp"),   QStringLiteral("/registrera/"),
         QStringLiteral("/aterstall/"), QStringLiteral("/getpass.asp"), QStringLiteral("/stil.css"),
         QStringLiteral("/dll/"),       QStringLiteral("/version.asp"), QStringLiteral("/useradm/challenge/"),
-        QStringLiteral("/447447/"),    QStringLiteral("/healthz")};
+        QStringLiteral("/447447/"),    QStringLiteral("/healthz"),     QStringLiteral("/api/v1/runs"),
+        QStringLiteral("/api/v1/top")};
+    if (isRunDemoPath(path))
+        return QStringLiteral("/api/v1/runs/ID/demo");
     return known.contains(path) ? path : QStringLiteral("other");
 }
 

@@ -33,6 +33,8 @@ private:
     double storeSum = 0;
 };
 
+// /api/v1/runs/ID/demo
+bool isRunDemoPath(const QString& path);
 // A route's name for counting: the path of a page the portal serves, or
 // "other", so that made-up addresses cannot grow the table.
 QString routeLabel(const QString& path);

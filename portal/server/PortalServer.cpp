@@ -264,6 +264,10 @@ void PortalServer::dispatch(const Request& request, PendingReply reply)
         reply.send(Reply::redirect(WebGameFiles::prefix, 301));
     } else if (path == QLatin1String("/")) {
         reply.send(homePage());
+    } else if (path == QLatin1String("/api/v1/top")) {
+        reply.send(topJson(request.query, request.ifNoneMatch));
+    } else if (isRunDemoPath(path)) {
+        reply.send(runDemo(path));
     } else if (path == QLatin1String("/healthz")) {
         reply.send(healthPage());
     } else if (path == QLatin1String("/stil.css")) {

@@ -95,6 +95,8 @@ private:
     void uploadRun(const Request& request, PendingReply reply);
     void startJudging(std::int64_t runId, std::string recording, demo::ClaimedRun claim);
     void recordVerdict(const RunVerdict& verdict);
+    Reply topJson(const QUrlQuery& query, const QByteArray& ifNoneMatch);
+    Reply runDemo(const QString& path);
     Reply homePage();
     Reply registrationForm();
     void registerMember(const Request& request, PendingReply reply);

@@ -41,7 +41,8 @@ Reply refusal(int status, const char* code, const QString& message)
 Reply loginRefused(const char* code, const QString& message)
 {
     Reply reply = refusal(401, code, message);
-    reply.headers.append(qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"vindelkast\", charset=\"UTF-8\"")));
+    reply.headers.append(
+        qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"vindelkast\", charset=\"UTF-8\"")));
     return reply;
 }
 
@@ -94,8 +95,9 @@ void PortalServer::uploadRun(const Request& request, PendingReply reply)
     }
     addressUploads.record(address.toStdString(), time);
     if (request.body.size() > config.maximumUploadBytes) {
-        reply.send(refusal(413, "too_large", QStringLiteral("the compressed recording is larger than %1 bytes")
-                                                  .arg(config.maximumUploadBytes)));
+        reply.send(
+            refusal(413, "too_large",
+                    QStringLiteral("the compressed recording is larger than %1 bytes").arg(config.maximumUploadBytes)));
         return;
     }
     const auto login = basicLogin(request.authorization);
@@ -120,8 +122,9 @@ void PortalServer::uploadRun(const Request& request, PendingReply reply)
         reply.send(refusal(400, "corrupt_gzip", QStringLiteral("the gzip stream is damaged or cut short")));
         return;
     case InflateResult::tooLarge:
-        reply.send(refusal(413, "recording_too_large",
-                           QStringLiteral("the recording inflates to more than %1 bytes").arg(config.maximumRecordingBytes)));
+        reply.send(
+            refusal(413, "recording_too_large",
+                    QStringLiteral("the recording inflates to more than %1 bytes").arg(config.maximumRecordingBytes)));
         return;
     }
     std::string recording = text.toStdString();
@@ -187,8 +190,9 @@ void PortalServer::uploadRun(const Request& request, PendingReply reply)
                 memberUploads.record(memberKey, at);
                 const auto registration = store.registrationOf(memberId, score, gameTime);
                 if (!registration) {
-                    pending->send(refusal(404, "no_such_registration",
-                                          QStringLiteral("the member has registered no game with that score and time")));
+                    pending->send(
+                        refusal(404, "no_such_registration",
+                                QStringLiteral("the member has registered no game with that score and time")));
                     return;
                 }
                 RunRecord run;
@@ -202,8 +206,8 @@ void PortalServer::uploadRun(const Request& request, PendingReply reply)
                 switch (store.addRun(run, &id)) {
                 case Store::RunAdded::added: break;
                 case Store::RunAdded::alreadyUploaded:
-                    pending->send(refusal(409, "already_uploaded",
-                                          QStringLiteral("that registration has a recording already")));
+                    pending->send(
+                        refusal(409, "already_uploaded", QStringLiteral("that registration has a recording already")));
                     return;
                 case Store::RunAdded::failed:
                     std::fprintf(stderr, "vindelkast-portal: storing a recording failed: %s\n",
@@ -264,8 +268,7 @@ void PortalServer::sweepRuns()
                 recordVerdict({id, false, "the stored recording does not inflate"});
             continue;
         }
-        startJudging(id, text.toStdString(),
-                     {run->claimedScore, static_cast<std::uint32_t>(run->claimedGameTime)});
+        startJudging(id, text.toStdString(), {run->claimedScore, static_cast<std::uint32_t>(run->claimedGameTime)});
     }
 }
 

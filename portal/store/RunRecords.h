@@ -32,4 +32,13 @@ struct RunRecord {
     std::int32_t claimedGameTime = 0;
 };
 
+// A row of the live table: a member's best score, or best verified score.
+struct TopRow {
+    QString displayName;
+    std::int32_t score = 0;
+    std::int32_t gameTime = 0;
+    std::int64_t registeredAt = 0;
+    std::int64_t verifiedRun = 0; // the run that proves the score; 0 for none
+};
+
 } // namespace vk::portal

@@ -140,6 +140,9 @@ public:
     // `staleBefore` by a process that has not finished them (it died).
     // Those go back to pending first.
     QList<std::int64_t> runsToJudge(std::int64_t staleBefore, int limit);
+    // Best score per member, highest first (the earlier of equal ones);
+    // verifiedOnly: the best verified score of each member with one.
+    QList<TopRow> topScores(int limit, bool verifiedOnly);
     // The run with the registration's claimed score and game time.
     std::optional<RunRecord> runById(std::int64_t id);
 

@@ -12,6 +12,7 @@
 #include "resources/EmbeddedResources.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
@@ -177,9 +178,10 @@ TEST_F(RunUpload, WhatCannotBeTakenIsRefusedWithAClearCodeAndNothingIsStored)
 {
     const QByteArray recording = lateRecording();
     const demo::ReplayOutcome honest = replayed(recording);
-    ASSERT_TRUE(post(portal.port(), "/r0003.asp",
-                     gameBody("anna@example.se", "hemligt1", honest.score, static_cast<std::int32_t>(honest.gamePlayTime)))
-                    .body.startsWith("0\n"));
+    ASSERT_TRUE(
+        post(portal.port(), "/r0003.asp",
+             gameBody("anna@example.se", "hemligt1", honest.score, static_cast<std::int32_t>(honest.gamePlayTime)))
+            .body.startsWith("0\n"));
     portal.addMember(QStringLiteral("bo@example.se"), QStringLiteral("Bo"), "hemligt2");
     const QByteArray query = queryFor(honest.score, honest.gamePlayTime);
     const QByteArray good = gzipped(recording);
@@ -211,8 +213,7 @@ TEST_F(RunUpload, WhatCannotBeTakenIsRefusedWithAClearCodeAndNothingIsStored)
         {"a login that is not Basic", query, good, "Bearer abc", 401, "login_required"},
         {"a wrong password", query, good, basic("anna@example.se", "fel"), 401, "login_failed"},
         {"no such member", query, good, basic("cilla@example.se", "hemligt1"), 401, "login_failed"},
-        {"another member's registration", query, good, basic("bo@example.se", "hemligt2"), 404,
-         "no_such_registration"},
+        {"another member's registration", query, good, basic("bo@example.se", "hemligt2"), 404, "no_such_registration"},
         {"no registration named", "", good, login, 400, "registration_not_named"},
         {"a negative score", "?score=-1&gametime=5", good, login, 400, "registration_not_named"},
         {"a score never registered", queryFor(honest.score + 1, honest.gamePlayTime), good, login, 404,
@@ -273,9 +274,10 @@ TEST_F(RunUpload, ARunLeftPendingIsJudgedByTheSweep)
 {
     const QByteArray recording = lateRecording();
     const demo::ReplayOutcome honest = replayed(recording);
-    ASSERT_TRUE(post(portal.port(), "/r0003.asp",
-                     gameBody("anna@example.se", "hemligt1", honest.score, static_cast<std::int32_t>(honest.gamePlayTime)))
-                    .body.startsWith("0\n"));
+    ASSERT_TRUE(
+        post(portal.port(), "/r0003.asp",
+             gameBody("anna@example.se", "hemligt1", honest.score, static_cast<std::int32_t>(honest.gamePlayTime)))
+            .body.startsWith("0\n"));
     // As a process leaves it that stored the run and stopped before it
     // took it.
     RunRecord run;
@@ -293,6 +295,74 @@ TEST_F(RunUpload, ARunLeftPendingIsJudgedByTheSweep)
     portal.server().sweepRuns();
     spinUntil([] { return false; }, 200);
     EXPECT_EQ(portal.server().verdictsGiven(), 1) << "a judged run is not judged again";
+}
+
+QJsonArray rowsOf(const HttpResponse& response)
+{
+    return QJsonDocument::fromJson(response.body).object().value(QStringLiteral("rows")).toArray();
+}
+
+TEST_F(RunUpload, TheLiveTableMarksProvenScoresAndHandsOutTheirRecordings)
+{
+    const QByteArray recording = lateRecording();
+    const demo::ReplayOutcome honest = replayed(recording);
+    const auto proven = registerAndUpload(portal, recording, honest.score, honest.gamePlayTime);
+    ASSERT_TRUE(proven);
+    ASSERT_EQ(proven->state, RunState::verified);
+    // Bo claims more than his recording plays: first in the table, unproven.
+    portal.addMember(QStringLiteral("bo@example.se"), QStringLiteral("Bo"), "hemligt1");
+    ASSERT_TRUE(
+        post(portal.port(), "/r0003.asp", gameBody("bo@example.se", "hemligt1", 900, 5000)).body.startsWith("0"));
+    const HttpResponse tampered =
+        upload(portal.port(), queryFor(900, 5000), gzipped(recording), basic("bo@example.se", "hemligt1"));
+    ASSERT_EQ(tampered.status, 202);
+    const std::int64_t tamperedRun =
+        QJsonDocument::fromJson(tampered.body).object().value(QStringLiteral("run")).toInteger();
+    ASSERT_TRUE(spinUntil([&] { return portal.server().verdictsGiven() == 2; }, 30000));
+    for (int i = 0; i < 8; ++i) {
+        const QString email = QStringLiteral("spelare%1@example.se").arg(i);
+        portal.addMember(email, QStringLiteral("Spelare nummer %1").arg(i), "hemligt1");
+        ASSERT_TRUE(post(portal.port(), "/r0003.asp", gameBody(email.toStdString(), "hemligt1", 100 + i, 70000))
+                        .body.startsWith("0"));
+    }
+
+    const HttpResponse top = get(portal.port(), "/api/v1/top?limit=10");
+    ASSERT_EQ(top.status, 200);
+    EXPECT_EQ(top.header("Content-Type"), "application/json");
+    EXPECT_LE(top.body.size(), 1024) << top.body.toStdString();
+    EXPECT_TRUE(top.header("Cache-Control").contains("max-age"));
+    const QJsonArray rows = rowsOf(top);
+    ASSERT_EQ(rows.size(), 10);
+    EXPECT_EQ(rows[0].toArray()[0].toString(), QStringLiteral("Bo"));
+    EXPECT_TRUE(rows[0].toArray()[3].isNull()) << "an unproven score has no run";
+    const QJsonArray last = rows[9].toArray();
+    EXPECT_EQ(last[0].toString(), QStringLiteral("Anna"));
+    EXPECT_EQ(last[1].toInt(), honest.score);
+    EXPECT_EQ(last[2].toInt(), static_cast<int>(honest.gamePlayTime));
+    EXPECT_EQ(last[3].toInteger(), proven->id);
+
+    const QByteArray tag = top.header("ETag");
+    ASSERT_FALSE(tag.isEmpty());
+    const HttpResponse unchanged = exchange(
+        portal.port(), "GET /api/v1/top?limit=10 HTTP/1.1\r\nHost: localhost\r\nIf-None-Match: " + tag + "\r\n\r\n");
+    EXPECT_EQ(unchanged.status, 304);
+    EXPECT_TRUE(unchanged.body.isEmpty());
+    EXPECT_NE(get(portal.port(), "/api/v1/top?limit=3").header("ETag"), tag) << "another table, another tag";
+    EXPECT_EQ(rowsOf(get(portal.port(), "/api/v1/top?limit=3")).size(), 3);
+
+    const QJsonArray provenOnly = rowsOf(get(portal.port(), "/api/v1/top?limit=10&verified=1"));
+    ASSERT_EQ(provenOnly.size(), 1);
+    EXPECT_EQ(provenOnly[0].toArray()[0].toString(), QStringLiteral("Anna"));
+
+    const HttpResponse demo = get(portal.port(), "/api/v1/runs/" + QByteArray::number(proven->id) + "/demo");
+    ASSERT_EQ(demo.status, 200);
+    EXPECT_EQ(demo.header("Content-Type"), "application/gzip");
+    QByteArray inflated;
+    ASSERT_EQ(inflateGzip(demo.body, 1 << 20, inflated), InflateResult::ok);
+    EXPECT_EQ(inflated, recording);
+    for (const QByteArray& path : {"/api/v1/runs/" + QByteArray::number(tamperedRun) + "/demo",
+                                   QByteArray("/api/v1/runs/999/demo"), QByteArray("/api/v1/runs/x/demo")})
+        EXPECT_EQ(get(portal.port(), path).status, 404) << path.toStdString();
 }
 
 TEST(RunJudging, TwoPortalsOnOnePostgresJudgeEachRunOnce)

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace vk::portal {
 namespace {
 
@@ -300,6 +302,43 @@ TEST_P(StoreTest, ARunIsJudgedByOneConnectionOnlyAndItsBytesAreKept)
     EXPECT_EQ(stored->claimedScore, 447);
     EXPECT_EQ(stored->claimedGameTime, 61000 + 447);
     EXPECT_TRUE(other->runsToJudge(1'000'000, 10).isEmpty());
+}
+
+TEST_P(StoreTest, TheVerifiedTableHoldsEachMembersBestProvenScore)
+{
+    const std::int64_t anna = member(QStringLiteral("anna@example.se"), QStringLiteral("Anna"));
+    const std::int64_t bo = member(QStringLiteral("bo@example.se"), QStringLiteral("Bo"));
+    // Anna: 50 and 40 proven, 90 not; Bo: 60 unproven only.
+    const struct {
+        std::int64_t member;
+        std::int32_t score;
+        bool proven;
+    } games[] = {{anna, 40, true}, {anna, 50, true}, {anna, 90, false}, {bo, 60, false}};
+    std::int64_t at = 1000;
+    std::map<std::int32_t, std::int64_t> runOf;
+    for (const auto& game : games) {
+        ASSERT_TRUE(store->addScore(entry(game.member, game.score, at)));
+        RunRecord run;
+        run.scoreId = *store->registrationOf(game.member, game.score, 61000 + game.score);
+        run.memberId = game.member;
+        run.demoGzip = "x";
+        run.uploadedAt = at++;
+        std::int64_t id = 0;
+        ASSERT_EQ(store->addRun(run, &id), Store::RunAdded::added);
+        ASSERT_TRUE(store->claimRun(id, at));
+        ASSERT_TRUE(store->finishRun(id, game.proven, QString(), 1, at));
+        runOf[game.score] = id;
+    }
+    const QList<TopRow> all = store->topScores(10, false);
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(all[0].score, 90);
+    EXPECT_EQ(all[0].verifiedRun, 0) << "Anna's best is not proven";
+    EXPECT_EQ(all[1].displayName, QStringLiteral("Bo"));
+    const QList<TopRow> proven = store->topScores(10, true);
+    ASSERT_EQ(proven.size(), 1);
+    EXPECT_EQ(proven[0].displayName, QStringLiteral("Anna"));
+    EXPECT_EQ(proven[0].score, 50);
+    EXPECT_EQ(proven[0].verifiedRun, runOf[50]);
 }
 
 TEST_P(StoreTest, MigrationsRunOnceAndKeepTheData)
