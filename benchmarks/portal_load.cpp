@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -205,9 +206,110 @@ void postgresLoad(benchmark::State& state, int processes)
 void BM_PortalLoadPostgres(benchmark::State& state) { postgresLoad(state, 1); }
 void BM_PortalLoadPostgresThreeProcesses(benchmark::State& state) { postgresLoad(state, 3); }
 
+// The form's answer time while recordings are judged beside it: the same
+// 50 clients post scores to one SQLite portal, first alone (the
+// yardstick), then while four members upload recordings that each replay
+// a whole tick budget on the judge's threads. The goal: p99 no more than
+// 1.2 times the yardstick's.
+constexpr int uploaders = 4;
+constexpr int uploadsEach = 25;
+
+std::string gzipped(const std::string& text)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, static_cast<uLong>(text.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+std::string senderEmail(int sender) { return "avsandare" + std::to_string(sender) + "@example.se"; }
+
+// Registers a score, then uploads a recording for it that stands on the
+// title screen for the whole budget: the most a replay may cost.
+void uploadWhile(int port, int sender, const std::atomic<bool>& running, std::atomic<int>& accepted)
+{
+    BlockingClient connection(port, 200 + sender);
+    const std::string recording = gzipped("# seed: " + std::to_string(sender + 1) + "\n0 -\n179000 R\n");
+    const QByteArray login = QByteArray::fromStdString(senderEmail(sender) + ":hemligt0").toBase64();
+    std::string body;
+    for (int i = 0; i < uploadsEach && running; ++i) {
+        vk::ScoreForm form;
+        form.userName = senderEmail(sender);
+        form.password = "hemligt0";
+        form.score = 1 + i;
+        form.gameTime = 60000 + i;
+        form.lifetimePlayTime = 900000 + i;
+        if (!connection.request(vk::portal::testing::scoreRequest(vk::buildBody(
+                                    form, vk::MachineFacts{12345, "CPU INTEL PENTIUM", {0xDEADBEEF, 123456}})),
+                                body))
+            return;
+        const std::string upload = "POST /api/v1/runs?score=" + std::to_string(form.score) +
+            "&gametime=" + std::to_string(form.gameTime) + " HTTP/1.1\r\nHost: localhost\r\nAuthorization: Basic " +
+            login.toStdString() + "\r\nContent-Length: " + std::to_string(recording.size()) + "\r\n\r\n" + recording;
+        if (!connection.request(upload, body))
+            return;
+        if (body.find("\"pending\"") != std::string::npos)
+            ++accepted;
+    }
+}
+
+void BM_PortalFormWhileJudging(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    DatabaseAddress address;
+    address.sqlitePath = folder.filePath(QStringLiteral("portal.sqlite"));
+    QString error;
+    if (!addMembers(address, &error)) {
+        state.SkipWithError(("cannot make the members: " + error.toStdString()).c_str());
+        return;
+    }
+    {
+        auto store = Store::open(address, &error);
+        const QString hash = QString::fromStdString(hashPassword("hemligt0", benchmarkIterations));
+        for (int s = 0; s < uploaders; ++s)
+            store->addMember(QString::fromStdString(senderEmail(s)), QStringLiteral("Avsändare %1").arg(s), hash, 0);
+    }
+    PortalProcess portal(QStringLiteral(VK_PORTAL_PROGRAM), address.sqlitePath);
+    if (portal.port() == 0) {
+        state.SkipWithError("the portal did not start");
+        return;
+    }
+    const std::vector<int> ports{portal.port()};
+    LoadResult alone;
+    LoadResult beside;
+    std::atomic<int> accepted{0};
+    for (auto _ : state) {
+        alone = runLoad(ports, registrations / 2, scorePost);
+        std::atomic<bool> running{true};
+        std::vector<std::thread> senders;
+        for (int s = 0; s < uploaders; ++s)
+            senders.emplace_back(uploadWhile, portal.port(), s, std::cref(running), std::ref(accepted));
+        beside = runLoad(ports, registrations / 2, scorePost);
+        running = false;
+        for (auto& sender : senders)
+            sender.join();
+    }
+    state.counters["alone_p50_ms"] = alone.percentile(0.50);
+    state.counters["alone_p99_ms"] = alone.percentile(0.99);
+    state.counters["judging_p50_ms"] = beside.percentile(0.50);
+    state.counters["judging_p99_ms"] = beside.percentile(0.99);
+    state.counters["p99_over_alone"] = beside.percentile(0.99) / alone.percentile(0.99);
+    state.counters["uploads_accepted"] = accepted.load();
+    if (alone.failures != 0 || beside.failures != 0)
+        state.SkipWithError("a score post failed");
+}
+
 BENCHMARK(BM_PortalLoadSqlite)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PortalLoadPostgres)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PortalLoadPostgresThreeProcesses)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PortalFormWhileJudging)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -50,8 +50,9 @@ Reply PortalServer::topJson(const QUrlQuery& query, const QByteArray& ifNoneMatc
     for (const TopRow& row : store.topScores(limit, verifiedOnly))
         rows.append(QJsonArray{row.displayName, row.score, row.gameTime,
                                row.verifiedRun ? QJsonValue(static_cast<qint64>(row.verifiedRun)) : QJsonValue()});
-    const QJsonObject table{{QStringLiteral("columns"), QJsonArray{QStringLiteral("name"), QStringLiteral("score"),
-                                                                    QStringLiteral("gametime"), QStringLiteral("run")}},
+    const QJsonObject table{{QStringLiteral("columns"),
+                             QJsonArray{QStringLiteral("name"), QStringLiteral("score"), QStringLiteral("gametime"),
+                                        QStringLiteral("run")}},
                             {QStringLiteral("rows"), rows}};
     Reply reply;
     reply.contentType = "application/json";
@@ -82,8 +83,8 @@ Reply PortalServer::runDemo(const QString& path)
     Reply reply;
     reply.contentType = "application/gzip";
     reply.body = run->demoGzip;
-    reply.headers.append(
-        qMakePair(QByteArray("Content-Disposition"), "attachment; filename=\"run-" + QByteArray::number(id) + ".keys.gz\""));
+    reply.headers.append(qMakePair(QByteArray("Content-Disposition"),
+                                   "attachment; filename=\"run-" + QByteArray::number(id) + ".keys.gz\""));
     reply.headers.append(qMakePair(QByteArray("ETag"), '"' + run->demoHash.toLatin1() + '"'));
     // A verdict given stays: the recording of a verified run never changes.
     reply.cacheControl = "public, max-age=86400";
