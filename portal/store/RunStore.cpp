@@ -43,11 +43,7 @@ std::optional<std::int64_t> Store::registrationOf(std::int64_t memberId, std::in
     query.addBindValue(static_cast<qlonglong>(memberId));
     query.addBindValue(score);
     query.addBindValue(gameTime);
-    if (!query.exec()) {
-        fail(query.lastError().text());
-        return std::nullopt;
-    }
-    if (!query.next())
+    if (!firstRowOf(query))
         return std::nullopt;
     return query.value(0).toLongLong();
 }
@@ -191,11 +187,7 @@ std::optional<RunRecord> Store::runById(std::int64_t id)
                                  " r.reason, r.core_version, r.uploaded_at, s.score, s.game_time"
                                  " FROM runs r JOIN scores s ON s.id = r.score_id WHERE r.id = ?"));
     query.addBindValue(static_cast<qlonglong>(id));
-    if (!query.exec()) {
-        fail(query.lastError().text());
-        return std::nullopt;
-    }
-    if (!query.next())
+    if (!firstRowOf(query))
         return std::nullopt;
     RunRecord r;
     r.id = query.value(0).toLongLong();

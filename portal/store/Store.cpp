@@ -135,6 +135,13 @@ bool Store::fail(const QString& text)
     return false;
 }
 
+bool Store::firstRowOf(QSqlQuery& query)
+{
+    if (!query.exec())
+        return fail(query.lastError().text());
+    return query.next();
+}
+
 QSqlQuery& Store::kept(const QString& sql)
 {
     auto& slot = keptQueries[sql];
@@ -168,11 +175,7 @@ std::optional<Member> Store::memberById(std::int64_t id)
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT %1 FROM members WHERE id = ?").arg(memberColumns));
     query.addBindValue(static_cast<qlonglong>(id));
-    if (!query.exec()) {
-        fail(query.lastError().text());
-        return std::nullopt;
-    }
-    if (!query.next())
+    if (!firstRowOf(query))
         return std::nullopt;
     return memberFrom(query);
 }
@@ -555,11 +558,7 @@ std::optional<TableRow> Store::bestScoreOf(std::int64_t memberId)
                        " FROM best_scores b JOIN scores s ON s.id = b.score_id JOIN members m ON m.id = b.member_id"
                        " WHERE b.member_id = ?"));
     query.addBindValue(static_cast<qlonglong>(memberId));
-    if (!query.exec()) {
-        fail(query.lastError().text());
-        return std::nullopt;
-    }
-    if (!query.next())
+    if (!firstRowOf(query))
         return std::nullopt;
     return rowFrom(query);
 }
@@ -602,11 +601,7 @@ std::optional<ScoreEntry> Store::newestScoreOf(std::int64_t memberId)
                        " processor_name, checksum, file_length, score_and_user_name, length_plus_score, registered_at,"
                        " client_address FROM scores WHERE member_id = ? ORDER BY id DESC LIMIT 1"));
     query.addBindValue(static_cast<qlonglong>(memberId));
-    if (!query.exec()) {
-        fail(query.lastError().text());
-        return std::nullopt;
-    }
-    if (!query.next())
+    if (!firstRowOf(query))
         return std::nullopt;
     ScoreEntry e;
     e.memberId = query.value(0).toLongLong();

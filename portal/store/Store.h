@@ -155,6 +155,9 @@ public:
 private:
     Store(QSqlDatabase database, SqlDialect dialect);
     bool fail(const QString& text);
+    // Runs a prepared query and moves to its first row: false when it
+    // failed (the failure kept for lastError) or found nothing.
+    bool firstRowOf(QSqlQuery& query);
     bool addScoresTogether(const QList<ScoreEntry>& entries);
     bool registrationHasRun(std::int64_t scoreId);
     // A statement prepared once and kept: on a server, preparing costs a
