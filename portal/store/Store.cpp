@@ -379,21 +379,7 @@ bool Store::addScores(const QList<ScoreEntry>& entries)
                        " ON CONFLICT (member_id) DO UPDATE SET score_id = excluded.score_id, score = excluded.score,"
                        " registered_at = excluded.registered_at WHERE excluded.score > best_scores.score"));
     for (const ScoreEntry& e : entries) {
-        insert.addBindValue(static_cast<qlonglong>(e.memberId));
-        insert.addBindValue(e.userName);
-        insert.addBindValue(e.gameNumber);
-        insert.addBindValue(e.score);
-        insert.addBindValue(e.gameTime);
-        insert.addBindValue(e.lifetimePlayTime);
-        insert.addBindValue(e.speedCount);
-        insert.addBindValue(e.processorName);
-        insert.addBindValue(static_cast<qlonglong>(e.checksum));
-        insert.addBindValue(static_cast<qlonglong>(e.fileLength));
-        insert.addBindValue(e.scoreAndUserName);
-        insert.addBindValue(e.lengthPlusScore);
-        insert.addBindValue(static_cast<qlonglong>(e.registeredAt));
-        insert.addBindValue(e.clientAddress);
-        insert.addBindValue(e.formDigest.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(e.formDigest));
+        bindScore(insert, e);
         if (!insert.exec()) {
             fail(insert.lastError().text());
             insert.finish();
