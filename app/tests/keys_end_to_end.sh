@@ -102,11 +102,7 @@ xdotool mousemove $(( left + 20 )) $(( top + menu / 2 )) click 1
 sleep 0.5
 key Up
 key Return
-for (( i = 0; i < 50; i++ )); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the program did not end after Quit"
+wait_for 10 has_ended "$game_pid" || fail "the program did not end after Quit"
 status=0; wait "$game_pid" || status=$?
 game_pid=""
 (( status == 0 )) || { cat "$work/program.log"; fail "exit status $status"; }

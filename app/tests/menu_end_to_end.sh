@@ -119,11 +119,7 @@ xdotool mousemove $(( left + 20 )) $(( top + menu / 2 )) click 1
 sleep 0.5
 key Up
 key Return
-for (( i = 0; i < 50; i++ )); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$game_pid" 2>/dev/null && { import -window root "$work/at-quit.png"; fail "Quit did not end the program"; }
+wait_for 10 has_ended "$game_pid" || { import -window root "$work/at-quit.png"; fail "Quit did not end the program"; }
 wait "$game_pid" || fail "the program failed: $(cat "$work/program.log")"
 game_pid=""
 [[ -s $work/demo.txt ]] || fail "no demo was recorded"

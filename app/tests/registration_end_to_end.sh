@@ -169,11 +169,7 @@ grep -q "$password" "$settings" && fail "the password reached the settings"
 
 # A signal to end is an orderly exit: the play time is stored.
 kill -TERM "$game_pid"
-for (( i = 0; i < 50; i++ )); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.2
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the program did not end on SIGTERM"
+wait_for 10 has_ended "$game_pid" || fail "the program did not end on SIGTERM"
 status=0; wait "$game_pid" || status=$?
 game_pid=""
 (( status == 0 )) || fail "exit status $status after SIGTERM"

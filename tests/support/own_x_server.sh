@@ -13,6 +13,10 @@ wait_for() {
   return 1
 }
 
+# has_ended PID: the process is gone (for wait_for, after asking a program
+# to quit).
+has_ended() { ! kill -0 "$1" 2>/dev/null; }
+
 # start_own_x_server WORK_DIR [SCREEN [XVFB_OPTION...]]: an Xvfb (a
 # 1024x768x24 screen unless SCREEN says otherwise, with any further options
 # given) whose free display number -displayfd picks, so that runs beside each
