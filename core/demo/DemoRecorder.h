@@ -12,6 +12,7 @@
 // extension.
 
 #include "core/demo/HeldKeys.h"
+#include "core/demo/ScriptWriter.h"
 #include "core/seams/Clock.h"
 #include "core/seams/KeySource.h"
 
@@ -58,18 +59,10 @@ public:
     const std::string& lastError() const { return failure; }
 
 private:
-    void closeLateRun();
-
     const KeySource& source;
     GameWriter writer;
-    std::optional<std::uint32_t> seed;
-    std::string lines;
-    std::uint64_t ticks = 0;
+    ScriptWriter script{"in the window"};
     mutable KeyMask seen = 0;
-    std::optional<KeyMask> lastWritten;
-    std::uint64_t lastLineTick = 0;
-    // The first tick of the undrawn run in progress.
-    std::optional<std::uint64_t> lateFrom;
     int games = 0;
     int written = 0;
     int lost = 0;

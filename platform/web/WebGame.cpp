@@ -42,7 +42,7 @@ void WebGame::build()
         clock.watch();
         auto made = std::make_unique<World>(g, picture, clock, objects);
         current = made.get();
-        recorder.gameBuilt(clock.seen().value_or(pageClock.now()));
+        recorder.begin(clock.seen().value_or(pageClock.now()));
         // A script that says which ticks its recording drew is drawn so,
         // as the runner draws it.
         if (script && script->recordsDrawing())

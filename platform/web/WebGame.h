@@ -9,6 +9,7 @@
 #include "core/demo/DemoRecorder.h"
 #include "core/demo/HeldKeys.h"
 #include "core/demo/InputScript.h"
+#include "core/demo/ScriptWriter.h"
 #include "core/engine/Game.h"
 #include "core/graphics/PausedPicture.h"
 #include "core/graphics/Screen.h"
@@ -16,7 +17,6 @@
 #include "core/scoretable/ScoreTable.h"
 #include "core/world/ProgramObjects.h"
 
-#include "platform/web/DemoText.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebClock.h"
 
@@ -111,7 +111,7 @@ private:
     std::array<std::uint8_t, 1024> rgba{};
     PausedPicture pausedPicture;
     ScoreSubmission registration;
-    DemoText recorder;
+    demo::ScriptWriter recorder{"in the browser"};
     std::uint64_t ticks = 0;
     bool paused = false;
     bool gameOffered = false;

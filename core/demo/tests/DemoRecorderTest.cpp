@@ -2,6 +2,7 @@
 #include "core/demo/DemoRecorder.h"
 
 #include "core/demo/InputScript.h"
+#include "core/demo/ScriptWriter.h"
 #include "core/files/testing/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,34 @@ TEST(DemoRecorder, TheUndrawnTicksReadBackAsTheyRan)
             replayed += script.drawnAt(t) ? 'D' : '.';
         EXPECT_EQ(replayed, pattern);
     }
+}
+
+// The browser takes the game so far in the middle of a late run: the text
+// is a whole script of the ticks so far, and taking it changes nothing of
+// what follows.
+TEST(ScriptWriter, TheGameSoFarIsAWholeScriptAndTakingItChangesNothing)
+{
+    ScriptWriter writer("in a test");
+    EXPECT_EQ(writer.text(), "");
+    writer.begin(9);
+    const KeyMask right = keyBit(Key::Right);
+    writer.tickRan(right, false);
+    writer.tickRan(right, true);
+    writer.tickRan(right, false);
+    writer.tickRan(right, false);
+    const std::string soFar = writer.text();
+    EXPECT_EQ(writer.text(), soFar);
+    const InputScript early = parsed(soFar);
+    EXPECT_EQ(early.lastTick(), 3u);
+    EXPECT_FALSE(early.drawnAt(2));
+    EXPECT_FALSE(early.drawnAt(3));
+    writer.tickRan(keyBit(Key::F1), true);
+    InputScript later = parsed(writer.text());
+    EXPECT_EQ(later.lastTick(), 4u);
+    EXPECT_TRUE(later.drawnAt(4));
+    EXPECT_FALSE(later.drawnAt(3));
+    // F1 belongs to the program's loop, not to the game.
+    EXPECT_EQ(later.keysAt(4), KeyMask{0});
 }
 
 TEST(DemoRecorder, TheLastTickEndsTheScriptThoughNoKeyChanged)
