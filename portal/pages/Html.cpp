@@ -103,6 +103,14 @@ td.num, th.num { text-align: right; font-variant-numeric: tabular-nums; }
 td.name { overflow-wrap: anywhere; }
 tr.top1 td { font-weight: 700; }
 .rank { color: var(--muted); width: 2.5rem; }
+.proof { width: 1.5rem; padding-left: 0; padding-right: 0; text-align: center; }
+a.verified { color: #1e7a34; font-weight: 800; text-decoration: none; }
+a.verified:hover, a.verified:focus { text-decoration: underline; }
+.proof-note { font-size: .9rem; margin: .5rem 0; }
+.proof-note span[aria-hidden] { color: #1e7a34; font-weight: 800; }
+.view-switch { margin: .5rem 0 .75rem; }
+.vh { position: absolute; width: 1px; height: 1px; overflow: hidden; clip: rect(0 0 0 0);
+  white-space: nowrap; }
 form.card label { display: block; font-weight: 600; margin-top: .9rem; }
 input[type=email], input[type=password], input[type=text] { width: 100%; font: inherit; padding: .55rem .6rem;
   border: 1px solid #b8b0a0; border-radius: .4rem; background: #fff; margin-top: .25rem; }
@@ -119,9 +127,9 @@ button .en { color: #ffe3dd; }
 .big { font-size: 2.4rem; font-weight: 800; color: var(--accent); margin: .25rem 0; }
 .big .address { font-size: min(2.4rem, 6.5vw); }
 .links { display: flex; flex-wrap: wrap; gap: .75rem; margin: 1rem 0; padding: 0; list-style: none; }
-.links a { display: inline-block; background: var(--card); border: 1px solid var(--line); border-radius: .5rem;
+.links a, .view-switch a { display: inline-block; background: var(--card); border: 1px solid var(--line); border-radius: .5rem;
   padding: .5rem .8rem; text-decoration: none; font-weight: 600; }
-.links a .en { display: block; font-size: .8em; font-weight: 400; }
+.links a .en, .view-switch a .en { display: block; font-size: .8em; font-weight: 400; }
 code, .address { font-family: ui-monospace, "DejaVu Sans Mono", monospace; background: #f3eee3;
   padding: .05rem .3rem; border-radius: .25rem; overflow-wrap: anywhere; }
 footer { max-width: 48rem; margin: 2rem auto 1rem; padding: 1rem; border-top: 1px solid var(--line);

@@ -4,6 +4,7 @@
 
 #include "portal/form/UrlEncodedForm.h"
 #include "portal/pages/Html.h"
+#include "portal/pages/ScoreTables.h"
 #include "portal/server/PortalRequest.h"
 #include "portal/server/WebGameFiles.h"
 #include "portal/store/Store.h"
@@ -15,11 +16,26 @@ namespace vk::portal {
 
 namespace {
 
-QString headerCell(const QString& swedish, const QString& english, const QString& cssClass = {})
+// The sponsor's page shows the head of the table only.
+constexpr int sponsorTableRows = 10;
+
+// The table of each member's best under its heading, with what a verified
+// score means and the switch between the two views.
+QString bestScoresSection(const QList<TableRow>& best, const QString& path, bool verifiedOnly)
 {
-    return QStringLiteral("<th%1 scope=\"col\">%2</th>")
-        .arg(cssClass.isEmpty() ? QString() : QStringLiteral(" class=\"%1\"").arg(cssClass),
-             labelPair(swedish, english));
+    QString html = QStringLiteral("<h2 id=\"topplista\">%1</h2>\n")
+                       .arg(verifiedOnly ? labelPair(QStringLiteral("Topplista, verifierade poäng"),
+                                                     QStringLiteral("High scores, verified only"))
+                                         : labelPair(QStringLiteral("Topplista"), QStringLiteral("High scores")));
+    html += verifiedViewSwitch(path, verifiedOnly);
+    if (best.isEmpty())
+        html += verifiedOnly
+            ? bilingual(QStringLiteral("Inga verifierade poäng ännu."), QStringLiteral("No verified scores yet."))
+            : bilingual(QStringLiteral("Inga poäng ännu: bli den första!"),
+                        QStringLiteral("No scores yet: be the first!"));
+    else
+        html += bestScoresTable(best);
+    return html + verifiedExplanation();
 }
 
 QString challengeLink(const QString& publicUrl, std::int64_t memberId)
@@ -73,10 +89,11 @@ QString serverHostOf(const QString& publicUrl)
 
 } // namespace
 
-Reply PortalServer::homePage()
+Reply PortalServer::homePage(const QUrlQuery& query)
 {
-    const QList<TableRow> best = store.bestScores(config.tableRows);
-    const QList<TableRow> newest = store.newestScores(config.newestRows);
+    const bool verifiedOnly = wantsVerifiedOnly(query);
+    const QList<TableRow> best = store.bestScores(config.tableRows, verifiedOnly);
+    const QList<TableRow> newest = store.newestScores(config.newestRows, verifiedOnly);
     if (!store.lastError().isEmpty() && best.isEmpty() && newest.isEmpty() && store.scoreCount() < 0)
         return serverError();
 
@@ -94,49 +111,17 @@ Reply PortalServer::homePage()
                           QStringLiteral("Play in the browser")));
     html += linkList(links);
 
-    html += QStringLiteral("<h2 id=\"topplista\">%1</h2>\n")
-                .arg(labelPair(QStringLiteral("Topplista"), QStringLiteral("High scores")));
-    if (best.isEmpty()) {
-        html += bilingual(QStringLiteral("Inga poäng ännu: bli den första!"),
-                          QStringLiteral("No scores yet: be the first!"));
-    } else {
-        html += QStringLiteral("<div class=\"table-wrap\"><table class=\"scores\" id=\"best\">\n<thead><tr>") +
-            headerCell(QStringLiteral("Plats"), QStringLiteral("Rank"), QStringLiteral("rank")) +
-            headerCell(QStringLiteral("Namn"), QStringLiteral("Name")) +
-            headerCell(QStringLiteral("Poäng"), QStringLiteral("Score"), QStringLiteral("num")) +
-            headerCell(QStringLiteral("Speltid"), QStringLiteral("Game time"), QStringLiteral("num")) +
-            headerCell(QStringLiteral("Datum"), QStringLiteral("Date"), QStringLiteral("hide-narrow")) +
-            QStringLiteral("</tr></thead>\n<tbody>\n");
-        int rank = 0;
-        for (const TableRow& row : best) {
-            ++rank;
-            // One arg() call for all: a name holding "%4" must stay as typed.
-            html += QStringLiteral("<tr%1><td class=\"rank\">%2</td><td class=\"name\">%3</td><td class=\"num\">%4</td>"
-                                   "<td class=\"num\">%5</td><td class=\"hide-narrow\">%6</td></tr>\n")
-                        .arg(rank == 1 ? QStringLiteral(" class=\"top1\"") : QString(), QString::number(rank),
-                             escapeHtml(row.displayName), QString::number(row.score), formatGameTime(row.gameTime),
-                             formatDateTime(row.registeredAt));
-        }
-        html += QStringLiteral("</tbody></table></div>\n");
-    }
+    html += bestScoresSection(best, QStringLiteral("/"), verifiedOnly);
 
     html += QStringLiteral("<h2 id=\"senaste\">%1</h2>\n")
                 .arg(labelPair(QStringLiteral("Senaste registreringar"), QStringLiteral("Newest registrations")));
     if (newest.isEmpty()) {
-        html += bilingual(QStringLiteral("Inga registreringar ännu."), QStringLiteral("No registrations yet."));
+        html += verifiedOnly
+            ? bilingual(QStringLiteral("Inga verifierade registreringar ännu."),
+                        QStringLiteral("No verified registrations yet."))
+            : bilingual(QStringLiteral("Inga registreringar ännu."), QStringLiteral("No registrations yet."));
     } else {
-        html += QStringLiteral("<div class=\"table-wrap\"><table class=\"scores\" id=\"newest\">\n<thead><tr>") +
-            headerCell(QStringLiteral("När"), QStringLiteral("When")) +
-            headerCell(QStringLiteral("Namn"), QStringLiteral("Name")) +
-            headerCell(QStringLiteral("Poäng"), QStringLiteral("Score"), QStringLiteral("num")) +
-            headerCell(QStringLiteral("Speltid"), QStringLiteral("Game time"), QStringLiteral("num")) +
-            QStringLiteral("</tr></thead>\n<tbody>\n");
-        for (const TableRow& row : newest)
-            html += QStringLiteral("<tr><td>%1</td><td class=\"name\">%2</td><td class=\"num\">%3</td>"
-                                   "<td class=\"num\">%4</td></tr>\n")
-                        .arg(formatDateTime(row.registeredAt), escapeHtml(row.displayName), QString::number(row.score),
-                             formatGameTime(row.gameTime));
-        html += QStringLiteral("</tbody></table></div>\n");
+        html += newestScoresTable(newest);
     }
     return Reply::html(pageFrame(QStringLiteral("Topplistan"), QStringLiteral("The high scores"), html));
 }
@@ -338,15 +323,20 @@ QString PortalServer::ownChallenge(const Member& member)
                        QStringLiteral("See the high scores"))});
 }
 
-Reply PortalServer::sponsorPage()
+Reply PortalServer::sponsorPage(const QUrlQuery& query)
 {
+    const bool verifiedOnly = wantsVerifiedOnly(query);
+    const QList<TableRow> best = store.bestScores(sponsorTableRows, verifiedOnly);
+    if (!store.lastError().isEmpty() && best.isEmpty() && store.scoreCount() < 0)
+        return serverError();
     QString html = QStringLiteral("<p class=\"big\">447 447</p>\n");
     html += bilingual(QStringLiteral("Spelet bjuds på av sponsorn med telefonnumret 447 447. Numret är hela spelets "
                                      "mål: hitta de sex siffrorna innan andarna hinner ikapp dig."),
                       QStringLiteral("The game is offered by the sponsor whose telephone number is 447 447. The number "
                                      "is the whole aim of the game: find its six digits before the ghosts catch you."));
-    html +=
-        linkList({link(QStringLiteral("/"), QStringLiteral("Till topplistan"), QStringLiteral("To the high scores"))});
+    html += bestScoresSection(best, QStringLiteral("/447447/"), verifiedOnly);
+    html += linkList(
+        {link(QStringLiteral("/"), QStringLiteral("Hela topplistan"), QStringLiteral("The whole high-score table"))});
     return Reply::html(pageFrame(QStringLiteral("Sponsorn"), QStringLiteral("The sponsor"), html));
 }
 

@@ -263,7 +263,7 @@ void PortalServer::dispatch(const Request& request, PendingReply reply)
     } else if (path == QLatin1String("/spela")) {
         reply.send(Reply::redirect(WebGameFiles::prefix, 301));
     } else if (path == QLatin1String("/")) {
-        reply.send(homePage());
+        reply.send(homePage(request.query));
     } else if (path == QLatin1String("/api/v1/top")) {
         reply.send(topJson(request.query, request.ifNoneMatch));
     } else if (isRunDemoPath(path)) {
@@ -280,7 +280,7 @@ void PortalServer::dispatch(const Request& request, PendingReply reply)
     } else if (path == QLatin1String("/version.asp")) {
         reply.send(versionPage(request.query));
     } else if (path == QLatin1String("/447447/")) {
-        reply.send(sponsorPage());
+        reply.send(sponsorPage(request.query));
     } else if (path == QLatin1String("/registrera") || path == QLatin1String("/dll") ||
                path == QLatin1String("/useradm/challenge") || path == QLatin1String("/aterstall") ||
                path == QLatin1String("/447447")) {

@@ -97,7 +97,7 @@ private:
     void recordVerdict(const RunVerdict& verdict);
     Reply topJson(const QUrlQuery& query, const QByteArray& ifNoneMatch);
     Reply runDemo(const QString& path);
-    Reply homePage();
+    Reply homePage(const QUrlQuery& query);
     Reply registrationForm();
     void registerMember(const Request& request, PendingReply reply);
     Reply resetRequestForm(const QUrlQuery& query);
@@ -109,7 +109,7 @@ private:
     Reply challengePage(const QUrlQuery& query);
     void showChallenge(const Request& request, PendingReply reply);
     QString ownChallenge(const Member& member);
-    Reply sponsorPage();
+    Reply sponsorPage(const QUrlQuery& query);
     Reply notFound();
     Reply methodNotAllowed(const QByteArray& allowed);
     Reply serverError();

@@ -151,32 +151,9 @@ QList<std::int64_t> Store::runsToJudge(std::int64_t staleBefore, int limit)
 
 QList<TopRow> Store::topScores(int limit, bool verifiedOnly)
 {
-    // The best scores' table is kept for all scores; the best verified one
-    // of a member is the one no other verified score of theirs beats.
-    const QString all =
-        QStringLiteral("SELECT m.display_name, s.score, s.game_time, s.registered_at, COALESCE(r.id, 0)"
-                       " FROM best_scores b JOIN scores s ON s.id = b.score_id JOIN members m ON m.id = b.member_id"
-                       " LEFT JOIN runs r ON r.score_id = b.score_id AND r.state = 'verified'"
-                       " ORDER BY b.score DESC, b.registered_at ASC, b.member_id ASC LIMIT ?");
-    const QString verified = QStringLiteral(
-        "SELECT m.display_name, s.score, s.game_time, s.registered_at, r.id"
-        " FROM runs r JOIN scores s ON s.id = r.score_id JOIN members m ON m.id = s.member_id"
-        " WHERE r.state = 'verified' AND NOT EXISTS (SELECT 1 FROM runs r2 JOIN scores s2 ON s2.id = r2.score_id"
-        "  WHERE r2.state = 'verified' AND s2.member_id = s.member_id"
-        "  AND (s2.score > s.score OR (s2.score = s.score AND s2.id < s.id)))"
-        " ORDER BY s.score DESC, s.registered_at ASC, s.member_id ASC LIMIT ?");
     QList<TopRow> rows;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    query.prepare(verifiedOnly ? verified : all);
-    query.addBindValue(limit);
-    if (!query.exec()) {
-        fail(query.lastError().text());
-        return rows;
-    }
-    while (query.next())
-        rows.append({query.value(0).toString(), query.value(1).toInt(), query.value(2).toInt(),
-                     query.value(3).toLongLong(), query.value(4).toLongLong()});
+    for (const TableRow& row : bestScores(limit, verifiedOnly))
+        rows.append({row.displayName, row.score, row.gameTime, row.registeredAt, row.verifiedRun});
     return rows;
 }
 

@@ -52,6 +52,7 @@ TableRow rowFrom(const QSqlQuery& query)
     row.score = query.value(2).toInt();
     row.gameTime = query.value(3).toInt();
     row.registeredAt = query.value(4).toLongLong();
+    row.verifiedRun = query.value(5).toLongLong();
     return row;
 }
 
@@ -500,15 +501,26 @@ bool Store::answers()
     return true;
 }
 
-QList<TableRow> Store::bestScores(int limit)
+QList<TableRow> Store::bestScores(int limit, bool verifiedOnly)
 {
+    // The best scores' table is kept for all scores; the best verified one
+    // of a member is the one no other verified score of theirs beats.
+    const QString all =
+        QStringLiteral("SELECT b.member_id, m.display_name, s.score, s.game_time, s.registered_at, COALESCE(r.id, 0)"
+                       " FROM best_scores b JOIN scores s ON s.id = b.score_id JOIN members m ON m.id = b.member_id"
+                       " LEFT JOIN runs r ON r.score_id = b.score_id AND r.state = 'verified'"
+                       " ORDER BY b.score DESC, b.registered_at ASC, b.member_id ASC LIMIT ?");
+    const QString verified = QStringLiteral(
+        "SELECT s.member_id, m.display_name, s.score, s.game_time, s.registered_at, r.id"
+        " FROM runs r JOIN scores s ON s.id = r.score_id JOIN members m ON m.id = s.member_id"
+        " WHERE r.state = 'verified' AND NOT EXISTS (SELECT 1 FROM runs r2 JOIN scores s2 ON s2.id = r2.score_id"
+        "  WHERE r2.state = 'verified' AND s2.member_id = s.member_id"
+        "  AND (s2.score > s.score OR (s2.score = s.score AND s2.id < s.id)))"
+        " ORDER BY s.score DESC, s.registered_at ASC, s.member_id ASC LIMIT ?");
     QList<TableRow> rows;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(
-        QStringLiteral("SELECT b.member_id, m.display_name, s.score, s.game_time, s.registered_at"
-                       " FROM best_scores b JOIN scores s ON s.id = b.score_id JOIN members m ON m.id = b.member_id"
-                       " ORDER BY b.score DESC, b.registered_at ASC, b.member_id ASC LIMIT ?"));
+    query.prepare(verifiedOnly ? verified : all);
     query.addBindValue(limit);
     if (!query.exec()) {
         fail(query.lastError().text());
@@ -519,13 +531,17 @@ QList<TableRow> Store::bestScores(int limit)
     return rows;
 }
 
-QList<TableRow> Store::newestScores(int limit)
+QList<TableRow> Store::newestScores(int limit, bool verifiedOnly)
 {
     QList<TableRow> rows;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT s.member_id, m.display_name, s.score, s.game_time, s.registered_at"
-                                 " FROM scores s JOIN members m ON m.id = s.member_id ORDER BY s.id DESC LIMIT ?"));
+    query.prepare(QStringLiteral("SELECT s.member_id, m.display_name, s.score, s.game_time, s.registered_at,"
+                                 " COALESCE(r.id, 0)"
+                                 " FROM scores s JOIN members m ON m.id = s.member_id"
+                                 " LEFT JOIN runs r ON r.score_id = s.id AND r.state = 'verified'%1"
+                                 " ORDER BY s.id DESC LIMIT ?")
+                      .arg(verifiedOnly ? QStringLiteral(" WHERE r.id IS NOT NULL") : QString()));
     query.addBindValue(limit);
     if (!query.exec()) {
         fail(query.lastError().text());
@@ -540,8 +556,9 @@ std::optional<TableRow> Store::bestScoreOf(std::int64_t memberId)
 {
     QSqlQuery query(db);
     query.prepare(
-        QStringLiteral("SELECT b.member_id, m.display_name, s.score, s.game_time, s.registered_at"
+        QStringLiteral("SELECT b.member_id, m.display_name, s.score, s.game_time, s.registered_at, COALESCE(r.id, 0)"
                        " FROM best_scores b JOIN scores s ON s.id = b.score_id JOIN members m ON m.id = b.member_id"
+                       " LEFT JOIN runs r ON r.score_id = b.score_id AND r.state = 'verified'"
                        " WHERE b.member_id = ?"));
     query.addBindValue(static_cast<qlonglong>(memberId));
     if (!firstRowOf(query))

@@ -61,6 +61,7 @@ struct TableRow {
     std::int32_t score = 0;
     std::int32_t gameTime = 0;
     std::int64_t registeredAt = 0;
+    std::int64_t verifiedRun = 0; // the run that proves this score; 0 for none
 };
 
 // The forms that must be unique: an address without case, a name without
@@ -100,9 +101,10 @@ public:
     // comes earlier in the list) are skipped and count as stored.
     bool addScores(const QList<ScoreEntry>& entries);
 
-    // Best score per member (the earlier of equal scores), highest first.
-    QList<TableRow> bestScores(int limit);
-    QList<TableRow> newestScores(int limit);
+    // Best score per member (the earlier of equal scores), highest first;
+    // verifiedOnly: the best verified score of each member with one.
+    QList<TableRow> bestScores(int limit, bool verifiedOnly = false);
+    QList<TableRow> newestScores(int limit, bool verifiedOnly = false);
     std::optional<TableRow> bestScoreOf(std::int64_t memberId);
     // The place of a member in the table of best scores, from 1.
     std::optional<int> rankOf(std::int64_t memberId);

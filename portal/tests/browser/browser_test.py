@@ -92,7 +92,8 @@ def main():
         page.goto(base + "/")
         cells = page.evaluate("Array.from(document.querySelectorAll('#best tbody tr:first-child td'))"
                               ".map(td => td.textContent)")
-        check(cells[:4] == ["1", NAME, "447", "1:23"], f"the high-score table shows the score: {cells}")
+        # An unproven score: its proof cell is empty.
+        check(cells[:5] == ["1", NAME, "447", "", "1:23"], f"the high-score table shows the score: {cells}")
         check(page.evaluate("document.querySelectorAll('#best b, #newest b').length") == 0,
               "the name shows as text in the tables")
         newest = page.evaluate("document.querySelector('#newest tbody td.name').textContent")
