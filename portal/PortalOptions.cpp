@@ -165,6 +165,27 @@ PortalOptionsResult parsePortalOptions(const std::vector<std::string>& arguments
                 return result;
             }
             o.passwordIterations = *number;
+        } else if (argument == "--judge-threads" || argument == "--judge-queue" || argument == "--judge-ticks") {
+            if (!value(text))
+                return result;
+            const bool threads = argument == "--judge-threads";
+            const bool queue = argument == "--judge-queue";
+            const long long lowest = threads || queue ? 1 : static_cast<long long>(minimumReplayTicks);
+            const long long highest = threads ? maximumJudgeThreads
+                : queue                       ? maximumJudgeQueue
+                                              : static_cast<long long>(maximumReplayTicks);
+            const auto number = parseInt(text, static_cast<int>(lowest), static_cast<int>(highest));
+            if (!number) {
+                result.error = argument + " needs a whole number from " + std::to_string(lowest) + " to " +
+                    std::to_string(highest) + ", not \"" + text + "\"";
+                return result;
+            }
+            if (threads)
+                o.judgeThreads = *number;
+            else if (queue)
+                o.judgeQueue = *number;
+            else
+                o.replayTicks = static_cast<std::uint64_t>(*number);
         } else if (argument == "--trusted-proxy") {
             if (!value(text))
                 return result;
@@ -215,6 +236,19 @@ std::string portalUsage(const std::string& programName)
         "  --password-iterations N   cost of new password hashes (default " +
         std::to_string(defaultPasswordIterations) +
         ")\n"
+        "  --judge-threads N         threads that replay uploaded runs (default " +
+        std::to_string(defaultJudgeThreads) + ", at most " + std::to_string(maximumJudgeThreads) +
+        ")\n"
+        "  --judge-queue N           replays waiting for a thread (default " +
+        std::to_string(defaultJudgeQueue) +
+        "); more\n"
+        "                            wait in the store for a later sweep\n"
+        "  --judge-ticks N           ticks one replay may run, 25 a second of play\n"
+        "                            (default " +
+        std::to_string(defaultReplayTicks) + ", " + std::to_string(minimumReplayTicks) + " to " +
+        std::to_string(maximumReplayTicks) +
+        ");\n"
+        "                            a run that needs more stays unverified\n"
         "  --metrics-listen ADDR:PORT\n"
         "                            serve /metrics (Prometheus text format) and\n"
         "                            /healthz there, apart from the players' address\n"

@@ -2,6 +2,9 @@
 #pragma once
 // The portal's command line.
 
+#include "portal/runs/JudgeLimits.h"
+
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +37,11 @@ struct PortalOptions {
     // nowhere (/healthz is on the players' address too).
     std::string metricsHost;
     int metricsPort = 0;
+    // The replays of uploaded runs: threads, replays queued for them, and
+    // ticks per replay.
+    int judgeThreads = defaultJudgeThreads;
+    int judgeQueue = defaultJudgeQueue;
+    std::uint64_t replayTicks = defaultReplayTicks;
     bool help = false;
     bool version = false;
 };

@@ -135,6 +135,9 @@ int main(int argc, char** argv)
     config.webGameFolder = options.webGame.empty()
         ? QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).filePath(QStringLiteral(VK_WEB_GAME_DIR))
         : QString::fromStdString(options.webGame);
+    config.judgeThreads = options.judgeThreads;
+    config.maximumQueuedRuns = options.judgeQueue;
+    config.replayTickBudget = options.replayTicks;
     if (options.passwordIterations)
         config.passwordIterations = *options.passwordIterations;
     for (const std::string& proxy : options.trustedProxies)

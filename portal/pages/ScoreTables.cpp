@@ -82,14 +82,15 @@ QString newestScoresTable(const QList<TableRow>& rows)
 QString verifiedExplanation()
 {
     return QStringLiteral("<div class=\"proof-note\">\n") +
-        bilingual(
-        QStringLiteral("<span aria-hidden=\"true\">✓</span> En verifierad poäng har portalen själv spelat upp igen "
-                       "från spelets egen inspelning av omgången. Det visar att omgången följde spelets regler, inte "
-                       "att en människa spelade den. Slumpens startvärde (en avläsning av klockan) valde spelet "
-                       "själv."),
-        QStringLiteral("<span aria-hidden=\"true\">✓</span> A verified score was replayed by the portal itself from "
-                       "the game's own recording of the run. That proves a legal run, not that a human played it. "
-                       "The game chose the random seed (a reading of the clock) itself.")) +
+        bilingual(QStringLiteral(
+                      "<span aria-hidden=\"true\">✓</span> En verifierad poäng har portalen själv spelat upp igen "
+                      "från spelets egen inspelning av omgången. Det visar att omgången följde spelets regler, inte "
+                      "att en människa spelade den. Slumpens startvärde (en avläsning av klockan) valde spelet "
+                      "själv."),
+                  QStringLiteral(
+                      "<span aria-hidden=\"true\">✓</span> A verified score was replayed by the portal itself from "
+                      "the game's own recording of the run. That proves a legal run, not that a human played it. "
+                      "The game chose the random seed (a reading of the clock) itself.")) +
         QStringLiteral("</div>\n");
 }
 

@@ -5,6 +5,7 @@
 #include "portal/auth/PasswordHash.h"
 #include "portal/http/GuardedTcpServer.h"
 #include "portal/http/TrustedProxies.h"
+#include "portal/runs/JudgeLimits.h"
 
 #include <QString>
 
@@ -66,9 +67,9 @@ struct PortalConfig {
     // Their replays: threads, queued replays, ticks per replay; how often
     // the store is swept for runs nobody judges, and when a run taken by a
     // process that never finished it is taken again.
-    int judgeThreads = 2;
-    int maximumQueuedRuns = 64;
-    std::uint64_t replayTickBudget = 4 * 45'000;
+    int judgeThreads = defaultJudgeThreads;
+    int maximumQueuedRuns = defaultJudgeQueue;
+    std::uint64_t replayTickBudget = defaultReplayTicks;
     int runSweepMilliseconds = 5000;
     qint64 staleJudgingMilliseconds = 5 * 60 * 1000;
 

@@ -15,15 +15,36 @@ TEST(PortalOptions, DefaultsListenOnLoopbackPort8447)
     EXPECT_EQ(parsed.options.listenHost, "127.0.0.1");
     EXPECT_EQ(parsed.options.listenPort, 8447);
     EXPECT_EQ(parsed.options.latestVersion, 1);
+    EXPECT_EQ(parsed.options.judgeThreads, 2);
+    EXPECT_EQ(parsed.options.judgeQueue, 64);
+    EXPECT_EQ(parsed.options.replayTicks, 180000u);
 }
 
 TEST(PortalOptions, ReadsEveryOptionInBothSpellings)
 {
-    const PortalOptionsResult parsed = parsePortalOptions(
-        {"--listen", "[::1]:9000", "--database=postgresql://u@h/p", "--latest-version", "3", "--public-url",
-         "https://spel.example.se/", "--download-url=https://spel.example.se/hamta", "--mail-command",
-         "/usr/sbin/sendmail -t", "--outbox", "/tmp/ut", "--password-iterations=2000", "--trusted-proxy", "10.0.0.5",
-         "--trusted-proxy=fd00::/8", "--metrics-listen", "127.0.0.1:9447"});
+    const PortalOptionsResult parsed = parsePortalOptions({"--listen",
+                                                           "[::1]:9000",
+                                                           "--database=postgresql://u@h/p",
+                                                           "--latest-version",
+                                                           "3",
+                                                           "--public-url",
+                                                           "https://spel.example.se/",
+                                                           "--download-url=https://spel.example.se/hamta",
+                                                           "--mail-command",
+                                                           "/usr/sbin/sendmail -t",
+                                                           "--outbox",
+                                                           "/tmp/ut",
+                                                           "--password-iterations=2000",
+                                                           "--trusted-proxy",
+                                                           "10.0.0.5",
+                                                           "--trusted-proxy=fd00::/8",
+                                                           "--metrics-listen",
+                                                           "127.0.0.1:9447",
+                                                           "--judge-threads",
+                                                           "8",
+                                                           "--judge-queue=1",
+                                                           "--judge-ticks",
+                                                           "4500000"});
     ASSERT_EQ(parsed.error, "");
     const PortalOptions& o = parsed.options;
     EXPECT_EQ(o.listenHost, "::1");
@@ -38,6 +59,35 @@ TEST(PortalOptions, ReadsEveryOptionInBothSpellings)
     EXPECT_EQ(o.trustedProxies, (std::vector<std::string>{"10.0.0.5", "fd00::/8"})) << "repeatable";
     EXPECT_EQ(o.metricsHost, "127.0.0.1");
     EXPECT_EQ(o.metricsPort, 9447);
+    EXPECT_EQ(o.judgeThreads, 8);
+    EXPECT_EQ(o.judgeQueue, 1);
+    EXPECT_EQ(o.replayTicks, 4500000u);
+}
+
+TEST(PortalOptions, JudgingLimitsAreRefusedOutsideTheirBoundsWithTheBoundsNamed)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--judge-threads", "0"}, "--judge-threads needs a whole number from 1 to 64, not \"0\""},
+        {{"--judge-threads=65"}, "from 1 to 64"},
+        {{"--judge-threads", "two"}, "not \"two\""},
+        {{"--judge-queue", "0"}, "--judge-queue needs a whole number from 1 to 100000"},
+        {{"--judge-queue", "-5"}, "from 1 to 100000"},
+        {{"--judge-ticks", "1499"}, "--judge-ticks needs a whole number from 1500 to 4500000"},
+        {{"--judge-ticks", "4500001"}, "from 1500 to 4500000"},
+        {{"--judge-ticks", "18446744073709551617"}, "from 1500 to 4500000"},
+        {{"--judge-ticks"}, "--judge-ticks needs a value"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = parsePortalOptions(c.arguments).error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.arguments[0] << ": " << error;
+    }
+    const std::string usage = portalUsage("vindelkast-portal");
+    for (const char* option : {"--judge-threads N", "--judge-queue N", "--judge-ticks N", "default 180000"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
 TEST(PortalOptions, RefusesWhatItCannotUse)

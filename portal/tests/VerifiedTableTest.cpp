@@ -73,8 +73,8 @@ protected:
         std::int64_t id = 0;
         EXPECT_EQ(store.addRun(run, &id), Store::RunAdded::added);
         EXPECT_TRUE(store.claimRun(id, portal.clock()));
-        EXPECT_TRUE(store.finishRun(id, verified, verified ? QString() : QStringLiteral("scored less"), 1,
-                                    portal.clock()));
+        EXPECT_TRUE(
+            store.finishRun(id, verified, verified ? QString() : QStringLiteral("scored less"), 1, portal.clock()));
         return id;
     }
 
@@ -129,8 +129,7 @@ TEST_F(VerifiedTable, TheVerifiedViewShowsEachMembersBestProvenScoreAlone)
         EXPECT_LT(best.indexOf(QStringLiteral(">Anna<")), best.indexOf(escapedDora));
         EXPECT_TRUE(rowOf(best, QStringLiteral("Anna")).contains(QStringLiteral(">300<")));
         EXPECT_TRUE(rowOf(best, QStringLiteral("Anna")).contains(demoLink(annaRun)));
-        EXPECT_EQ(best.count(QStringLiteral("<td class=\"rank\">")), 2)
-            << "the two proven members alone";
+        EXPECT_EQ(best.count(QStringLiteral("<td class=\"rank\">")), 2) << "the two proven members alone";
         for (const char* hidden : {">Bertil<", ">Cilla<", ">600<", ">500<"})
             EXPECT_FALSE(page.contains(QLatin1String(hidden))) << hidden;
         EXPECT_FALSE(page.contains(QStringLiteral("<b>Dora")));
