@@ -8,20 +8,25 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <chrono>
 #include <sstream>
 #include <utility>
 
 namespace vk::portal {
 
-demo::RunJudgement judgeRecording(const std::string& recording, const demo::ClaimedRun& claim, std::uint64_t tickBudget)
+RunVerdict judgeRecording(const std::string& recording, const demo::ClaimedRun& claim, std::uint64_t tickBudget)
 {
     std::istringstream in(recording);
     std::string error;
     auto script = demo::InputScript::parse(in, error);
     if (!script)
-        return {false, "the recording cannot be read: " + error};
+        return {0, false, "the recording cannot be read: " + error, VerdictKind::failed};
     const demo::ReplayOutcome outcome = demo::replayRun(*script, embeddedResourceSource(), tickBudget);
-    return demo::judgeRun(outcome, claim);
+    const demo::RunJudgement judgement = demo::judgeRun(outcome, claim);
+    const VerdictKind kind = judgement.verified    ? VerdictKind::verified
+        : outcome.end == demo::ReplayEnd::gameOver ? VerdictKind::mismatched
+                                                   : VerdictKind::failed;
+    return {0, judgement.verified, judgement.reason, kind};
 }
 
 RunJudge::RunJudge(int threads, int maximumQueued_, std::uint64_t tickBudget, Done done_, QObject* parent)
@@ -43,8 +48,10 @@ bool RunJudge::judge(std::int64_t runId, std::string recording, demo::ClaimedRun
     ++waiting;
     QPointer<RunJudge> self(this);
     pool.start([self, runId, recording = std::move(recording), claim, tickBudget = budget] {
-        const demo::RunJudgement judgement = judgeRecording(recording, claim, tickBudget);
-        RunVerdict verdict{runId, judgement.verified, judgement.reason};
+        const auto started = std::chrono::steady_clock::now();
+        RunVerdict verdict = judgeRecording(recording, claim, tickBudget);
+        verdict.runId = runId;
+        verdict.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (!self)
             return;
         QMetaObject::invokeMethod(

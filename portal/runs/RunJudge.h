@@ -15,10 +15,17 @@
 
 namespace vk::portal {
 
+// What a replay made of its claim: proven; contradicted (the game ended,
+// with another score or time); or no verdict on the claim at all (the
+// recording could not be read, never ended, or ran past the budget).
+enum class VerdictKind { verified, mismatched, failed };
+
 struct RunVerdict {
     std::int64_t runId = 0;
     bool verified = false;
     std::string reason;
+    VerdictKind kind = VerdictKind::failed;
+    double seconds = 0; // of the replay, on its thread
 };
 
 class RunJudge final : public QObject {
@@ -44,8 +51,8 @@ private:
     int waiting = 0;
 };
 
-// The whole judgement of one recording, as a worker gives it.
-demo::RunJudgement judgeRecording(const std::string& recording, const demo::ClaimedRun& claim,
-                                  std::uint64_t tickBudget);
+// The whole judgement of one recording, as a worker gives it (without its
+// run's id or its time).
+RunVerdict judgeRecording(const std::string& recording, const demo::ClaimedRun& claim, std::uint64_t tickBudget);
 
 } // namespace vk::portal

@@ -58,8 +58,23 @@ void PortalMetrics::observeStore(double seconds)
     storeSum += seconds;
 }
 
-QByteArray PortalMetrics::render(int openConnections, int refusedConnections) const
+void PortalMetrics::countUploadReceived() { ++uploadsReceived; }
+
+void PortalMetrics::countUpload(const char* code) { ++uploads[QByteArray(code)]; }
+
+void PortalMetrics::countVerdict(VerdictKind kind, double replaySeconds)
 {
+    ++verdicts[static_cast<std::size_t>(kind)];
+    for (std::size_t i = 0; i < judgeBuckets.size(); ++i)
+        if (replaySeconds <= judgeBuckets[i])
+            ++judgeCounts[i];
+    judgeSum += replaySeconds;
+}
+
+QByteArray PortalMetrics::render(const Gauges& gauges) const
+{
+    const int openConnections = gauges.openConnections;
+    const int refusedConnections = gauges.refusedConnections;
     QByteArray page;
     page += "# HELP vindelkast_portal_requests_total HTTP requests answered, by route and status.\n"
             "# TYPE vindelkast_portal_requests_total counter\n";
@@ -96,6 +111,39 @@ QByteArray PortalMetrics::render(int openConnections, int refusedConnections) co
     page += "vindelkast_portal_store_seconds_bucket{le=\"+Inf\"} " + QByteArray::number(storeCount) + '\n';
     page += "vindelkast_portal_store_seconds_sum " + QByteArray::number(storeSum, 'g', 9) + '\n';
     page += "vindelkast_portal_store_seconds_count " + QByteArray::number(storeCount) + '\n';
+
+    page += "# HELP vindelkast_portal_uploads_received_total Uploads of recorded runs received.\n"
+            "# TYPE vindelkast_portal_uploads_received_total counter\n"
+            "vindelkast_portal_uploads_received_total " +
+        QByteArray::number(uploadsReceived) + '\n';
+    page += "# HELP vindelkast_portal_uploads_total Uploads answered: accepted, or the code they were refused "
+            "with.\n"
+            "# TYPE vindelkast_portal_uploads_total counter\n";
+    for (const auto& [code, count] : uploads)
+        page += "vindelkast_portal_uploads_total{code=\"" + code + "\"} " + QByteArray::number(count) + '\n';
+
+    page += "# HELP vindelkast_portal_runs_judged_total Verdicts stored: verified; mismatched (the game ended "
+            "otherwise than claimed); failed (no verdict on the claim: unreadable, never ended, past the budget).\n"
+            "# TYPE vindelkast_portal_runs_judged_total counter\n";
+    const char* kinds[] = {"verified", "mismatched", "failed"};
+    quint64 judged = 0;
+    for (std::size_t i = 0; i < verdicts.size(); ++i) {
+        page += QByteArray("vindelkast_portal_runs_judged_total{verdict=\"") + kinds[i] + "\"} " +
+            QByteArray::number(verdicts[i]) + '\n';
+        judged += verdicts[i];
+    }
+    page += "# HELP vindelkast_portal_judge_queue Replays waiting for or on a judge's thread now.\n"
+            "# TYPE vindelkast_portal_judge_queue gauge\n"
+            "vindelkast_portal_judge_queue " +
+        QByteArray::number(gauges.queuedReplays) + '\n';
+    page += "# HELP vindelkast_portal_judge_seconds Time of each replay on its thread.\n"
+            "# TYPE vindelkast_portal_judge_seconds histogram\n";
+    for (std::size_t i = 0; i < judgeBuckets.size(); ++i)
+        page += "vindelkast_portal_judge_seconds_bucket{le=\"" + QByteArray::number(judgeBuckets[i]) + "\"} " +
+            QByteArray::number(judgeCounts[i]) + '\n';
+    page += "vindelkast_portal_judge_seconds_bucket{le=\"+Inf\"} " + QByteArray::number(judged) + '\n';
+    page += "vindelkast_portal_judge_seconds_sum " + QByteArray::number(judgeSum, 'g', 9) + '\n';
+    page += "vindelkast_portal_judge_seconds_count " + QByteArray::number(judged) + '\n';
     return page;
 }
 

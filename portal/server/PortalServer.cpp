@@ -188,7 +188,11 @@ quint16 PortalServer::listenForMetricsOn(const QHostAddress& address, quint16 po
 
 QByteArray PortalServer::metricsPage() const
 {
-    return metrics.render(listener ? listener->openConnections() : 0, listener ? listener->refusedConnections() : 0);
+    PortalMetrics::Gauges gauges;
+    gauges.openConnections = listener ? listener->openConnections() : 0;
+    gauges.refusedConnections = listener ? listener->refusedConnections() : 0;
+    gauges.queuedReplays = judge ? judge->queued() : 0;
+    return metrics.render(gauges);
 }
 
 bool PortalServer::healthy()

@@ -32,25 +32,46 @@ Reply jsonReply(const QJsonObject& object, int status)
     return reply;
 }
 
+// An upload's answer, and the code it is counted under.
+struct UploadAnswer {
+    Reply reply;
+    const char* code;
+};
+
 // An upload refused: a status for HTTP clients and a stable code for ours.
-Reply refusal(int status, const char* code, const QString& message)
+UploadAnswer refusal(int status, const char* code, const QString& message)
 {
-    return jsonReply({{QStringLiteral("error"), QLatin1String(code)}, {QStringLiteral("message"), message}}, status);
+    return {jsonReply({{QStringLiteral("error"), QLatin1String(code)}, {QStringLiteral("message"), message}}, status),
+            code};
 }
 
-Reply loginRefused(const char* code, const QString& message)
+UploadAnswer loginRefused(const char* code, const QString& message)
 {
-    Reply reply = refusal(401, code, message);
-    reply.headers.append(
+    UploadAnswer answer = refusal(401, code, message);
+    answer.reply.headers.append(
         qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Basic realm=\"vindelkast\", charset=\"UTF-8\"")));
-    return reply;
+    return answer;
 }
 
-Reply waitRefusal(qint64 milliseconds, const char* code)
+UploadAnswer waitRefusal(qint64 milliseconds, const char* code)
 {
-    Reply reply = refusal(429, code, QStringLiteral("too many attempts: try again later"));
-    reply.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray::number((milliseconds + 999) / 1000)));
-    return reply;
+    UploadAnswer answer = refusal(429, code, QStringLiteral("too many attempts: try again later"));
+    answer.reply.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray::number((milliseconds + 999) / 1000)));
+    return answer;
+}
+
+UploadAnswer accepted(std::int64_t runId)
+{
+    return {jsonReply({{QStringLiteral("run"), static_cast<qint64>(runId)},
+                       {QStringLiteral("state"), runStateName(RunState::pending)}},
+                      202),
+            "accepted"};
+}
+
+void answer(PortalMetrics& metrics, PendingReply& reply, const UploadAnswer& given)
+{
+    metrics.countUpload(given.code);
+    reply.send(given.reply);
 }
 
 struct Login {
@@ -87,42 +108,47 @@ std::optional<std::int32_t> queryNumber(const QUrlQuery& query, const char* name
 
 void PortalServer::uploadRun(const Request& request, PendingReply reply)
 {
+    metrics.countUploadReceived();
     const QString address = request.clientAddress;
     const qint64 time = now();
     if (const qint64 wait = addressUploads.waitFor(address.toStdString(), time)) {
-        reply.send(waitRefusal(wait, "too_many_uploads"));
+        answer(metrics, reply, waitRefusal(wait, "too_many_uploads"));
         return;
     }
     addressUploads.record(address.toStdString(), time);
     if (request.body.size() > config.maximumUploadBytes) {
-        reply.send(
+        answer(
+            metrics, reply,
             refusal(413, "too_large",
                     QStringLiteral("the compressed recording is larger than %1 bytes").arg(config.maximumUploadBytes)));
         return;
     }
     const auto login = basicLogin(request.authorization);
     if (!login) {
-        reply.send(loginRefused("login_required", QStringLiteral("log in with the member's address and password")));
+        answer(metrics, reply,
+               loginRefused("login_required", QStringLiteral("log in with the member's address and password")));
         return;
     }
     const auto score = queryNumber(request.query, "score");
     const auto gameTime = queryNumber(request.query, "gametime");
     if (!score || !gameTime) {
-        reply.send(refusal(400, "registration_not_named",
-                           QStringLiteral("name the registration: ?score=N&gametime=MS as in the form")));
+        answer(metrics, reply,
+               refusal(400, "registration_not_named",
+                       QStringLiteral("name the registration: ?score=N&gametime=MS as in the form")));
         return;
     }
     QByteArray text;
     switch (inflateGzip(request.body, config.maximumRecordingBytes, text)) {
     case InflateResult::ok: break;
     case InflateResult::notGzip:
-        reply.send(refusal(400, "not_gzip", QStringLiteral("the body must be a gzip stream")));
+        answer(metrics, reply, refusal(400, "not_gzip", QStringLiteral("the body must be a gzip stream")));
         return;
     case InflateResult::corrupt:
-        reply.send(refusal(400, "corrupt_gzip", QStringLiteral("the gzip stream is damaged or cut short")));
+        answer(metrics, reply, refusal(400, "corrupt_gzip", QStringLiteral("the gzip stream is damaged or cut short")));
         return;
     case InflateResult::tooLarge:
-        reply.send(
+        answer(
+            metrics, reply,
             refusal(413, "recording_too_large",
                     QStringLiteral("the recording inflates to more than %1 bytes").arg(config.maximumRecordingBytes)));
         return;
@@ -134,12 +160,14 @@ void PortalServer::uploadRun(const Request& request, PendingReply reply)
         std::string error;
         const auto script = demo::InputScript::parse(in, error);
         if (!script) {
-            reply.send(refusal(400, "unreadable_recording",
-                               QStringLiteral("the recording cannot be read: %1").arg(QString::fromStdString(error))));
+            answer(metrics, reply,
+                   refusal(400, "unreadable_recording",
+                           QStringLiteral("the recording cannot be read: %1").arg(QString::fromStdString(error))));
             return;
         }
         if (!script->seed()) {
-            reply.send(refusal(400, "recording_without_seed", QStringLiteral("the recording names no seed")));
+            answer(metrics, reply,
+                   refusal(400, "recording_without_seed", QStringLiteral("the recording names no seed")));
             return;
         }
         seed = *script->seed();
@@ -147,19 +175,19 @@ void PortalServer::uploadRun(const Request& request, PendingReply reply)
     const auto member = store.memberByEmail(login->email);
     if (!member) {
         if (const qint64 wait = addressFailures.waitFor(address.toStdString(), time)) {
-            reply.send(waitRefusal(wait, "too_many_failed_logins"));
+            answer(metrics, reply, waitRefusal(wait, "too_many_failed_logins"));
             return;
         }
         addressFailures.record(address.toStdString(), time);
         // The same answer as a wrong password: an upload tells nobody who
         // is a member.
-        reply.send(loginRefused("login_failed", QStringLiteral("wrong address or password")));
+        answer(metrics, reply, loginRefused("login_failed", QStringLiteral("wrong address or password")));
         return;
     }
     const std::int64_t memberId = member->id;
     const LoginCheck check = loginCheck(memberId, address, time);
     if (check.waitMilliseconds) {
-        reply.send(waitRefusal(check.waitMilliseconds, "too_many_failed_logins"));
+        answer(metrics, reply, waitRefusal(check.waitMilliseconds, "too_many_failed_logins"));
         return;
     }
     auto pending = std::make_shared<PendingReply>(std::move(reply));
@@ -178,21 +206,22 @@ void PortalServer::uploadRun(const Request& request, PendingReply reply)
                 const qint64 at = now();
                 if (!match) {
                     recordFailedLogin(memberId, address, at);
-                    pending->send(loginRefused("login_failed", QStringLiteral("wrong address or password")));
+                    answer(metrics, *pending,
+                           loginRefused("login_failed", QStringLiteral("wrong address or password")));
                     return;
                 }
                 forgetFailedLogins(memberId, address);
                 const std::string memberKey = std::to_string(memberId);
                 if (const qint64 wait = memberUploads.waitFor(memberKey, at)) {
-                    pending->send(waitRefusal(wait, "too_many_uploads"));
+                    answer(metrics, *pending, waitRefusal(wait, "too_many_uploads"));
                     return;
                 }
                 memberUploads.record(memberKey, at);
                 const auto registration = store.registrationOf(memberId, score, gameTime);
                 if (!registration) {
-                    pending->send(
-                        refusal(404, "no_such_registration",
-                                QStringLiteral("the member has registered no game with that score and time")));
+                    answer(metrics, *pending,
+                           refusal(404, "no_such_registration",
+                                   QStringLiteral("the member has registered no game with that score and time")));
                     return;
                 }
                 RunRecord run;
@@ -206,22 +235,22 @@ void PortalServer::uploadRun(const Request& request, PendingReply reply)
                 switch (store.addRun(run, &id)) {
                 case Store::RunAdded::added: break;
                 case Store::RunAdded::alreadyUploaded:
-                    pending->send(
+                    answer(
+                        metrics, *pending,
                         refusal(409, "already_uploaded", QStringLiteral("that registration has a recording already")));
                     return;
                 case Store::RunAdded::failed:
                     std::fprintf(stderr, "vindelkast-portal: storing a recording failed: %s\n",
                                  qPrintable(store.lastError()));
-                    pending->send(refusal(503, "not_stored", QStringLiteral("the recording could not be stored")));
+                    answer(metrics, *pending,
+                           refusal(503, "not_stored", QStringLiteral("the recording could not be stored")));
                     return;
                 }
-                pending->send(jsonReply({{QStringLiteral("run"), static_cast<qint64>(id)},
-                                         {QStringLiteral("state"), runStateName(RunState::pending)}},
-                                        202));
+                answer(metrics, *pending, accepted(id));
                 startJudging(id, std::move(recording), {score, static_cast<std::uint32_t>(gameTime)});
             });
         if (!started)
-            pending->send(refusal(503, "busy", QStringLiteral("the portal is busy, try again in a while")));
+            answer(metrics, *pending, refusal(503, "busy", QStringLiteral("the portal is busy, try again in a while")));
     };
     if (check.delayMilliseconds > 0)
         QTimer::singleShot(check.delayMilliseconds, this, std::move(checkNow));
@@ -247,6 +276,7 @@ void PortalServer::recordVerdict(const RunVerdict& verdict)
         return;
     }
     ++runsJudged;
+    metrics.countVerdict(verdict.kind, verdict.seconds);
     std::fprintf(stderr, "vindelkast-portal: run=%lld verdict=%s reason=\"%s\"\n",
                  static_cast<long long>(verdict.runId), verdict.verified ? "verified" : "unverified",
                  qPrintable(reason));
@@ -265,7 +295,7 @@ void PortalServer::sweepRuns()
         QByteArray text;
         if (inflateGzip(run->demoGzip, config.maximumRecordingBytes, text) != InflateResult::ok) {
             if (store.claimRun(id, at))
-                recordVerdict({id, false, "the stored recording does not inflate"});
+                recordVerdict({id, false, "the stored recording does not inflate", VerdictKind::failed});
             continue;
         }
         startJudging(id, text.toStdString(), {run->claimedScore, static_cast<std::uint32_t>(run->claimedGameTime)});

@@ -241,6 +241,68 @@ TEST_F(RunUpload, WhatCannotBeTakenIsRefusedWithAClearCodeAndNothingIsStored)
     EXPECT_EQ(errorOf(again), QStringLiteral("already_uploaded"));
 }
 
+// The value of one series on the metrics page; -1 when it is not there.
+double metric(const QByteArray& page, const QByteArray& series)
+{
+    for (const QByteArray& line : page.split('\n'))
+        if (line.startsWith(series + ' '))
+            return line.mid(series.size() + 1).toDouble();
+    return -1;
+}
+
+TEST_F(RunUpload, MetricsCountUploadsTheirVerdictsAndTheTimeOfTheReplays)
+{
+    const QByteArray recording = lateRecording();
+    const demo::ReplayOutcome honest = replayed(recording);
+    // The first lines only: the keys run out long before the game is over.
+    const QByteArray unfinished = recording.left(recording.indexOf("\n213 ") + 1);
+    ASSERT_TRUE(registerAndUpload(portal, recording, honest.score, honest.gamePlayTime));
+    ASSERT_TRUE(registerAndUpload(portal, recording, honest.score + 3, honest.gamePlayTime));
+    ASSERT_TRUE(registerAndUpload(portal, unfinished, 5, 5000));
+    EXPECT_EQ(upload(portal.port(), queryFor(honest.score, honest.gamePlayTime), recording).status, 400);
+    EXPECT_EQ(upload(portal.port(), queryFor(honest.score, honest.gamePlayTime), gzipped(recording)).status, 409);
+
+    const QByteArray page = portal.server().metricsPage();
+    struct Expected {
+        const char* series;
+        double value;
+    };
+    const Expected expected[] = {
+        {"vindelkast_portal_uploads_received_total", 5},
+        {"vindelkast_portal_uploads_total{code=\"accepted\"}", 3},
+        {"vindelkast_portal_uploads_total{code=\"not_gzip\"}", 1},
+        {"vindelkast_portal_uploads_total{code=\"already_uploaded\"}", 1},
+        {"vindelkast_portal_runs_judged_total{verdict=\"verified\"}", 1},
+        {"vindelkast_portal_runs_judged_total{verdict=\"mismatched\"}", 1},
+        {"vindelkast_portal_runs_judged_total{verdict=\"failed\"}", 1},
+        {"vindelkast_portal_judge_queue", 0},
+        {"vindelkast_portal_judge_seconds_count", 3},
+        {"vindelkast_portal_judge_seconds_bucket{le=\"+Inf\"}", 3},
+    };
+    for (const Expected& e : expected)
+        EXPECT_EQ(metric(page, e.series), e.value) << e.series;
+    EXPECT_GT(metric(page, "vindelkast_portal_judge_seconds_sum"), 0) << "the replays took some time";
+    EXPECT_LE(metric(page, "vindelkast_portal_judge_seconds_bucket{le=\"0.001\"}"),
+              metric(page, "vindelkast_portal_judge_seconds_bucket{le=\"5\"}"))
+        << "the buckets are cumulative";
+    EXPECT_EQ(page.count("# TYPE vindelkast_portal_judge_seconds histogram"), 1);
+}
+
+TEST(RunMetrics, TheQueueGaugeCountsReplaysNotYetAnswered)
+{
+    PortalMetrics metrics;
+    PortalMetrics::Gauges gauges;
+    gauges.queuedReplays = 7;
+    EXPECT_EQ(metric(metrics.render(gauges), "vindelkast_portal_judge_queue"), 7);
+    metrics.countVerdict(VerdictKind::verified, 0.02);
+    metrics.countVerdict(VerdictKind::failed, 3.0);
+    const QByteArray page = metrics.render({});
+    EXPECT_EQ(metric(page, "vindelkast_portal_judge_seconds_bucket{le=\"0.01\"}"), 0);
+    EXPECT_EQ(metric(page, "vindelkast_portal_judge_seconds_bucket{le=\"0.025\"}"), 1);
+    EXPECT_EQ(metric(page, "vindelkast_portal_judge_seconds_bucket{le=\"5\"}"), 2);
+    EXPECT_DOUBLE_EQ(metric(page, "vindelkast_portal_judge_seconds_sum"), 3.02);
+}
+
 PortalConfig fewUploads()
 {
     PortalConfig config;
