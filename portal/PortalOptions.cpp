@@ -165,14 +165,19 @@ PortalOptionsResult parsePortalOptions(const std::vector<std::string>& arguments
                 return result;
             }
             o.passwordIterations = *number;
-        } else if (argument == "--judge-threads" || argument == "--judge-queue" || argument == "--judge-ticks") {
+        } else if (argument == "--judge-threads" || argument == "--judge-queue" || argument == "--judge-ticks" ||
+                   argument == "--judge-sweep-ms") {
             if (!value(text))
                 return result;
             const bool threads = argument == "--judge-threads";
             const bool queue = argument == "--judge-queue";
-            const long long lowest = threads || queue ? 1 : static_cast<long long>(minimumReplayTicks);
+            const bool sweep = argument == "--judge-sweep-ms";
+            const long long lowest = threads || queue ? 1
+                : sweep                               ? minimumSweepMilliseconds
+                                                      : static_cast<long long>(minimumReplayTicks);
             const long long highest = threads ? maximumJudgeThreads
                 : queue                       ? maximumJudgeQueue
+                : sweep                       ? maximumSweepMilliseconds
                                               : static_cast<long long>(maximumReplayTicks);
             const auto number = parseInt(text, static_cast<int>(lowest), static_cast<int>(highest));
             if (!number) {
@@ -184,6 +189,8 @@ PortalOptionsResult parsePortalOptions(const std::vector<std::string>& arguments
                 o.judgeThreads = *number;
             else if (queue)
                 o.judgeQueue = *number;
+            else if (sweep)
+                o.sweepMilliseconds = *number;
             else
                 o.replayTicks = static_cast<std::uint64_t>(*number);
         } else if (argument == "--trusted-proxy") {
@@ -249,6 +256,10 @@ std::string portalUsage(const std::string& programName)
         std::to_string(maximumReplayTicks) +
         ");\n"
         "                            a run that needs more stays unverified\n"
+        "  --judge-sweep-ms N        how often to look in the database for runs nobody\n"
+        "                            judges (default " +
+        std::to_string(defaultSweepMilliseconds) +
+        ")\n"
         "  --metrics-listen ADDR:PORT\n"
         "                            serve /metrics (Prometheus text format) and\n"
         "                            /healthz there, apart from the players' address\n"

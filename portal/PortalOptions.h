@@ -42,6 +42,7 @@ struct PortalOptions {
     int judgeThreads = defaultJudgeThreads;
     int judgeQueue = defaultJudgeQueue;
     std::uint64_t replayTicks = defaultReplayTicks;
+    int sweepMilliseconds = defaultSweepMilliseconds;
     bool help = false;
     bool version = false;
 };

@@ -138,6 +138,7 @@ int main(int argc, char** argv)
     config.judgeThreads = options.judgeThreads;
     config.maximumQueuedRuns = options.judgeQueue;
     config.replayTickBudget = options.replayTicks;
+    config.runSweepMilliseconds = options.sweepMilliseconds;
     if (options.passwordIterations)
         config.passwordIterations = *options.passwordIterations;
     for (const std::string& proxy : options.trustedProxies)

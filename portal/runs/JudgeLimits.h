@@ -21,5 +21,10 @@ inline constexpr int maximumJudgeQueue = 100'000;
 inline constexpr std::uint64_t defaultReplayTicks = demo::defaultReplayBudget;
 inline constexpr std::uint64_t minimumReplayTicks = 25 * 60;
 inline constexpr std::uint64_t maximumReplayTicks = 100 * 45'000;
+// How often a process looks in the store for runs nobody judges: left
+// pending when a queue was full, or taken by a process that died.
+inline constexpr int defaultSweepMilliseconds = 5000;
+inline constexpr int minimumSweepMilliseconds = 10;
+inline constexpr int maximumSweepMilliseconds = 3'600'000;
 
 } // namespace vk::portal

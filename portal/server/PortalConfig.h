@@ -70,7 +70,7 @@ struct PortalConfig {
     int judgeThreads = defaultJudgeThreads;
     int maximumQueuedRuns = defaultJudgeQueue;
     std::uint64_t replayTickBudget = defaultReplayTicks;
-    int runSweepMilliseconds = 5000;
+    int runSweepMilliseconds = defaultSweepMilliseconds;
     qint64 staleJudgingMilliseconds = 5 * 60 * 1000;
 
     int tableRows = 50;

@@ -124,6 +124,13 @@ const std::vector<Migration>& portalMigrations()
                             " judged_at BIGINT NOT NULL DEFAULT 0)"),
              QStringLiteral("CREATE INDEX runs_by_state ON runs (state, claimed_at)"),
          }},
+        {5,
+         QStringLiteral("how many times each run was taken for judging"),
+         {
+             // Once for a run judged as it should be; more only when a
+             // process died with it and another took it up again.
+             QStringLiteral("ALTER TABLE runs ADD COLUMN claims INTEGER NOT NULL DEFAULT 0"),
+         }},
     };
     return migrations;
 }

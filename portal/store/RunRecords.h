@@ -27,6 +27,9 @@ struct RunRecord {
     QString reason;
     int coreVersion = 0;
     std::int64_t uploadedAt = 0;
+    // Times a process took it for judging: 1 once judged, unless a process
+    // died with it.
+    int claims = 0;
     // What the registration claimed, for the judge.
     std::int32_t claimedScore = 0;
     std::int32_t claimedGameTime = 0;

@@ -100,7 +100,8 @@ bool Store::registrationHasRun(std::int64_t scoreId)
 bool Store::claimRun(std::int64_t id, std::int64_t now)
 {
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("UPDATE runs SET state = ?, claimed_at = ? WHERE id = ? AND state = ?"));
+    query.prepare(
+        QStringLiteral("UPDATE runs SET state = ?, claimed_at = ?, claims = claims + 1 WHERE id = ? AND state = ?"));
     query.addBindValue(runStateName(RunState::judging));
     query.addBindValue(static_cast<qlonglong>(now));
     query.addBindValue(static_cast<qlonglong>(id));
@@ -161,7 +162,7 @@ std::optional<RunRecord> Store::runById(std::int64_t id)
 {
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT r.id, r.score_id, r.member_id, r.demo_gzip, r.demo_hash, r.seed, r.state,"
-                                 " r.reason, r.core_version, r.uploaded_at, s.score, s.game_time"
+                                 " r.reason, r.core_version, r.uploaded_at, s.score, s.game_time, r.claims"
                                  " FROM runs r JOIN scores s ON s.id = r.score_id WHERE r.id = ?"));
     query.addBindValue(static_cast<qlonglong>(id));
     if (!firstRowOf(query))
@@ -179,6 +180,7 @@ std::optional<RunRecord> Store::runById(std::int64_t id)
     r.uploadedAt = query.value(9).toLongLong();
     r.claimedScore = query.value(10).toInt();
     r.claimedGameTime = query.value(11).toInt();
+    r.claims = query.value(12).toInt();
     return r;
 }
 

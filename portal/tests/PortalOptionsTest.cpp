@@ -18,6 +18,7 @@ TEST(PortalOptions, DefaultsListenOnLoopbackPort8447)
     EXPECT_EQ(parsed.options.judgeThreads, 2);
     EXPECT_EQ(parsed.options.judgeQueue, 64);
     EXPECT_EQ(parsed.options.replayTicks, 180000u);
+    EXPECT_EQ(parsed.options.sweepMilliseconds, 5000);
 }
 
 TEST(PortalOptions, ReadsEveryOptionInBothSpellings)
@@ -44,7 +45,9 @@ TEST(PortalOptions, ReadsEveryOptionInBothSpellings)
                                                            "8",
                                                            "--judge-queue=1",
                                                            "--judge-ticks",
-                                                           "4500000"});
+                                                           "4500000",
+                                                           "--judge-sweep-ms",
+                                                           "10"});
     ASSERT_EQ(parsed.error, "");
     const PortalOptions& o = parsed.options;
     EXPECT_EQ(o.listenHost, "::1");
@@ -62,6 +65,7 @@ TEST(PortalOptions, ReadsEveryOptionInBothSpellings)
     EXPECT_EQ(o.judgeThreads, 8);
     EXPECT_EQ(o.judgeQueue, 1);
     EXPECT_EQ(o.replayTicks, 4500000u);
+    EXPECT_EQ(o.sweepMilliseconds, 10);
 }
 
 TEST(PortalOptions, JudgingLimitsAreRefusedOutsideTheirBoundsWithTheBoundsNamed)
@@ -80,13 +84,15 @@ TEST(PortalOptions, JudgingLimitsAreRefusedOutsideTheirBoundsWithTheBoundsNamed)
         {{"--judge-ticks", "4500001"}, "from 1500 to 4500000"},
         {{"--judge-ticks", "18446744073709551617"}, "from 1500 to 4500000"},
         {{"--judge-ticks"}, "--judge-ticks needs a value"},
+        {{"--judge-sweep-ms", "9"}, "--judge-sweep-ms needs a whole number from 10 to 3600000"},
     };
     for (const Case& c : cases) {
         const std::string error = parsePortalOptions(c.arguments).error;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.arguments[0] << ": " << error;
     }
     const std::string usage = portalUsage("vindelkast-portal");
-    for (const char* option : {"--judge-threads N", "--judge-queue N", "--judge-ticks N", "default 180000"})
+    for (const char* option :
+         {"--judge-threads N", "--judge-queue N", "--judge-ticks N", "default 180000", "--judge-sweep-ms N"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

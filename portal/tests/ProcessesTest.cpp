@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whole portal processes: three on one PostgreSQL serving 50 clients while
-// one is killed, and one process only on an SQLite file.
+// one is killed, two judging uploads on one PostgreSQL, and one process
+// only on an SQLite file.
 
 #include "portal/auth/PasswordHash.h"
 #include "portal/store/Store.h"
@@ -8,7 +9,9 @@
 #include "portal/tests/support/PortalHarness.h"
 #include "portal/tests/support/PortalProcess.h"
 #include "portal/tests/support/PostgresServer.h"
+#include "portal/tests/support/Recordings.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -137,6 +140,119 @@ TEST(PortalProcesses, ThreeOnOnePostgresLoseAndDoubleNothingWhenOneIsKilled)
     BlockingClient elsewhere(ports[1], 201);
     ASSERT_TRUE(elsewhere.request(scoreRequest(gameBody(memberEmail(0), "hemligt1", 90200).toStdString()), body));
     EXPECT_EQ(codeOf(body), 0) << "the member from another address is not locked out";
+}
+
+int freePort();
+
+std::string uploadRequest(const std::string& email, const demo::ReplayOutcome& claim, const QByteArray& body)
+{
+    return "POST /api/v1/runs?score=" + std::to_string(claim.score) +
+        "&gametime=" + std::to_string(claim.gamePlayTime) + " HTTP/1.1\r\nHost: localhost\r\n" +
+        "Content-Type: application/gzip\r\nAuthorization: Basic " +
+        QByteArray(QByteArray::fromStdString(email) + ":hemligt1").toBase64().toStdString() +
+        "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body.toStdString();
+}
+
+// The value of one series on a metrics page; -1 when it is not there.
+double metric(const std::string& page, const std::string& series)
+{
+    const std::size_t at = page.find('\n' + series + ' ');
+    return at == std::string::npos ? -1 : std::atof(page.c_str() + at + series.size() + 2);
+}
+
+TEST(PortalProcesses, TwoOnOnePostgresJudgeEveryUploadedRunOnce)
+{
+    ensureApplication();
+    PostgresServer postgres;
+    if (!postgres.problem().isEmpty())
+        GTEST_SKIP() << "PostgreSQL cannot run here: " << postgres.problem().toStdString();
+    const DatabaseAddress address = postgres.newDatabase();
+    constexpr int members = 40;
+    {
+        QString error;
+        auto store = Store::open(address, &error);
+        ASSERT_TRUE(store) << error.toStdString();
+        for (int m = 0; m < members; ++m)
+            ASSERT_EQ(store->addMember(QString::fromStdString(memberEmail(m)), QStringLiteral("Spelare %1").arg(m),
+                                       QString::fromStdString(hashPassword("hemligt1", testPasswordIterations)), 0),
+                      Store::AddResult::Added);
+    }
+    // One thread and a short queue each: most uploads wait in the store,
+    // and the sweeps of both processes race for the same waiting runs.
+    std::vector<std::unique_ptr<PortalProcess>> portals;
+    std::vector<int> metricsPorts;
+    for (int p = 0; p < 2; ++p) {
+        metricsPorts.push_back(freePort());
+        portals.push_back(std::make_unique<PortalProcess>(
+            program, databaseOption(address),
+            QStringList{QStringLiteral("--judge-threads"), QStringLiteral("1"), QStringLiteral("--judge-queue"),
+                        QStringLiteral("2"), QStringLiteral("--judge-sweep-ms"), QStringLiteral("15"),
+                        QStringLiteral("--metrics-listen"), QStringLiteral("127.0.0.1:%1").arg(metricsPorts.back())}));
+        ASSERT_NE(portals.back()->port(), 0) << portals.back()->errors().toStdString();
+    }
+
+    const QByteArray recording = lateRecording();
+    const demo::ReplayOutcome honest = replayed(recording);
+    ASSERT_EQ(honest.end, demo::ReplayEnd::gameOver);
+    const QByteArray body = gzipped(recording);
+    std::atomic<int> uploaded{0};
+    std::vector<std::thread> threads;
+    for (int m = 0; m < members; ++m) {
+        threads.emplace_back([&, m] {
+            // Each member from an address of its own, to either process.
+            BlockingClient client(portals[static_cast<std::size_t>(m % 2)]->port(), 10 + m);
+            std::string answer;
+            const std::string form =
+                gameBody(memberEmail(m), "hemligt1", honest.score, static_cast<std::int32_t>(honest.gamePlayTime))
+                    .toStdString();
+            if (!client.request(scoreRequest(form), answer) || codeOf(answer) != 0)
+                return;
+            if (client.request(uploadRequest(memberEmail(m), honest, body), answer) &&
+                answer.find("\"state\":\"pending\"") != std::string::npos)
+                ++uploaded;
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    ASSERT_EQ(uploaded, members);
+
+    QString error;
+    auto store = Store::open(address, &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    auto countOf = [&](const QString& sql) {
+        QSqlQuery query(store->database());
+        return query.exec(sql) && query.next() ? query.value(0).toInt() : -1;
+    };
+    ASSERT_TRUE(spinUntil(
+        [&] { return countOf(QStringLiteral("SELECT COUNT(*) FROM runs WHERE judged_at > 0")) == members; }, 60000));
+    // Whatever a second judge would still do, given the time.
+    spinUntil([] { return false; }, 300);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM runs WHERE state = 'verified'")), members);
+    EXPECT_EQ(countOf(QStringLiteral("SELECT COUNT(*) FROM runs WHERE claims = 1")), members)
+        << "each run taken for judging once";
+
+    // Each verdict given once, by one of the two.
+    std::map<int, int> verdicts;
+    for (auto& portal : portals) {
+        const QString log = portal->errors();
+        const QRegularExpression line(QStringLiteral("run=(\\d+) verdict="));
+        for (auto match = line.globalMatch(log); match.hasNext();)
+            ++verdicts[match.next().captured(1).toInt()];
+        EXPECT_FALSE(log.contains(QStringLiteral("was not stored"))) << log.toStdString();
+    }
+    EXPECT_EQ(static_cast<int>(verdicts.size()), members);
+    for (const auto& [run, times] : verdicts)
+        EXPECT_EQ(times, 1) << "run " << run;
+    double judged = 0;
+    for (std::size_t p = 0; p < portals.size(); ++p) {
+        BlockingClient operatorClient(metricsPorts[p], 100 + static_cast<int>(p));
+        std::string page;
+        ASSERT_TRUE(operatorClient.request("GET /metrics HTTP/1.1\r\nHost: a\r\n\r\n", page));
+        const double own = metric(page, "vindelkast_portal_runs_judged_total{verdict=\"verified\"}");
+        EXPECT_GT(own, 0) << "both processes judge";
+        judged += own;
+    }
+    EXPECT_EQ(judged, members);
 }
 
 TEST(PortalProcesses, ASecondProcessOnOneSqliteFileIsRefused)

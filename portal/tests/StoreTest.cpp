@@ -298,6 +298,7 @@ TEST_P(StoreTest, ARunIsJudgedByOneConnectionOnlyAndItsBytesAreKept)
     EXPECT_EQ(stored->seed, run.seed);
     EXPECT_EQ(stored->state, RunState::verified);
     EXPECT_EQ(stored->reason, QStringLiteral("fine"));
+    EXPECT_EQ(stored->claims, 2) << "taken twice: once by the process that died, once after";
     EXPECT_EQ(stored->coreVersion, 3);
     EXPECT_EQ(stored->claimedScore, 447);
     EXPECT_EQ(stored->claimedGameTime, 61000 + 447);
