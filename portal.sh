@@ -38,6 +38,10 @@ Options of the portal:
                           client is the rightmost untrusted X-Forwarded-For
   --metrics-listen ADDR:PORT
                           serve /metrics and /healthz there for the operator
+  --judge-threads N       threads that replay uploaded runs (default 2)
+  --judge-queue N         replays waiting for a thread (default 64)
+  --judge-ticks N         ticks one replay may run (default 180000)
+  --judge-sweep-ms N      how often to look for runs nobody judges (5000)
   --help                  show this text and exit
   --version               show the version and exit
 TEXT
