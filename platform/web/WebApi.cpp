@@ -29,6 +29,7 @@ using vk::web::WebGame;
 namespace {
 
 std::unique_ptr<WebGame> current;
+std::optional<WebGame::RegisteredRun> upload;
 std::string handedOut;
 std::vector<int> sounds;
 vk::SendReaction reaction;
@@ -153,7 +154,7 @@ EMSCRIPTEN_KEEPALIVE double vk_run_play_time() { return current->runPlayTime(); 
 // name too long, 3 password too long.
 EMSCRIPTEN_KEEPALIVE int vk_prepare_send(const char* user, const char* password, std::uint32_t lifetimePlayTime)
 {
-    return static_cast<int>(current->submission().prepareSend(user, password, lifetimePlayTime));
+    return static_cast<int>(current->prepareSend(user, password, lifetimePlayTime));
 }
 // The page cannot busy itself for the seconds the speed count takes, nor
 // read its own file: it reports a speed of 0 and no program checksum.
@@ -168,7 +169,7 @@ EMSCRIPTEN_KEEPALIVE void vk_finish_send(int failureCode, const char* text)
 {
     const vk::ReplyOutcome outcome =
         failureCode == 0 ? vk::interpretReply(text) : vk::failedExchange(failureCode, text);
-    reaction = current->submission().finishSend(outcome);
+    reaction = current->finishSend(outcome);
 }
 EMSCRIPTEN_KEEPALIVE int vk_reaction_registered() { return reaction.registered ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int vk_reaction_close() { return reaction.closeDialog ? 1 : 0; }
@@ -180,6 +181,21 @@ EMSCRIPTEN_KEEPALIVE const char* vk_reaction_page(int i)
     return handOut(addressOf(reaction.pages.at(static_cast<std::size_t>(i))));
 }
 EMSCRIPTEN_KEEPALIVE void vk_score_registered() { current->clearRegisteredScore(); }
+
+// The game the portal just registered, once: 1 when there is one, and then
+// its upload's query and recording.
+EMSCRIPTEN_KEEPALIVE int vk_take_upload()
+{
+    upload = current->takeRegisteredRun();
+    return upload ? 1 : 0;
+}
+EMSCRIPTEN_KEEPALIVE const char* vk_upload_query()
+{
+    return handOut(upload ? "score=" + std::to_string(upload->score) + "&gametime=" + std::to_string(upload->gameTime)
+                          : std::string());
+}
+EMSCRIPTEN_KEEPALIVE const char* vk_upload_recording() { return handOut(upload ? upload->recording : std::string()); }
+
 
 // The local table of best games, kept by the page as the desktop's file text.
 EMSCRIPTEN_KEEPALIVE void vk_table_load(const char* text)

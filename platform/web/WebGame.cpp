@@ -129,14 +129,52 @@ std::vector<int> WebGame::takeSounds()
 
 bool WebGame::checkBestScore()
 {
+    if (script)
+        return false;
     const TickedWorld& w = game->currentWorld();
-    return registration.checkBestScore(game->gameOver, w.shownScore(), static_cast<std::int32_t>(w.gamePlayTime()));
+    const std::int32_t before = registration.bestScore();
+    const bool offer =
+        registration.checkBestScore(game->gameOver, w.shownScore(), static_cast<std::int32_t>(w.gamePlayTime()));
+    // The best score is a finished game's, and the recording ends with it:
+    // the registration may come games later, after worse ones.
+    if (registration.bestScore() != before)
+        bestRun = RegisteredRun{recorder.text(), registration.bestScore(), registration.bestGameTime()};
+    return offer;
 }
 
 bool WebGame::registerAccepted()
 {
-    return ScoreSubmission::registerCommandAccepted(game->currentWorld().showsTitle(), game->gameOver) &&
+    return !script && ScoreSubmission::registerCommandAccepted(game->currentWorld().showsTitle(), game->gameOver) &&
         registration.loginMayOpen();
+}
+
+SendStart WebGame::prepareSend(const std::string& user, const std::string& password, std::uint32_t lifetimePlayTime)
+{
+    const SendStart start = registration.prepareSend(user, password, lifetimePlayTime);
+    sentRun.reset();
+    const ScoreForm& form = registration.form();
+    if (start == SendStart::send && bestRun && bestRun->score == form.score && bestRun->gameTime == form.gameTime)
+        sentRun = bestRun;
+    return start;
+}
+
+SendReaction WebGame::finishSend(const ReplyOutcome& outcome)
+{
+    // Only the plain "registered" answer names a registration of this
+    // form's score and game time for the portal to prove.
+    if (outcome.resultCode == resultRegistered && sentRun) {
+        registeredRun = std::move(sentRun);
+        bestRun.reset();
+    }
+    sentRun.reset();
+    return registration.finishSend(outcome);
+}
+
+std::optional<WebGame::RegisteredRun> WebGame::takeRegisteredRun()
+{
+    std::optional<RegisteredRun> out;
+    out.swap(registeredRun);
+    return out;
 }
 
 std::uint32_t WebGame::runPlayTime() { return objects.playTimes.total + game->currentWorld().playTimeInProgress(); }

@@ -76,10 +76,23 @@ public:
     // The wave ids played since the last call.
     std::vector<int> takeSounds();
 
-    // The registration's decisions (the desktop's, unchanged).
+    // The registration's decisions (the desktop's, unchanged). A replay
+    // offers none: it is nobody's game.
     ScoreSubmission& submission() { return registration; }
     bool checkBestScore();
     bool registerAccepted();
+    SendStart prepareSend(const std::string& user, const std::string& password, std::uint32_t lifetimePlayTime);
+    SendReaction finishSend(const ReplyOutcome& outcome);
+
+    // A game whose registration the portal answered 0, for the portal to
+    // replay: its recording and the form's score and game time.
+    struct RegisteredRun {
+        std::string recording;
+        std::int32_t score = 0;
+        std::int32_t gameTime = 0;
+    };
+    // The registered game not yet handed out, once.
+    std::optional<RegisteredRun> takeRegisteredRun();
     std::uint32_t runPlayTime();
     // The portal took the score: the game's score display goes to 0.
     void clearRegisteredScore() { game->currentWorld().clearScore(); }
@@ -92,7 +105,6 @@ public:
     // What the runner's trace reads of the game.
     const Game& currentGame() const { return *game; }
     World& world();
-    // The wave ids played since the last call.
 
 private:
     void build();
@@ -112,6 +124,11 @@ private:
     PausedPicture pausedPicture;
     ScoreSubmission registration;
     demo::ScriptWriter recorder{"in the browser"};
+    // The recording of the game that holds the best score, taken when it
+    // ended; the one a send in progress registers; the one registered.
+    std::optional<RegisteredRun> bestRun;
+    std::optional<RegisteredRun> sentRun;
+    std::optional<RegisteredRun> registeredRun;
     std::uint64_t ticks = 0;
     bool paused = false;
     bool gameOffered = false;

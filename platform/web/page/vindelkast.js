@@ -5,9 +5,10 @@
 // local table of best games in localStorage, and the demo of the game.
 //
 // The build joins this after the core's glue code (vindelkast-core.mjs, which
-// defines createVindelkast) into the one module the page loads: a second
-// module would cost the page a request more before its first picture.
-/* global createVindelkast */
+// defines createVindelkast) and the page's other parts (keys-and-colours.js,
+// portal-runs.js, portal-table.js) into the one module the page loads: a
+// second module would cost the page a request more before its first picture.
+/* global createVindelkast, sendRecording, uploads */
 
 const tickPeriod = 40;
 // More than this many ticks behind (a second), the page drops the rest.
@@ -473,6 +474,7 @@ function showLogin() {
     setSending(true);
     const [failure, text] = await postForm(api.formBody());
     api.finishSend(failure, text);
+    if (api.takeUpload()) sendRecording(api.uploadQuery(), api.uploadRecording(), user.value, password.value);
     for (let i = 0; i < api.reactionPageCount(); ++i) window.open(api.reactionPage(i), '_blank', 'noopener');
     setSending(false);
     if (api.reactionRegistered()) {
@@ -735,6 +737,9 @@ function wrap() {
     reactionPageCount: c('vk_reaction_page_count', 'number', []),
     reactionPage: c('vk_reaction_page', 'string', ['number']),
     scoreRegistered: c('vk_score_registered', null, []),
+    takeUpload: c('vk_take_upload', 'number', []),
+    uploadQuery: c('vk_upload_query', 'string', []),
+    uploadRecording: c('vk_upload_recording', 'string', []),
     tableLoad: c('vk_table_load', null, ['string']),
     tableText: c('vk_table_text', 'string', []),
     tableOffer: c('vk_table_offer', 'number', []),
@@ -795,6 +800,7 @@ function testHook() {
     },
     pixels: () => Array.from(context.getImageData(0, 0, 320, 400).data),
     demo: () => api.demo(),
+    uploads: () => uploads.slice(),
     audio: () => ({ state: audio.context ? audio.context.state : 'none', voices: audio.voices.size }),
   };
 }
