@@ -29,12 +29,19 @@ using vk::web::WebGame;
 namespace {
 
 std::unique_ptr<WebGame> current;
+// A proven game from the portal, watched while the player's own game
+// stands still behind it.
+std::unique_ptr<WebGame> watched;
 std::optional<WebGame::RegisteredRun> upload;
 std::string handedOut;
 std::vector<int> sounds;
 vk::SendReaction reaction;
 vk::ScoreTable table;
 std::optional<std::pair<vk::GameRecord, std::size_t>> offer;
+
+// A watched recording whose keys have run out and whose game goes on
+// (none the portal proved) ends this many ticks later.
+constexpr std::uint64_t watchTail = 10 * 25;
 
 std::string addressOf(const vk::PortalPage& page)
 {
@@ -63,7 +70,7 @@ std::string addressOf(const vk::PortalPage& page)
 
 namespace vk::web {
 
-WebGame& currentGame() { return *current; }
+WebGame& currentGame() { return watched ? *watched : *current; }
 
 const char* handOut(std::string text)
 {
@@ -79,6 +86,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int vk_start(std::uint32_t pageTime, int withAudio)
 {
+    watched.reset();
     current.reset();
     current = std::make_unique<WebGame>(pageTime, withAudio != 0);
     return 1;
@@ -92,6 +100,7 @@ EMSCRIPTEN_KEEPALIVE int vk_start_replay(const char* scriptText)
     auto script = vk::demo::InputScript::parse(in, error);
     if (!script)
         return 0;
+    watched.reset();
     current.reset();
     current = std::make_unique<WebGame>(std::move(*script));
     return 1;
@@ -121,15 +130,16 @@ EMSCRIPTEN_KEEPALIVE void vk_new_game() { current->newGame(); }
 // The page fell too far behind (a busy machine): the ticks due are dropped.
 EMSCRIPTEN_KEEPALIVE void vk_resync(std::uint32_t pageTime) { current->resync(pageTime); }
 
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* vk_pixels() { return current->screen().pixels; }
+// The picture and sounds are the watched game's while one is watched.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* vk_pixels() { return vk::web::currentGame().screen().pixels; }
 EMSCRIPTEN_KEEPALIVE int vk_width() { return vk::Screen::screenWidth; }
 EMSCRIPTEN_KEEPALIVE int vk_height() { return vk::Screen::screenHeight; }
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* vk_palette() { return current->paletteRgba().data(); }
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* vk_palette() { return vk::web::currentGame().paletteRgba().data(); }
 
 // The sounds played since the last call: their count, then each by index.
 EMSCRIPTEN_KEEPALIVE int vk_take_sounds()
 {
-    sounds = current->takeSounds();
+    sounds = vk::web::currentGame().takeSounds();
     return static_cast<int>(sounds.size());
 }
 EMSCRIPTEN_KEEPALIVE int vk_sound(int i) { return sounds.at(static_cast<std::size_t>(i)); }
@@ -196,6 +206,30 @@ EMSCRIPTEN_KEEPALIVE const char* vk_upload_query()
 }
 EMSCRIPTEN_KEEPALIVE const char* vk_upload_recording() { return handOut(upload ? upload->recording : std::string()); }
 
+// Watching a recording as the desktop's --playdemo plays one: its seed, its
+// keys, its holds and the ticks it drew; never counted, never registered.
+// 0 when the recording cannot be read.
+EMSCRIPTEN_KEEPALIVE int vk_watch_start(const char* recording, int withAudio)
+{
+    std::istringstream in{std::string(recording)};
+    std::string error;
+    auto script = vk::demo::InputScript::parse(in, error);
+    if (!script)
+        return 0;
+    watched.reset();
+    watched = std::make_unique<WebGame>(std::move(*script), withAudio != 0);
+    return 1;
+}
+// One tick of the watched game: 0 when it is over (nothing ran), 1 ran
+// undrawn, 2 ran and drawn.
+EMSCRIPTEN_KEEPALIVE int vk_watch_step()
+{
+    if (!watched || watched->currentGame().gameOver || watched->ticksRun() > watched->replayLastTick() + watchTail)
+        return 0;
+    watched->replayStep();
+    return watched->replayDrawn() ? 2 : 1;
+}
+EMSCRIPTEN_KEEPALIVE void vk_watch_stop() { watched.reset(); }
 
 // The local table of best games, kept by the page as the desktop's file text.
 EMSCRIPTEN_KEEPALIVE void vk_table_load(const char* text)

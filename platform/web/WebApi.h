@@ -9,7 +9,8 @@ namespace vk::web {
 
 class WebGame;
 
-// The game of the last vk_start or vk_start_replay.
+// The game of the last vk_start or vk_start_replay, or the one watched
+// while one is.
 WebGame& currentGame();
 // Keeps the text until the next call that hands out text.
 const char* handOut(std::string text);

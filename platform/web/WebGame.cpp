@@ -20,9 +20,13 @@ WebGame::WebGame(std::uint32_t start, bool withAudio) : pageClock(start), object
     game->currentWorld().drawFirstPicture();
 }
 
-WebGame::WebGame(demo::InputScript replayed)
+WebGame::WebGame(demo::InputScript replayed, bool withAudio)
     : pageClock(replayed.seed().value_or(0)), objects(embeddedResourceSource()), script(std::move(replayed))
 {
+    if (withAudio) {
+        objects.soundDevice().setBackend(&audio);
+        objects.soundDevice().open();
+    }
     build();
 }
 

@@ -44,7 +44,7 @@ public:
     WebGame(std::uint32_t start, bool withAudio);
     // Replays a key script as the headless runner does: its clock always
     // ahead, so every tick but the first is drawn.
-    explicit WebGame(demo::InputScript script);
+    explicit WebGame(demo::InputScript script, bool withAudio = false);
     ~WebGame();
     WebGame(const WebGame&) = delete;
     WebGame& operator=(const WebGame&) = delete;
@@ -54,6 +54,8 @@ public:
     // One tick of the replayed script, as the headless runner runs it; false
     // when there is no script.
     bool replayStep();
+    // Whether the last tick of the replay was drawn.
+    bool replayDrawn() const { return game->lastTickDrawn(); }
     std::uint64_t replayLastTick() const { return script ? script->lastTick() : 0; }
     std::uint32_t nextTickDue() const { return game->nextTickDue(); }
     std::uint64_t ticksRun() const { return ticks; }

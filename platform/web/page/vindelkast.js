@@ -2,13 +2,15 @@
 // The browser game: the WebAssembly core on a canvas, its tick at 25 Hz from
 // requestAnimationFrame, its sounds through WebAudio, the desktop's menu items
 // as buttons, the registration with the portal that served the page, the
-// local table of best games in localStorage, and the demo of the game.
+// local table of best games in localStorage beside the portal's, and the
+// demo of the game.
 //
 // The build joins this after the core's glue code (vindelkast-core.mjs, which
 // defines createVindelkast) and the page's other parts (keys-and-colours.js,
 // portal-runs.js, portal-table.js) into the one module the page loads: a
 // second module would cost the page a request more before its first picture.
-/* global createVindelkast, sendRecording, uploads */
+/* global createVindelkast, sendRecording, uploads, showPortalTable, watch, watchFrame, showWatching, stopWatching,
+   watchEnded */
 
 const tickPeriod = 40;
 // More than this many ticks behind (a second), the page drops the rest.
@@ -225,7 +227,8 @@ function fitPicture() {
   const full = document.fullscreenElement === stage;
   const ratio = window.devicePixelRatio || 1;
   const touch = document.getElementById('touch');
-  const reserved = full ? 0 : document.getElementById('menu').offsetHeight + (touch.offsetHeight || 0) + 8;
+  const watching = document.getElementById('watching').offsetHeight || 0;
+  const reserved = full ? 0 : document.getElementById('menu').offsetHeight + watching + (touch.offsetHeight || 0) + 8;
   const width = (full ? screen.width : window.innerWidth) * ratio;
   const height = ((full ? screen.height : window.innerHeight) - reserved) * ratio;
   const factor = Math.max(1, Math.floor(Math.min(width / 320, height / 400)));
@@ -315,6 +318,7 @@ function frame(now) {
   // A tick runs within about a frame before it falls due, so it waits and
   // is drawn; one that comes later than its due time runs undrawn.
   if (interval > 0 && interval < 100) lead = Math.min(tickPeriod, Math.max(17, interval * 1.25));
+  if (watch && formOpen?.kind === 'watch') return watchFrame(now);
   if (paused || formOpen || !api) return;
   const t = pageTime(now);
   let drawn = false;
@@ -363,6 +367,7 @@ function openNextForm() {
   else if (form.kind === 'table') showTable(form.highlight);
   else if (form.kind === 'message') showMessage(form.caption, form.message);
   else if (form.kind === 'keys') showKeys();
+  else if (form.kind === 'watch') showWatching();
   return true;
 }
 
@@ -546,9 +551,9 @@ function showNameForm(offer) {
   name.focus();
 }
 
-function showTable(highlight) {
+function showTable(highlight, tab = 'local') {
   const dialog = document.getElementById('tableDialog');
-  const rows = dialog.querySelector('tbody');
+  const rows = dialog.querySelector('#bestGames tbody');
   rows.replaceChildren();
   const count = api.tableSize();
   for (let i = 0; i < count; ++i) {
@@ -560,7 +565,28 @@ function showTable(highlight) {
   }
   dialog.querySelector('.empty').hidden = count > 0;
   dialog.querySelector('.ok').onclick = () => dialog.close();
+  const tabs = { local: document.getElementById('localTab'), portal: document.getElementById('portalTab') };
+  const choose = (name, focus) => {
+    for (const [key, button] of Object.entries(tabs)) {
+      const on = key === name;
+      button.setAttribute('aria-selected', String(on));
+      button.tabIndex = on ? 0 : -1;
+      document.getElementById(button.getAttribute('aria-controls')).hidden = !on;
+    }
+    if (focus) tabs[name].focus();
+    if (name === 'portal') showPortalTable();
+  };
+  tabs.local.onclick = () => choose('local', true);
+  tabs.portal.onclick = () => choose('portal', true);
+  // The arrows go from tab to tab, as in any tab list.
+  dialog.querySelector('[role=tablist]').onkeydown = (event) => {
+    if (event.key !== 'ArrowLeft' && event.key !== 'ArrowRight') return;
+    event.preventDefault();
+    choose(tabs.local.getAttribute('aria-selected') === 'true' ? 'portal' : 'local', true);
+  };
+  document.getElementById('verifiedOnly').onchange = () => showPortalTable();
   openDialog('tableDialog');
+  choose(tab, tab !== 'local');
 }
 
 // --- Commands ----------------------------------------------------------
@@ -590,6 +616,7 @@ function saveDemo() {
 
 function command(name, button) {
   if (!api) return;
+  stopWatching();
   if (name === 'newGame') {
     setPaused(false);
     api.newGame();
@@ -613,6 +640,13 @@ function command(name, button) {
 
 function onKey(event, down) {
   audio.start();
+  if (watch && formOpen?.kind === 'watch') {
+    if (down && (event.code === 'Escape' || keyActions[event.code] === 'newGame')) {
+      event.preventDefault();
+      stopWatching();
+    }
+    return;
+  }
   if (formOpen) return;
   const action = keyActions[event.code];
   if (!action) {
@@ -740,6 +774,9 @@ function wrap() {
     takeUpload: c('vk_take_upload', 'number', []),
     uploadQuery: c('vk_upload_query', 'string', []),
     uploadRecording: c('vk_upload_recording', 'string', []),
+    watchStart: c('vk_watch_start', 'number', ['string', 'number']),
+    watchStep: c('vk_watch_step', 'number', []),
+    watchStop: c('vk_watch_stop', null, []),
     tableLoad: c('vk_table_load', null, ['string']),
     tableText: c('vk_table_text', 'string', []),
     tableOffer: c('vk_table_offer', 'number', []),
@@ -801,6 +838,17 @@ function testHook() {
     pixels: () => Array.from(context.getImageData(0, 0, 320, 400).data),
     demo: () => api.demo(),
     uploads: () => uploads.slice(),
+    watching: () => (watch ? { ticks: watch.ticks, over: watch.over } : null),
+    // The watched game to its end at once, as the runner would run it.
+    watchToEnd() {
+      while (watch && !watch.over) {
+        if (api.watchStep() === 0) watchEnded();
+        else ++watch.ticks;
+        api.takeSounds();
+      }
+      present();
+      return watch ? watch.ticks : 0;
+    },
     audio: () => ({ state: audio.context ? audio.context.state : 'none', voices: audio.voices.size }),
   };
 }
