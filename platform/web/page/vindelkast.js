@@ -179,7 +179,7 @@ const lookup = new Uint32Array(256);
 // --- Time --------------------------------------------------------------
 // The game's clock reading: milliseconds, 32 bits, starting from the
 // calendar so that every visit's first game is seeded differently.
-const clockStart = Date.now() % 0x100000000;
+let clockStart = Date.now() % 0x100000000;
 const pageTime = (now) => (clockStart + Math.floor(now)) >>> 0;
 let lastFrame = 0;
 let lead = 20;
@@ -820,18 +820,24 @@ function testHook() {
       present();
       return true;
     },
-    playScript(text, ticks) {
+    // `lateBy` ms: every `lateEvery`th tick the page comes that much after
+    // the tick's due time, as a busy or throttled page does, so that it and
+    // those that fell due meanwhile run late, undrawn.
+    playScript(text, ticks, lateEvery = 0, lateBy = 0) {
       const { seed, lines } = parseScript(text);
       api.start(seed, 1);
       const last = ticks ? ticks - 1 : lines.length ? lines[lines.length - 1][0] : 0;
       let keys = 0;
       for (let t = 0, next = 0; t <= last; ++t) {
         while (next < lines.length && lines[next][0] <= t) keys = lines[next++][1];
-        // Page time 0 is never later than the clock: every tick waits.
-        api.tick(0, keys);
+        // Page time 0 is never later than the clock: the tick waits.
+        const late = lateEvery > 0 && t % lateEvery === lateEvery - 1;
+        api.tick(late ? (api.nextDue() + lateBy) >>> 0 : 0, keys);
         api.takeSounds();
         if (afterTick()) break;
       }
+      // The page's clock goes on from the played game's.
+      clockStart = (api.nextDue() - Math.floor(performance.now())) >>> 0;
       present();
       return api.ticksRun();
     },
