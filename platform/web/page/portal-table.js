@@ -53,7 +53,7 @@ async function showPortalTable() {
     proven.className = 'proven';
     const mark = document.createElement('span');
     mark.textContent = '✓';
-    mark.title = 'Bevisad/Verified';
+    mark.title = 'Verifierad/Verified';
     const watch = document.createElement('button');
     watch.type = 'button';
     // Both halves of the bilingual text may take a line of their own.
