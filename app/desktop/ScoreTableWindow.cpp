@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/desktop/ScoreTableWindow.h"
 
+#include "app/desktop/PortalTablePane.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -65,11 +68,36 @@ void ScoreTableWindow::showTable(const ScoreTable& table, std::optional<std::siz
 {
     QDialog dialog(owner);
     dialog.setWindowTitle(QString::fromUtf8(caption));
-    auto* layout = new QVBoxLayout(&dialog);
+    auto* outer = new QVBoxLayout(&dialog);
+    auto* tabs = new QTabWidget(&dialog);
+    tabs->setObjectName(QStringLiteral("tables"));
+    auto* local = new QWidget(tabs);
+    auto* layout = new QVBoxLayout(local);
+    layout->setContentsMargins(0, 0, 0, 0);
+    tabs->addTab(local, QString::fromUtf8("&Här/This computer"));
+    outer->addWidget(tabs);
+    std::optional<demo::InputScript> watched;
+    if (portal) {
+        auto* pane = new PortalTablePane(
+            portal->server, portal->options,
+            [&dialog, &watched](demo::InputScript script) {
+                watched = std::move(script);
+                dialog.accept();
+            },
+            tabs);
+        tabs->addTab(pane, QString::fromUtf8("&Portalen/The portal"));
+        // Asked for only when the tab is looked at, and once a showing.
+        QObject::connect(tabs, &QTabWidget::currentChanged, pane, [tabs, pane, fetched = false](int) mutable {
+            if (tabs->currentWidget() == pane && !fetched) {
+                fetched = true;
+                pane->refresh();
+            }
+        });
+    }
     const auto rows = scoreTableRows(table);
     if (rows.empty())
-        layout->addWidget(new QLabel(QString::fromUtf8("Inga spel ännu./No games yet."), &dialog));
-    auto* grid = new QTableWidget(static_cast<int>(rows.size()), 7, &dialog);
+        layout->addWidget(new QLabel(QString::fromUtf8("Inga spel ännu./No games yet."), local));
+    auto* grid = new QTableWidget(static_cast<int>(rows.size()), 7, local);
     grid->setObjectName(QStringLiteral("bestGames"));
     for (int c = 0; c < 7; ++c)
         grid->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromUtf8(headings[c])));
@@ -105,8 +133,12 @@ void ScoreTableWindow::showTable(const ScoreTable& table, std::optional<std::siz
     layout->addWidget(grid);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    layout->addWidget(buttons);
+    outer->addWidget(buttons);
     dialog.exec();
+    // The run is played once the window is gone: the game ticks again only
+    // after it.
+    if (watched && portal && portal->watch)
+        portal->watch(std::move(*watched));
 }
 
 void ScoreTableWindow::tell(const std::string& message)
