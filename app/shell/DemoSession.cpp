@@ -82,6 +82,10 @@ bool DemoSession::keep(int game, const std::string& text, std::string& error) co
     return kept;
 }
 
+void DemoSession::watch(demo::InputScript script) { waiting = std::move(script); }
+
+std::optional<std::uint32_t> DemoSession::nextWorldSeed() const { return waiting ? waiting->seed() : std::nullopt; }
+
 std::optional<std::uint32_t> DemoSession::demoSeed() const { return demo ? demo->seed() : std::nullopt; }
 
 const KeySource& DemoSession::gameKeys() const
@@ -96,6 +100,11 @@ std::unique_ptr<TickedWorld> DemoSession::wrap(std::unique_ptr<TickedWorld> worl
     if (recorder) {
         recorder->gameBuilt(seed);
         world = std::make_unique<demo::RecordedWorld>(std::move(world), *recorder);
+    }
+    if (waiting) {
+        demo = std::move(waiting);
+        waiting.reset();
+        demoPlayed = false;
     }
     // The demo is the first game; a new game after it is the player's.
     if (demo && !demoPlayed) {

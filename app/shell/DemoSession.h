@@ -33,6 +33,15 @@ public:
     // status to end with; the reason is on stderr.
     std::optional<int> start(const std::string& demoPath, const std::string& recordPath);
 
+    // A demo to play as the next game while the program runs (a run
+    // watched from the portal's table), as --playdemo plays its demo: from
+    // its seed, with its keys, counted as nobody's game. The game after it
+    // is the player's again.
+    void watch(demo::InputScript script);
+    // The clock reading the next world must be built at: a watched demo's
+    // seed, when one waits.
+    std::optional<std::uint32_t> nextWorldSeed() const;
+
     // The demo's "# seed: N", if a demo is played and has one.
     std::optional<std::uint32_t> demoSeed() const;
     // What the game reads: the demo's keys while it plays, else the
@@ -62,6 +71,9 @@ private:
     SwitchedKeys keys;
     demo::HeldKeys demoKeys;
     std::optional<demo::InputScript> demo;
+    // Kept apart until the next world: the world still playing the last
+    // demo reads that one to its end.
+    std::optional<demo::InputScript> waiting;
     std::filesystem::path demoFile;
     bool demoPlayed = false;
     std::optional<demo::DemoRecorder> recorder;

@@ -150,6 +150,8 @@ private:
     void waitForReturnUp();
     void seedTheClock();
     std::unique_ptr<TickedWorld> makeWorld(Game& game);
+    // A run from the portal's table, played as the next game.
+    void watchDemo(demo::InputScript script);
 
     const ProgramSeams& seams;
     std::string name;
@@ -326,9 +328,18 @@ void Program::buildGame()
 
 std::unique_ptr<TickedWorld> Program::makeWorld(Game& g)
 {
+    // A watched demo's world is built at the reading its recording was.
+    if (const std::optional<std::uint32_t> seed = demos.nextWorldSeed())
+        clock.startAt(*seed);
     worldClock->watch();
     auto world = seams.makeWorld(g, window->screen(), *worldClock);
     return demos.wrap(std::move(world), g, worldClock->seen().value_or(clock.now()));
+}
+
+void Program::watchDemo(demo::InputScript script)
+{
+    demos.watch(std::move(script));
+    game->newGameRequested = true;
 }
 
 void Program::showFirstPicture()
@@ -372,7 +383,10 @@ void Program::prepareLoop()
 {
     dialogs.emplace(*window);
     pages.emplace();
-    scoreDialogs.emplace(&*window);
+    scoreDialogs.emplace(
+        &*window, ScoreTableWindow::PortalLink{web.server, PortalFetch::Options{}, [this](demo::InputScript script) {
+                                                   watchDemo(std::move(script));
+                                               }});
     scores.emplace(LocalScores::defaultPath(), settings, *scoreDialogs);
     features.emplace(DesktopFeatures::Parts{
         *game, *window, settings, input, clock, [this](int percent) { audio->setVolume(percent); },
