@@ -110,6 +110,12 @@ void PortalFetch::finish()
         complete(std::nullopt, withDetail(fetchMessage::nonsense, QStringLiteral("HTTP %1").arg(status.toInt())));
         return;
     }
+    // A 200 whose body broke off: a plain-text recording cut short would
+    // still read as a shorter game.
+    if (error != QNetworkReply::NoError) {
+        complete(std::nullopt, withDetail(fetchMessage::brokenOff, reply->errorString()));
+        return;
+    }
     complete(std::move(received), std::string());
 }
 

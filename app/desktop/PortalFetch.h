@@ -61,6 +61,7 @@ inline constexpr const char* unreachable = "Kunde inte nå servern/Could not rea
 inline constexpr const char* timedOut = "Servern svarade inte i tid/The server did not answer in time";
 inline constexpr const char* tooLarge = "Serverns svar var för stort/The server's answer was too large";
 inline constexpr const char* notFound = "Servern har det inte/The server does not have it";
+inline constexpr const char* brokenOff = "Förbindelsen bröts/The connection was broken off";
 inline constexpr const char* nonsense = "Servern svarade obegripligt/The server's answer made no sense";
 } // namespace fetchMessage
 

@@ -147,6 +147,22 @@ INSTANTIATE_TEST_SUITE_P(
                       Nonsense{"oversized", QByteArray(maxPortalTableBytes + 1, ' '), 200, "too large"}),
     testsupport::NameByWhat{});
 
+TEST_F(PortalTablePaneTest, ARecordingCutShortIsNotPlayedAsAShorterGame)
+{
+    // Plain text: only the transport can tell that it is not all there.
+    const QByteArray demo = "# demo format: 2\n# seed: 5\n0 -\n3 R\n8 -\n120 L\n400 -\n";
+    peer.setResponder([&](const LoopbackPeer::Request& request) {
+        return request.requestLine().startsWith("GET /api/v1/top") ? twoRows : demo;
+    });
+    open();
+    pane->refresh();
+    ASSERT_TRUE(spinUntil([&] { return watchButton(0) != nullptr; }));
+    peer.setBehaviour(LoopbackPeer::Behaviour::cutInTheMiddle);
+    watchButton(0)->click();
+    EXPECT_TRUE(statusSays("broken off")) << status().toStdString();
+    EXPECT_TRUE(watched.empty());
+}
+
 TEST_F(PortalTablePaneTest, WatchFetchesTheVerifiedRunsRecordingAndHandsOnItsDemo)
 {
     const QByteArray demo = gzip("# demo format: 2\n# seed: 1234\n0 -\n3 R\n8 -\n");
