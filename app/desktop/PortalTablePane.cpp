@@ -21,8 +21,13 @@ constexpr int watchColumn = 5;
 const char* const fetchingTable = "Hämtar portalens topplista.../Fetching the portal's best games...";
 const char* const fetchingDemo = "Hämtar inspelningen.../Fetching the recording...";
 const char* const noGames = "Inga spel på portalen ännu./No games on the portal yet.";
-const char* const verifiedNote = "\u2713: portalen har spelat om spelet och fått samma poäng./"
-                                 "\u2713: the portal replayed the game and got the same score.";
+// The same caution as the portal's own pages: a replay proves a legal run,
+// and the game chose its seed itself.
+const char* const verifiedNote =
+    "\u2713: portalen har spelat upp spelets inspelning igen och fått samma poäng. Det visar att omgången "
+    "följde reglerna, inte att en människa spelade den, och slumpens startvärde valde spelet själv./"
+    "\u2713: the portal replayed the game's recording to the same score. That proves a legal run, not that a "
+    "human played it, and the game chose its own random seed.";
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
