@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# CPU of the game measured from outside, each on an X server of its own, all
-# at the same time: in play (a player pressing arrows and space) and on the
-# idle title screen, each once with a sound device open (SDL's dummy driver,
-# which consumes the mix at the real rate as a sound card does) and once
-# without one (--nosound); and the yardstick, a bare loop that sleeps 40 ms
-# 25 times a second. For each: the process's CPU as a share of one core over
-# the window, its wake-ups per second (voluntary context switches of all its
-# threads: every sleep that ends is one), and its X server's CPU beside it.
+# CPU of the game measured from outside, each run on an X server of its own,
+# all at the same time: in play (a player pressing arrows and space) and on
+# the idle title screen, each once with a sound device open (SDL's dummy
+# driver, which consumes the mix at the real rate as a sound card does) and
+# once without one (--nosound); and the yardstick, a bare C loop that sleeps
+# to absolute 40 ms deadlines. For each: the process's CPU as a share of one
+# core over the window, its wake-ups per second (voluntary context switches:
+# every sleep that ends is one) of the main thread and of all its threads,
+# and its X server's CPU beside it. Given a second program (an older build),
+# both are measured side by side in the same window, so a change is judged
+# against the same load.
 #
-# usage: measure-cpu.sh VINDELKAST [SECONDS]
+# usage: measure-cpu.sh VINDELKAST [SECONDS] [OTHER_VINDELKAST]
 set -euo pipefail
 
-program=$1 seconds=${2:-60}
-for tool in Xvfb xdotool python3; do
+program=$1 seconds=${2:-60} other=${3:-}
+for tool in Xvfb xdotool cc; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
@@ -21,9 +24,30 @@ work=$(mktemp -d)
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  # The servers and games write into the folder until they are gone.
+  wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# The yardstick: what a 25 Hz loop that does nothing costs.
+cat >"$work/yard.c" <<'C'
+#include <time.h>
+int main(void)
+{
+    struct timespec next;
+    clock_gettime(CLOCK_MONOTONIC, &next);
+    for (;;) {
+        next.tv_nsec += 40000000L;
+        if (next.tv_nsec >= 1000000000L) {
+            next.tv_nsec -= 1000000000L;
+            ++next.tv_sec;
+        }
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, 0);
+    }
+}
+C
+cc -O2 -o "$work/yard" "$work/yard.c"
 
 hz=$(getconf CLK_TCK)
 # ticks PID: user + system clock ticks of a process so far.
@@ -38,22 +62,31 @@ server() {
   eval "DISPLAY_$1=:$(cat "$work/$1.display")"
 }
 
-game() { # game NAME [OPTIONS...]: the program on that server; sets GPID_<NAME>
+game() { # game NAME PROGRAM [OPTIONS...]: the program on that server; sets GPID_<NAME>
   local display
   eval "display=\$DISPLAY_$1"
   mkdir -p -m 700 "$work/$1/runtime" "$work/$1/config/Kavlo"
   printf '[General]\nhasDisplayedInstructions=1\n' >"$work/$1/config/Kavlo/Marvo447447.conf"
   DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/$1/config" XDG_RUNTIME_DIR="$work/$1/runtime" \
-    SDL_AUDIODRIVER=dummy "$program" "${@:2}" >"$work/$1.log" 2>&1 &
+    SDL_AUDIODRIVER=dummy "$2" "${@:3}" >"$work/$1.log" 2>&1 &
   pids+=($!)
   eval "GPID_$1=$!"
 }
 
-runs=(play title play_nosound title_nosound yard)
+kinds=(play title play_nosound title_nosound)
+builds=(new)
+[[ -n $other ]] && builds+=(old)
+runs=()
+for b in "${builds[@]}"; do for k in "${kinds[@]}"; do runs+=("${k}_$b"); done; done
+runs+=(yard)
 for n in "${runs[@]}"; do server "$n"; done
-game play; game title; game play_nosound --nosound; game title_nosound --nosound
-DISPLAY=$DISPLAY_yard python3 -c 'import time
-while True: time.sleep(0.04)' &
+for b in "${builds[@]}"; do
+  exe=$program
+  [[ $b == old ]] && exe=$other
+  game "play_$b" "$exe"; game "title_$b" "$exe"
+  game "play_nosound_$b" "$exe" --nosound; game "title_nosound_$b" "$exe" --nosound
+done
+DISPLAY=$DISPLAY_yard "$work/yard" &
 pids+=($!); GPID_yard=$!
 sleep 3
 
@@ -72,24 +105,31 @@ player() { # player DISPLAY
     done
   done
 }
-player "$DISPLAY_play" >/dev/null 2>&1 &
-pids+=($!)
-player "$DISPLAY_play_nosound" >/dev/null 2>&1 &
-pids+=($!)
+for n in "${runs[@]}"; do
+  [[ $n == play* ]] || continue
+  eval "player \"\$DISPLAY_$n\"" >/dev/null 2>&1 &
+  pids+=($!)
+done
 sleep 2
 
 # wakeups PID: voluntary context switches of all its threads so far.
 wakeups() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'; }
+# mainWakeups PID: the same of its main thread alone.
+mainWakeups() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/task/$1/status"; }
 
 declare -A before
 for n in "${runs[@]}"; do
-  eval "before[g$n]=\$(ticks \$GPID_$n); before[x$n]=\$(ticks \$XPID_$n); before[w$n]=\$(wakeups \$GPID_$n)"
+  eval "p=\$GPID_$n; xp=\$XPID_$n"
+  before[g$n]=$(ticks "$p"); before[x$n]=$(ticks "$xp")
+  before[w$n]=$(wakeups "$p"); before[m$n]=$(mainWakeups "$p")
 done
 sleep "$seconds"
 echo "load average before the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 share() { awk -v t="$1" -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.2f %%", 100 * t / hz / s }'; }
-rate() { awk -v n="$1" -v s="$seconds" 'BEGIN { printf "%.0f/s", n / s }'; }
+rate() { awk -v n="$1" -v s="$seconds" 'BEGIN { printf "%.1f/s", n / s }'; }
 for n in "${runs[@]}"; do
-  eval "g=\$(ticks \$GPID_$n); x=\$(ticks \$XPID_$n); w=\$(wakeups \$GPID_$n)"
-  echo "$n: process $(share $(( g - before[g$n] ))), wake-ups $(rate $(( w - before[w$n] ))), X server $(share $(( x - before[x$n] )))"
+  eval "p=\$GPID_$n; xp=\$XPID_$n"
+  g=$(ticks "$p"); x=$(ticks "$xp"); w=$(wakeups "$p"); m=$(mainWakeups "$p")
+  echo "$n: process $(share $(( g - before[g$n] ))), wake-ups $(rate $(( w - before[w$n] )))" \
+    "(main thread $(rate $(( m - before[m$n] )))), X server $(share $(( x - before[x$n] )))"
 done

@@ -96,6 +96,10 @@ bool MainLoop::heldByMenu()
 
 void MainLoop::pass()
 {
+    if (housekeeping && ++passesSinceHousekeeping >= passesPerHousekeeping) {
+        passesSinceHousekeeping = 0;
+        housekeeping();
+    }
     if (heldByMenu())
         return;
     Game& game = parts.game;

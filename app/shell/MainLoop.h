@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace vk {
 
@@ -80,6 +81,9 @@ public:
         Clock* idle = nullptr;
     };
 
+    // About a second of ticks.
+    static constexpr int passesPerHousekeeping = 25;
+
     explicit MainLoop(Parts parts);
 
     // Reads the stored values; at the first start, asks for the rules.
@@ -88,6 +92,11 @@ public:
     // signal to end), then stores the play time.
     void run();
     void pass();
+    // Housekeeping that needs no timer of its own (whether the sound device
+    // may rest), run at the start of every passesPerHousekeeping-th pass:
+    // riding on the tick's own wait, it never wakes the program between two
+    // ticks, as a timer of its own would.
+    void setHousekeeping(std::function<void()> work) { housekeeping = std::move(work); }
 
     std::uint32_t storedPlayTime() const { return stored; }
     // This run's play time, with the level in progress.
@@ -116,6 +125,8 @@ private:
     bool pictureShown = false;
     int passesWithoutPicture = 0;
     bool menuWasOpen = false;
+    std::function<void()> housekeeping;
+    int passesSinceHousekeeping = 0;
 };
 
 } // namespace vk

@@ -30,7 +30,6 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -175,7 +174,6 @@ private:
     std::optional<demo::SeedWatchingClock> worldClock;
 
     std::optional<Game> game;
-    std::optional<QTimer> audioRest;
     std::optional<QtDialogs> dialogs;
     std::optional<DesktopPageOpener> pages;
     std::optional<ScoreTableWindow> scoreDialogs;
@@ -368,13 +366,6 @@ void Program::addLateParts()
     // controllers, which walk and fire beside the keyboard, through the same
     // keys.
     audio->finishOpening();
-    // An open device wakes its thread for every buffer, silent or not: it
-    // rests while nothing plays, and opens again for the next sound.
-    // Checked rarely, on a timer Qt may fold into the tick's own wait.
-    audioRest.emplace();
-    audioRest->setTimerType(Qt::VeryCoarseTimer);
-    QObject::connect(&*audioRest, &QTimer::timeout, [this] { audio->restWhenSilent(); });
-    audioRest->start(std::chrono::seconds(1));
     window->setWindowIcon(programIcon(embeddedResourceSource()));
     input.addSource(&pads.emplace());
 }
@@ -399,6 +390,9 @@ void Program::prepareLoop()
                                      return measureMachineFacts(calendar);
                                  },
                                  FormExchange::Options{}, &*features, &clock});
+    // An open device wakes its thread for every buffer, silent or not: it
+    // rests while nothing plays, and opens again for the next sound.
+    loop->setHousekeeping([this] { audio->restWhenSilent(); });
     // A signal to end closes what is open and lets the loop end as a quit
     // does, so the play time is kept.
     endSignals.emplace([this] {
@@ -421,7 +415,6 @@ void Program::runLoop()
     scoreDialogs.reset();
     pages.reset();
     dialogs.reset();
-    audioRest.reset();
     game.reset();
 }
 

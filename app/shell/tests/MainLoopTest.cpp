@@ -131,6 +131,7 @@ protected:
                                                                   {},
                                                                   nullptr,
                                                                   &clock});
+            mainLoop->setHousekeeping([this] { ++housekeepingRuns; });
         }
         return *mainLoop;
     }
@@ -177,6 +178,7 @@ protected:
     FakeDialogs dialogs;
     FakePages pages;
     std::uint32_t playTime = 0;
+    int housekeepingRuns = 0;
     std::unique_ptr<MainLoop> mainLoop;
 };
 
@@ -444,6 +446,28 @@ TEST_F(MainLoopTest, AnOpenMenuHoldsTheGameAndItsKeysNeverReachIt)
         loop().pass();
         EXPECT_TRUE(game.lastTickDrawn());
     }
+}
+
+TEST_F(MainLoopTest, HousekeepingRidesOnEveryTwentyFifthPassMenuOrNot)
+{
+    startAsReturningPlayer();
+    const int every = MainLoop::passesPerHousekeeping;
+    for (int i = 0; i < every - 1; ++i)
+        loop().pass();
+    EXPECT_EQ(housekeepingRuns, 0);
+    loop().pass();
+    EXPECT_EQ(housekeepingRuns, 1);
+    // A menu holds the game, not the housekeeping: a sound device left open
+    // while it is up would wake the program for nothing.
+    QMenu popup;
+    popup.addAction(QStringLiteral("Ett/One"));
+    popup.popup(QPoint(10, 10));
+    testing::spinUntil([&] { return window.menuOpen(); });
+    ASSERT_TRUE(window.menuOpen());
+    for (int i = 0; i < 2 * every; ++i)
+        loop().pass();
+    EXPECT_EQ(housekeepingRuns, 3);
+    popup.hide();
 }
 
 TEST_F(MainLoopTest, TheLastLoginBecomesTheUserName)
