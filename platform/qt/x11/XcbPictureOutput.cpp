@@ -2,6 +2,7 @@
 #include "platform/qt/x11/XcbPictureOutput.h"
 
 #include <QGuiApplication>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
 #include <bit>
@@ -20,11 +21,11 @@ constexpr std::uint32_t blueMask = 0x0000FFu;
 constexpr std::uint8_t pixelBits = 32;
 // A PutImage request's fixed part, in bytes.
 constexpr std::size_t putImageHeader = 24;
-// Rectangles up to this size go through the connection even where memory
-// is shared: the server copies them from the request at once, so nothing
-// needs to report back when it is done, and the program is not woken for
-// that report between two pictures. A moving figure is well below it; a
-// new screen well above.
+// Boxes up to this size go through the connection even where memory is
+// shared: the server copies them from the request at once, so nothing needs
+// to report back when it is done, and no process of ours is woken for that
+// report between two pictures. A moving figure is well below it; a new
+// screen well above.
 constexpr std::size_t largestCopiedPut = 64 * 1024;
 
 template <typename Reply>
@@ -93,16 +94,11 @@ XcbPictureOutput::XcbPictureOutput(xcb_connection_t* xcb, xcb_window_t target, s
         const Freed<xcb_shm_query_version_reply_t> version{
             xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr)};
         shared = static_cast<bool>(version);
-        completionEvent = static_cast<std::uint8_t>(extension->first_event + XCB_SHM_COMPLETION);
     }
-    if (auto* app = QCoreApplication::instance())
-        app->installNativeEventFilter(this);
 }
 
 XcbPictureOutput::~XcbPictureOutput()
 {
-    if (auto* app = QCoreApplication::instance())
-        app->removeNativeEventFilter(this);
     release();
     xcb_free_gc(connection, context);
     xcb_flush(connection);
@@ -136,9 +132,8 @@ bool XcbPictureOutput::attach(Buffer& buffer, std::size_t bytes)
 
 void XcbPictureOutput::release()
 {
-    if (std::any_of(buffers.begin(), buffers.end(), [](const Buffer& b) { return b.beingRead; }))
-        waitForServer();
     for (Buffer& buffer : buffers) {
+        waitUntilRead(buffer);
         if (buffer.segment != 0) {
             xcb_shm_detach(connection, buffer.segment);
             shmdt(buffer.pixels);
@@ -173,20 +168,25 @@ bool XcbPictureOutput::resize(int width, int height)
     return true;
 }
 
-void XcbPictureOutput::waitForServer()
+void XcbPictureOutput::waitUntilRead(Buffer& buffer)
 {
-    // Requests are handled in order: the reply to this one comes after the
-    // server has read every picture shown before it.
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    for (Buffer& buffer : buffers)
-        buffer.beingRead = false;
+    if (!buffer.beingRead)
+        return;
+    // Requests are handled in order: the reply comes after the server has
+    // read the picture. Two pictures later it has nearly always come.
+    void* reply = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (xcb_poll_for_reply(connection, buffer.sync, &reply, &error) == 0)
+        reply = xcb_wait_for_reply(connection, buffer.sync, &error);
+    std::free(reply);
+    std::free(error);
+    buffer.beingRead = false;
 }
 
 std::uint32_t* XcbPictureOutput::writable(int index)
 {
     Buffer& buffer = buffers.at(static_cast<std::size_t>(index));
-    if (buffer.beingRead)
-        waitForServer();
+    waitUntilRead(buffer);
     return buffer.pixels;
 }
 
@@ -195,37 +195,37 @@ void XcbPictureOutput::show(int index, std::span<const PixelRect> rects)
     Buffer& buffer = buffers.at(static_cast<std::size_t>(index));
     if (buffer.pixels == nullptr)
         return;
-    const PixelRect bounds{0, 0, bufferWidth, bufferHeight};
-    const auto copied = [&](const PixelRect& box) {
-        return !shared || static_cast<std::size_t>(box.area()) * sizeof(std::uint32_t) <= largestCopiedPut;
-    };
-    // Requests are handled in order: a report on the last one read from
-    // shared memory says the server is done with the whole buffer.
-    std::size_t lastShared = rects.size();
-    for (std::size_t i = 0; i < rects.size(); ++i)
-        if (const PixelRect box = intersection(rects[i], bounds); !box.empty() && !copied(box))
-            lastShared = i;
-    for (std::size_t i = 0; i < rects.size(); ++i) {
-        const PixelRect box = intersection(rects[i], bounds);
-        if (box.empty())
-            continue;
-        if (copied(box)) {
-            putThroughConnection(buffer, box);
-            continue;
-        }
-        const std::uint8_t report = i == lastShared ? 1 : 0;
-        const auto x = static_cast<std::uint16_t>(box.left);
-        const auto y = static_cast<std::uint16_t>(box.top);
-        const xcb_void_cookie_t cookie = xcb_shm_put_image(
-            connection, window, context, static_cast<std::uint16_t>(bufferWidth),
-            static_cast<std::uint16_t>(bufferHeight), x, y, static_cast<std::uint16_t>(box.right - box.left),
-            static_cast<std::uint16_t>(box.bottom - box.top), static_cast<std::int16_t>(x),
-            static_cast<std::int16_t>(y), depth, XCB_IMAGE_FORMAT_Z_PIXMAP, report, buffer.segment, 0);
-        buffer.beingRead = true;
-        if (report != 0)
-            buffer.request = static_cast<std::uint16_t>(cookie.sequence);
-    }
+    // The buffer holds the whole picture, so what lies between the changes
+    // is shown as it already is: one request for all of them costs less
+    // than one for each, on both sides of the connection.
+    PixelRect box{};
+    for (const PixelRect& r : rects)
+        box = boundingUnion(box, r);
+    box = intersection(box, PixelRect{0, 0, bufferWidth, bufferHeight});
+    if (box.empty())
+        return;
+    if (!shared || static_cast<std::size_t>(box.area()) * sizeof(std::uint32_t) <= largestCopiedPut)
+        putThroughConnection(buffer, box);
+    else
+        putFromSharedMemory(buffer, box);
     xcb_flush(connection);
+}
+
+void XcbPictureOutput::putFromSharedMemory(Buffer& buffer, PixelRect box)
+{
+    const auto x = static_cast<std::uint16_t>(box.left);
+    const auto y = static_cast<std::uint16_t>(box.top);
+    xcb_shm_put_image(connection, window, context, static_cast<std::uint16_t>(bufferWidth),
+                      static_cast<std::uint16_t>(bufferHeight), x, y, static_cast<std::uint16_t>(box.right - box.left),
+                      static_cast<std::uint16_t>(box.bottom - box.top), static_cast<std::int16_t>(x),
+                      static_cast<std::int16_t>(y), depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, buffer.segment, 0);
+    ++requests;
+    // Shown again while the server may still read it (after an exposure):
+    // only the newest request's reply matters.
+    if (buffer.beingRead)
+        xcb_discard_reply(connection, buffer.sync);
+    buffer.sync = xcb_get_input_focus(connection).sequence;
+    buffer.beingRead = true;
 }
 
 void XcbPictureOutput::putThroughConnection(const Buffer& buffer, PixelRect box)
@@ -243,31 +243,12 @@ void XcbPictureOutput::putThroughConnection(const Buffer& buffer, PixelRect box)
                         buffer.pixels + static_cast<std::size_t>(top + r) * stride() +
                             static_cast<std::size_t>(box.left),
                         rowBytes);
+        ++requests;
         xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, context, static_cast<std::uint16_t>(width),
                       static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(box.left),
                       static_cast<std::int16_t>(top), 0, depth, static_cast<std::uint32_t>(strip.size() * 4),
                       reinterpret_cast<const std::uint8_t*>(strip.data()));
     }
-}
-
-bool XcbPictureOutput::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
-{
-    if (!shared || eventType != "xcb_generic_event_t")
-        return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) != completionEvent)
-        return false;
-    const auto* done = static_cast<const xcb_shm_completion_event_t*>(message);
-    bool ours = false;
-    for (Buffer& buffer : buffers) {
-        if (buffer.segment == done->shmseg) {
-            ours = true;
-            // An older picture's completion does not free a newer one.
-            if (buffer.beingRead && buffer.request == done->sequence)
-                buffer.beingRead = false;
-        }
-    }
-    return ours;
 }
 
 } // namespace vk

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two picture buffers of a window on an X server, and the way they are
-// shown: through shared memory where the server offers it (it reads the
-// pixels straight from our memory, and says when it is done with them, so
-// nothing waits for a reply), else through the connection. Uses the
-// connection Qt already has. Only windows of 24-bit true colour with 32-bit
-// pixels, the usual case, are served: open() declines any other.
+// shown: one request a picture, the box around everything that changed.
+// Through shared memory where the server offers it and the box is large (it
+// reads the pixels straight from our memory), else through the connection.
+// Uses the connection Qt already has. Only windows of 24-bit true colour
+// with 32-bit pixels, the usual case, are served: open() declines any other.
 
 #include "platform/qt/PictureSink.h"
 
-#include <QAbstractNativeEventFilter>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
@@ -20,7 +19,7 @@
 
 namespace vk {
 
-class XcbPictureOutput final : public PictureSink, public QAbstractNativeEventFilter {
+class XcbPictureOutput final : public PictureSink {
 public:
     // Null when the program does not run on X or the window's pixels have
     // another format.
@@ -35,32 +34,36 @@ public:
     void show(int buffer, std::span<const PixelRect> rects) override;
 
     bool sharesMemory() const { return shared; }
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    // Requests sent to show pictures so far.
+    std::uint64_t requestsSent() const { return requests; }
 
 private:
     struct Buffer {
         std::uint32_t* pixels = nullptr;
         xcb_shm_seg_t segment = 0;
         std::vector<std::uint32_t> own; // without shared memory
-        // The request that shows it, until the server says it has read it.
+        // Shown from shared memory: the server may still read it until the
+        // reply to the request sent after that (`sync`) has come. The reply
+        // is taken when the buffer is wanted again, by then long there: the
+        // program is never woken for it, as it would be for an event.
         bool beingRead = false;
-        std::uint16_t request = 0;
+        unsigned int sync = 0;
     };
 
     XcbPictureOutput(xcb_connection_t* connection, xcb_window_t window, std::uint8_t depth);
     void release();
     bool attach(Buffer& buffer, std::size_t bytes);
-    // Waits until the server has handled every request sent so far.
-    void waitForServer();
+    // Waits until the server no longer reads the buffer.
+    void waitUntilRead(Buffer& buffer);
     void putThroughConnection(const Buffer& buffer, PixelRect box);
+    void putFromSharedMemory(Buffer& buffer, PixelRect box);
 
     xcb_connection_t* connection;
     xcb_window_t window;
     xcb_gcontext_t context = 0;
     std::uint8_t depth;
     bool shared = false;
-    std::uint8_t completionEvent = 0;
+    std::uint64_t requests = 0;
     std::array<Buffer, 2> buffers;
     std::vector<std::uint32_t> strip; // a box's rows one after the other
     int bufferWidth = 0;

@@ -7,15 +7,18 @@
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/PictureView.h"
 #include "platform/qt/testing/QtTestApp.h"
+#include "platform/qt/x11/XcbPictureOutput.h"
 
 #include <QGuiApplication>
 #include <QThread>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vk {
 namespace {
@@ -33,13 +36,12 @@ struct Shot {
     QPoint at; // of the image's top left in the view
 };
 
-Shot onScreen(PictureView& view)
+// The same of a size at a place in a window, in that place's coordinates.
+Shot onScreen(xcb_window_t top, QPoint inWindow, QSize size)
 {
     xcb_connection_t* xcb = connection();
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(xcb)).data;
     const xcb_window_t root = screen->root;
-    const QPoint inWindow = view.mapTo(view.window(), QPoint(0, 0));
-    const auto top = static_cast<xcb_window_t>(view.window()->winId());
     std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> place(
         xcb_translate_coordinates_reply(xcb,
                                         xcb_translate_coordinates(xcb, top, root,
@@ -49,7 +51,7 @@ Shot onScreen(PictureView& view)
         &std::free);
     if (!place)
         return {};
-    const QRect onRoot = QRect(place->dst_x, place->dst_y, view.width(), view.height()) &
+    const QRect onRoot = QRect(place->dst_x, place->dst_y, size.width(), size.height()) &
         QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels);
     if (onRoot.isEmpty())
         return {};
@@ -66,6 +68,12 @@ Shot onScreen(PictureView& view)
     const QImage copy(xcb_get_image_data(image.get()), onRoot.width(), onRoot.height(), onRoot.width() * 4,
                       QImage::Format_RGB32);
     return {copy.copy(), onRoot.topLeft() - QPoint(place->dst_x, place->dst_y)};
+}
+
+Shot onScreen(PictureView& view)
+{
+    return onScreen(static_cast<xcb_window_t>(view.window()->winId()), view.mapTo(view.window(), QPoint(0, 0)),
+                    view.size());
 }
 
 class DirectOutput : public ::testing::Test, public testing::WithQtApp {
@@ -145,6 +153,76 @@ TEST_F(DirectOutput, ThePictureAndEachChangeReachTheScreen)
         draw(screen, 77);
         settle(window, 3);
         EXPECT_EQ(differences(window, scale), "") << "scale " << scale;
+    }
+}
+
+// Changes near each other and far apart, each picture shown in one request,
+// through the connection or from shared memory as the box around them is
+// small or large: the whole box reaches the screen, what lies between the
+// changes too.
+TEST_F(DirectOutput, EveryPictureIsOneRequestWhereverItsChangesAre)
+{
+    constexpr int width = 320;
+    constexpr int height = 240;
+    QWindow target;
+    target.setSurfaceType(QSurface::RasterSurface);
+    target.resize(width, height);
+    target.show();
+    testing::spinUntil([&] { return target.isExposed(); });
+    ASSERT_TRUE(target.isExposed());
+    const auto output = XcbPictureOutput::open(static_cast<std::uintptr_t>(target.winId()));
+    ASSERT_NE(output, nullptr);
+    ASSERT_TRUE(output->resize(width, height));
+    const auto paint = [&](int buffer, std::uint32_t seed) {
+        std::uint32_t* pixels = output->writable(buffer);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels[static_cast<std::size_t>(y) * output->stride() + static_cast<std::size_t>(x)] =
+                    (static_cast<std::uint32_t>(x * 5 + y * 3) + seed * 0x10305u) & 0xFFFFFFu;
+    };
+    // Screen pixels in the area that differ from the buffer's.
+    const auto wrongPixels = [&](int buffer, PixelRect area) {
+        QThread::msleep(20);
+        const Shot shot = onScreen(static_cast<xcb_window_t>(target.winId()), QPoint(0, 0), target.size());
+        if (shot.image.size() != target.size())
+            return -1;
+        const std::uint32_t* pixels = output->writable(buffer);
+        int wrong = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                wrong += (shot.image.pixel(x, y) & 0xFFFFFFu) !=
+                    pixels[static_cast<std::size_t>(y) * output->stride() + static_cast<std::size_t>(x)];
+        return wrong;
+    };
+    paint(0, 1);
+    const PixelRect whole{0, 0, width, height};
+    output->show(0, {&whole, 1});
+    ASSERT_EQ(wrongPixels(0, whole), 0);
+
+    const struct {
+        const char* name;
+        std::vector<PixelRect> changes;
+    } cases[] = {
+        {"near", {{10, 10, 20, 20}, {60, 40, 70, 50}, {30, 70, 34, 71}}},
+        {"far apart", {{0, 0, 4, 4}, {width - 4, height - 4, width, height}}},
+        {"one pixel", {{100, 100, 101, 101}}},
+        {"partly outside", {{-8, -8, 8, 8}, {width - 8, 0, width + 8, 8}}},
+    };
+    std::uint32_t seed = 2;
+    int buffer = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The buffer holds the whole new picture, as the presentation
+        // leaves it; only the changes are named.
+        paint(buffer, seed++);
+        const std::uint64_t before = output->requestsSent();
+        output->show(buffer, c.changes);
+        EXPECT_EQ(output->requestsSent() - before, 1u);
+        PixelRect box{};
+        for (const PixelRect& r : c.changes)
+            box = boundingUnion(box, r);
+        EXPECT_EQ(wrongPixels(buffer, intersection(box, whole)), 0);
+        buffer = 1 - buffer;
     }
 }
 
