@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace vk {
@@ -44,27 +45,45 @@ TEST(Presentation, ExpandsEachPixelIntoASquare)
 
 TEST(Presentation, ExpandsRowsOfAnyLengthAtEachScale)
 {
-    // Rows taken eight indices at a time, with a remainder.
+    // Rows taken eight indices at a time, with a remainder; and rows longer
+    // than the piece an output row is made in, at every scale.
     ColourTable colours{};
     for (std::size_t i = 0; i < colours.size(); ++i)
         colours[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x010305u);
-    constexpr int width = 19;
-    constexpr int height = 3;
-    std::vector<std::uint8_t> src(width * height);
-    for (std::size_t i = 0; i < src.size(); ++i)
-        src[i] = static_cast<std::uint8_t>(i * 37 + 11);
-    for (int scale : {1, 2, 3, 4}) {
-        const std::size_t stride = static_cast<std::size_t>(width * scale) + 1;
-        std::vector<std::uint32_t> dst(stride * height * static_cast<std::size_t>(scale), 0xDEADBEEFu);
-        expandPicture(src.data(), width, height, colours, dst.data(), stride, scale);
-        for (std::size_t y = 0; y < static_cast<std::size_t>(height * scale); ++y)
-            for (std::size_t x = 0; x <= static_cast<std::size_t>(width * scale); ++x) {
-                const std::uint32_t expected = x == static_cast<std::size_t>(width * scale)
-                    ? 0xDEADBEEFu
-                    : colours[src[(y / scale) * width + x / scale]];
-                ASSERT_EQ(dst[y * stride + x], expected) << "scale " << scale << " at " << x << "," << y;
-            }
-    }
+    for (const int width : {19, 1100})
+        for (int scale : {1, 2, 3, 4, 5}) {
+            SCOPED_TRACE(width);
+            constexpr int height = 3;
+            std::vector<std::uint8_t> src(static_cast<std::size_t>(width * height));
+            for (std::size_t i = 0; i < src.size(); ++i)
+                src[i] = static_cast<std::uint8_t>(i * 37 + 11);
+            const std::size_t stride = static_cast<std::size_t>(width * scale) + 1;
+            std::vector<std::uint32_t> dst(stride * height * static_cast<std::size_t>(scale), 0xDEADBEEFu);
+            expandPicture(src.data(), width, height, colours, dst.data(), stride, scale);
+            for (std::size_t y = 0; y < static_cast<std::size_t>(height * scale); ++y)
+                for (std::size_t x = 0; x <= static_cast<std::size_t>(width * scale); ++x) {
+                    const std::uint32_t expected = x == static_cast<std::size_t>(width * scale)
+                        ? 0xDEADBEEFu
+                        : colours[src[(y / scale) * width + x / scale]];
+                    ASSERT_EQ(dst[y * stride + x], expected) << "scale " << scale << " at " << x << "," << y;
+                }
+        }
+}
+
+TEST(Presentation, AScaleWiderThanAPieceStillFillsEachSquare)
+{
+    ColourTable colours{};
+    colours[7] = 0xFF123456u;
+    colours[9] = 0xFF654321u;
+    const std::uint8_t src[] = {7, 9};
+    constexpr std::size_t scale = 1500;
+    const std::size_t stride = 2 * scale;
+    std::vector<std::uint32_t> dst(stride * scale, 0xDEADBEEFu);
+    expandPicture(src, 2, 1, colours, dst.data(), stride, static_cast<int>(scale));
+    for (std::size_t y : {std::size_t{0}, scale / 2, scale - 1})
+        for (std::size_t x : {std::size_t{0}, scale - 1, scale, stride - 1})
+            EXPECT_EQ(dst[y * stride + x], x < scale ? colours[7] : colours[9]) << x << "," << y;
+    EXPECT_EQ(std::count(dst.begin(), dst.end(), colours[7]), static_cast<std::ptrdiff_t>(scale * scale));
 }
 
 TEST(Presentation, ExpandsAPartOfAPictureWithLongerRows)
