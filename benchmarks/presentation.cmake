@@ -5,7 +5,10 @@ if(TARGET vk_window)
   add_executable(vk_bench_presentation
     ${CMAKE_CURRENT_LIST_DIR}/presentation_expand.cpp
     ${CMAKE_CURRENT_LIST_DIR}/presentation_window.cpp)
-  target_link_libraries(vk_bench_presentation PRIVATE vk_window benchmark::benchmark)
+  # The paced window pass waits for the X server between passes.
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(BENCH_XCB REQUIRED IMPORTED_TARGET xcb)
+  target_link_libraries(vk_bench_presentation PRIVATE vk_window benchmark::benchmark PkgConfig::BENCH_XCB)
   vk_target_defaults(vk_bench_presentation)
 endif()
 

@@ -8,7 +8,9 @@
 // argument: 1 shows the picture straight from our own buffers where the
 // platform allows it (as the game does), 0 always through Qt's painting.
 // The every-pixel pass is timed by turns with its yardstick, a copy of as
-// many true-colour bytes as the pass shows (vs_memcpy). With the X server's
+// many true-colour bytes as the pass shows (vs_memcpy), back to back and
+// paced as the game's passes are (the server done with a picture before the
+// next). With the X server's
 // process id in VK_X_SERVER_PID, server_us is the server's own CPU time per
 // pass (scripts/measure-window-pass.sh runs it so, on a screen large enough
 // for scale 3).
@@ -19,8 +21,11 @@
 #include "benchmarks/Yardstick.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
+#include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -103,6 +108,62 @@ void windowPassEveryPixel(benchmark::State& state)
     state.counters["scale"] = window.view().currentScale();
 }
 BENCHMARK(windowPassEveryPixel)->ArgsProduct({{1, 3}, {1, 0}})->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Waits, untimed, until the X server has handled every request so far.
+void waitForServer()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr)
+        return;
+    xcb_connection_t* xcb = x11->connection();
+    std::free(xcb_get_input_focus_reply(xcb, xcb_get_input_focus(xcb), nullptr));
+}
+
+// The every-pixel pass as the game has it: 40 ms apart, the server is done
+// with one picture long before the next, so the pass never waits for it.
+// Back to back (above) the program waits for the server's copy of the
+// picture before the one after: that measures the server as much as us.
+// Here the server finishes between the passes, untimed, and its CPU time
+// stays in server_us.
+void windowPassEveryPixelPaced(benchmark::State& state)
+{
+    vk::MainWindow window;
+    window.setScale(static_cast<int>(state.range(0)));
+    window.view().allowDirectOutput(state.range(1) != 0);
+    window.create();
+    window.pump();
+    vk::Screen& screen = window.screen();
+    const auto count = static_cast<std::size_t>(screen.pixelCount);
+    constexpr std::size_t kinds = 3;
+    std::vector<std::uint8_t> pictures[kinds];
+    for (std::size_t k = 0; k < kinds; ++k) {
+        pictures[k].resize(count);
+        for (std::size_t i = 0; i < count; ++i)
+            pictures[k][i] = static_cast<std::uint8_t>((i + k) % 200);
+    }
+    const std::size_t shownBytes = count * sizeof(std::uint32_t) *
+        static_cast<std::size_t>(window.view().currentScale()) * static_cast<std::size_t>(window.view().currentScale());
+    vk::bench::AlignedCopy copy(shownBytes);
+    std::size_t turn = 0;
+    const double server = serverSeconds();
+    vk::bench::alternate(
+        state, "memcpy",
+        [&] {
+            std::memcpy(screen.pixels, pictures[turn].data(), count);
+            screen.pixelsWrittenDirectly();
+            turn = (turn + 1) % kinds;
+            window.pump();
+        },
+        [&, calls = 0]() mutable {
+            // alternate() times the second of two calls after each pass.
+            if (calls++ % 2 == 0)
+                waitForServer();
+            copy();
+        });
+    reportServer(state, server);
+    state.counters["scale"] = window.view().currentScale();
+}
+BENCHMARK(windowPassEveryPixelPaced)->ArgsProduct({{1, 3}, {1, 0}})->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void unchangedWindowPass(benchmark::State& state)
 {
