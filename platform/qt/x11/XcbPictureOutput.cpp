@@ -195,19 +195,33 @@ void XcbPictureOutput::show(int index, std::span<const PixelRect> rects)
     Buffer& buffer = buffers.at(static_cast<std::size_t>(index));
     if (buffer.pixels == nullptr)
         return;
-    // The buffer holds the whole picture, so what lies between the changes
-    // is shown as it already is: one request for all of them costs less
-    // than one for each, on both sides of the connection.
+    const PixelRect bounds{0, 0, bufferWidth, bufferHeight};
     PixelRect box{};
-    for (const PixelRect& r : rects)
-        box = boundingUnion(box, r);
-    box = intersection(box, PixelRect{0, 0, bufferWidth, bufferHeight});
+    std::int64_t changed = 0;
+    for (const PixelRect& r : rects) {
+        const PixelRect part = intersection(r, bounds);
+        box = boundingUnion(box, part);
+        changed += part.area();
+    }
     if (box.empty())
         return;
-    if (!shared || static_cast<std::size_t>(box.area()) * sizeof(std::uint32_t) <= largestCopiedPut)
-        putThroughConnection(buffer, box);
-    else
+    const auto bytes = [](std::int64_t pixels) { return static_cast<std::size_t>(pixels) * sizeof(std::uint32_t); };
+    if (shared && bytes(changed) > largestCopiedPut) {
         putFromSharedMemory(buffer, box);
+    } else if (bytes(box.area()) <= largestCopiedPut || box.area() <= 2 * changed) {
+        // The buffer holds the whole picture, so what lies between the
+        // changes is shown as it already is: one request for all of them
+        // costs less than one for each, on both sides of the connection.
+        putThroughConnection(buffer, box);
+    } else {
+        // Small changes far apart (a figure here, a counter there): the box
+        // would carry mostly pixels that did not change, or go through
+        // shared memory and wake a thread of ours for its reply. A request
+        // each, in one write.
+        for (const PixelRect& r : rects)
+            if (const PixelRect part = intersection(r, bounds); !part.empty())
+                putThroughConnection(buffer, part);
+    }
     xcb_flush(connection);
 }
 

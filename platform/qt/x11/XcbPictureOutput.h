@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two picture buffers of a window on an X server, and the way they are
-// shown: one request a picture, the box around everything that changed.
-// Through shared memory where the server offers it and the box is large (it
-// reads the pixels straight from our memory), else through the connection.
+// shown: one request a picture, the box around everything that changed,
+// through shared memory where the server offers it and the change is large
+// (it reads the pixels straight from our memory), else through the
+// connection; only small changes far apart go in a request each.
 // Uses the connection Qt already has. Only windows of 24-bit true colour
 // with 32-bit pixels, the usual case, are served: open() declines any other.
 

@@ -156,10 +156,10 @@ TEST_F(DirectOutput, ThePictureAndEachChangeReachTheScreen)
     }
 }
 
-// Changes near each other and far apart, each picture shown in one request,
-// through the connection or from shared memory as the box around them is
-// small or large: the whole box reaches the screen, what lies between the
-// changes too.
+// Changes near each other and far apart, a picture shown in one request,
+// through the connection or from shared memory as the change is small or
+// large, and small changes far apart in a request each: every change
+// reaches the screen, and what lies between them when the box went whole.
 TEST_F(DirectOutput, EveryPictureIsOneRequestWhereverItsChangesAre)
 {
     constexpr int width = 320;
@@ -199,14 +199,21 @@ TEST_F(DirectOutput, EveryPictureIsOneRequestWhereverItsChangesAre)
     output->show(0, {&whole, 1});
     ASSERT_EQ(wrongPixels(0, whole), 0);
 
+    const bool shared = output->sharesMemory();
     const struct {
         const char* name;
         std::vector<PixelRect> changes;
+        std::uint64_t requests; // with shared memory, without
+        std::uint64_t requestsWithoutSharing;
     } cases[] = {
-        {"near", {{10, 10, 20, 20}, {60, 40, 70, 50}, {30, 70, 34, 71}}},
-        {"far apart", {{0, 0, 4, 4}, {width - 4, height - 4, width, height}}},
-        {"one pixel", {{100, 100, 101, 101}}},
-        {"partly outside", {{-8, -8, 8, 8}, {width - 8, 0, width + 8, 8}}},
+        {"near", {{10, 10, 20, 20}, {60, 40, 70, 50}, {30, 70, 34, 71}}, 1, 1},
+        {"one pixel", {{100, 100, 101, 101}}, 1, 1},
+        {"partly outside", {{-8, -8, 8, 8}, {width - 8, 0, width + 8, 8}}, 1, 1},
+        {"most of it", {{0, 0, width, height - 10}, {0, height - 2, 10, height}}, 1, 1},
+        // Far apart, small: a request each rather than a box of what did
+        // not change; large: one from shared memory where there is some.
+        {"far apart, small", {{0, 0, 4, 4}, {width - 4, height - 4, width, height}}, 2, 2},
+        {"far apart, large", {{0, 0, 100, 100}, {width - 100, height - 100, width, height}}, 1, 2},
     };
     std::uint32_t seed = 2;
     int buffer = 1;
@@ -217,11 +224,17 @@ TEST_F(DirectOutput, EveryPictureIsOneRequestWhereverItsChangesAre)
         paint(buffer, seed++);
         const std::uint64_t before = output->requestsSent();
         output->show(buffer, c.changes);
-        EXPECT_EQ(output->requestsSent() - before, 1u);
+        EXPECT_EQ(output->requestsSent() - before, shared ? c.requests : c.requestsWithoutSharing);
         PixelRect box{};
         for (const PixelRect& r : c.changes)
             box = boundingUnion(box, r);
-        EXPECT_EQ(wrongPixels(buffer, intersection(box, whole)), 0);
+        // Each change reaches the screen, and with it all of the box when
+        // the box went whole.
+        for (const PixelRect& r : c.changes)
+            EXPECT_EQ(wrongPixels(buffer, intersection(r, whole)), 0);
+        if (output->requestsSent() - before == 1) {
+            EXPECT_EQ(wrongPixels(buffer, intersection(box, whole)), 0);
+        }
         buffer = 1 - buffer;
     }
 }
