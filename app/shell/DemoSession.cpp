@@ -36,7 +36,10 @@ bool folderWritable(const fs::path& path, std::string& error)
 
 } // namespace
 
-DemoSession::DemoSession(const KeySource& player) : playerKeys(player) { keys.source = &playerKeys; }
+DemoSession::DemoSession(const KeySource& player, std::size_t keptBytes) : playerKeys(player), keptLimit(keptBytes)
+{
+    keys.source = &playerKeys;
+}
 
 std::optional<int> DemoSession::start(const std::string& demoPath, const std::string& recordPath)
 {
@@ -51,8 +54,13 @@ std::optional<int> DemoSession::start(const std::string& demoPath, const std::st
         }
         demoFile = demoPath;
     }
-    if (recordPath.empty())
+    const auto writer = [this](int game, const std::string& text, std::string& error) {
+        return keep(game, text, error);
+    };
+    if (recordPath.empty()) {
+        recorder.emplace(keys, writer, keptLimit);
         return std::nullopt;
+    }
     if (demo && sameFile(recordPath, demoFile)) {
         std::fprintf(stderr, "vindelkast: --record %s would write over the demo being played\n", recordPath.c_str());
         return commandLineErrorStatus;
@@ -64,13 +72,16 @@ std::optional<int> DemoSession::start(const std::string& demoPath, const std::st
                      error.c_str());
     recordFirst = recordPath;
     files = demo::DemoRecorder::filesAt(recordFirst);
-    recorder.emplace(keys,
-                     [this](int game, const std::string& text, std::string& error) { return keep(game, text, error); });
+    // The files are written as they always were, however long the game.
+    recorder.emplace(keys, writer);
     return std::nullopt;
 }
 
-bool DemoSession::keep(int game, const std::string& text, std::string& error) const
+bool DemoSession::keep(int game, const std::string& text, std::string& error)
 {
+    keepBestGame(game, text);
+    if (!files)
+        return true;
     const fs::path path = demo::DemoRecorder::pathFor(recordFirst, game);
     bool kept = false;
     if (demo && sameFile(path, demoFile))
@@ -109,11 +120,52 @@ std::unique_ptr<TickedWorld> DemoSession::wrap(std::unique_ptr<TickedWorld> worl
     // The demo is the first game; a new game after it is the player's.
     if (demo && !demoPlayed) {
         demoPlayed = true;
+        replayedGame = recorder ? recorder->currentGame() : 0;
         keys.source = &demoKeys;
         return std::make_unique<demo::ReplayedWorld>(std::move(world), *demo, demoKeys, game);
     }
     keys.source = &playerKeys;
     return world;
+}
+
+void DemoSession::bestScoreSet()
+{
+    if (!recorder)
+        return;
+    const int game = recorder->currentGame();
+    if (game != 0 && game == replayedGame)
+        return;
+    bestGame = game;
+    bestText.reset();
+    // A game given up for its length is over the limit already.
+    bestTooLong = game == 0;
+}
+
+void DemoSession::keepBestGame(int game, const std::string& text)
+{
+    if (game == 0 || game != bestGame)
+        return;
+    if (text.size() > keptLimit) {
+        bestTooLong = true;
+        return;
+    }
+    bestText = text;
+}
+
+std::optional<std::string> DemoSession::bestGameRecording(std::string& why) const
+{
+    if (bestText)
+        return bestText;
+    if (bestGame != 0 && recorder && recorder->currentGame() == bestGame) {
+        std::string text = recorder->textSoFar();
+        if (text.size() <= keptLimit)
+            return text;
+    } else if (bestGame == 0 && !bestTooLong) {
+        why = "no game of this run set the best score";
+        return std::nullopt;
+    }
+    why = "the game was too long to keep (more than " + std::to_string(keptLimit / 1024) + " KiB of recording)";
+    return std::nullopt;
 }
 
 int DemoSession::finish()

@@ -6,6 +6,12 @@
 // first game, stands between the game and the player's keys, wraps each
 // new world as recorded or replayed, and says on stderr and in the exit
 // status when a recorded game could not be kept.
+//
+// With --record or without, every game is recorded in memory, so that the
+// game of the best score can go to the portal with its registration. What
+// it keeps is bounded: without --record, a game whose text grows past the
+// limit is given up (the portal would refuse it anyway), and the best
+// game's copy is kept only within the limit.
 
 #include "core/demo/DemoRecorder.h"
 #include "core/demo/HeldKeys.h"
@@ -13,6 +19,9 @@
 #include "core/engine/Game.h"
 #include "core/seams/KeySource.h"
 
+#include "app/shell/PlayedGames.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -21,10 +30,15 @@
 
 namespace vk {
 
-class DemoSession {
+// As much recording text as a portal takes inflated: a game of hours.
+inline constexpr std::size_t keptRecordingBytes = 2 * 1024 * 1024;
+
+class DemoSession final : public PlayedGames {
 public:
     // `player` is not owned and outlives the session.
-    explicit DemoSession(const KeySource& player);
+    explicit DemoSession(const KeySource& player, std::size_t keptBytes = keptRecordingBytes);
+    // The recorder's last game is written while the rest is still here.
+    ~DemoSession() override { recorder.reset(); }
     DemoSession(const DemoSession&) = delete;
     DemoSession& operator=(const DemoSession&) = delete;
 
@@ -57,6 +71,10 @@ public:
     // game was lost (each said so on stderr as it happened).
     int finish();
 
+    // A replayed demo is nobody's game: it never becomes the best one.
+    void bestScoreSet() override;
+    std::optional<std::string> bestGameRecording(std::string& why) const override;
+
 private:
     // Passes on the keys of whichever source is in use.
     class SwitchedKeys final : public KeySource {
@@ -65,7 +83,8 @@ private:
         const KeySource* source = nullptr;
     };
 
-    bool keep(int game, const std::string& text, std::string& error) const;
+    bool keep(int game, const std::string& text, std::string& error);
+    void keepBestGame(int game, const std::string& text);
 
     const KeySource& playerKeys;
     SwitchedKeys keys;
@@ -79,6 +98,13 @@ private:
     std::optional<demo::DemoRecorder> recorder;
     std::filesystem::path recordFirst;
     demo::DemoRecorder::GameWriter files;
+    std::size_t keptLimit;
+    // The game the demo played, and the one of the best score (by their
+    // numbers from 1), with its text once it has ended.
+    int replayedGame = 0;
+    int bestGame = 0;
+    std::optional<std::string> bestText;
+    bool bestTooLong = false;
 };
 
 } // namespace vk

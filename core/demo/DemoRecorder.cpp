@@ -5,7 +5,8 @@
 
 namespace vk::demo {
 
-DemoRecorder::DemoRecorder(const KeySource& keys, GameWriter gameWriter) : source(keys), writer(std::move(gameWriter))
+DemoRecorder::DemoRecorder(const KeySource& keys, GameWriter gameWriter, std::size_t keptBytes)
+    : source(keys), writer(std::move(gameWriter)), limit(keptBytes)
 {}
 
 DemoRecorder::DemoRecorder(const KeySource& keys, std::filesystem::path path)
@@ -25,23 +26,60 @@ bool DemoRecorder::isDown(Key key) const
 void DemoRecorder::gameBuilt(std::uint32_t reading)
 {
     finish();
+    tickOpen = false;
+    openTickDrawn = false;
     script.begin(reading);
     ++games;
     seen = 0;
 }
 
-void DemoRecorder::tickRan(bool drawn)
+void DemoRecorder::tickBegins()
 {
+    tickEnds();
+    tickOpen = true;
+}
+
+void DemoRecorder::tickEnds()
+{
+    if (!tickOpen)
+        return;
+    tickOpen = false;
+    const bool drawn = openTickDrawn;
+    openTickDrawn = false;
     if (!script.isRecording())
         return;
     script.tickRan(seen, drawn);
     seen = 0;
+    giveUpWhenTooLong();
 }
 
-void DemoRecorder::held(std::uint32_t n) { script.held(n); }
+void DemoRecorder::held(std::uint32_t n)
+{
+    tickEnds();
+    script.held(n);
+    giveUpWhenTooLong();
+}
+
+std::string DemoRecorder::textSoFar() const
+{
+    if (!tickOpen || !script.isRecording())
+        return script.text();
+    ScriptWriter withOpenTick = script;
+    withOpenTick.tickRan(seen, openTickDrawn);
+    return withOpenTick.text();
+}
+
+void DemoRecorder::giveUpWhenTooLong()
+{
+    if (limit == 0 || !script.isRecording() || script.size() <= limit)
+        return;
+    script.end();
+    ++givenUp;
+}
 
 bool DemoRecorder::finish()
 {
+    tickEnds();
     if (!script.isRecording())
         return true;
     const std::string text = script.text();

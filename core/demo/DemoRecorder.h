@@ -16,6 +16,7 @@
 #include "core/seams/Clock.h"
 #include "core/seams/KeySource.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -30,8 +31,10 @@ public:
     // it was lost.
     using GameWriter = std::function<bool(int game, const std::string& text, std::string& error)>;
 
-    // `keys` is not owned and must outlive the recorder.
-    DemoRecorder(const KeySource& keys, GameWriter writer);
+    // `keys` is not owned and must outlive the recorder. A game whose text
+    // grows past `keptBytes` (0: no limit) is given up: it reaches no
+    // writer, and its memory is freed at once.
+    DemoRecorder(const KeySource& keys, GameWriter writer, std::size_t keptBytes = 0);
     // Each game to its file (pathFor).
     DemoRecorder(const KeySource& keys, std::filesystem::path path);
     ~DemoRecorder() override;
@@ -42,12 +45,34 @@ public:
 
     // A new game was built at this clock reading: the one before is written.
     void gameBuilt(std::uint32_t seed);
-    // A tick of the current game has run, drawn or not.
-    void tickRan(bool drawn);
-    // After the last tick, the game stands still for `ticks` ticks.
+    // A tick of the current game begins, and with it the one before ends:
+    // the keys a tick reads are all read from its start.
+    void tickBegins();
+    // The tick in progress was drawn.
+    void tickDrawn() { openTickDrawn = true; }
+    // The tick in progress, if any, has ended.
+    void tickEnds();
+    // A whole tick of the current game has run, drawn or not.
+    void tickRan(bool drawn)
+    {
+        tickBegins();
+        if (drawn)
+            tickDrawn();
+        tickEnds();
+    }
+    // After the last tick, which ends, the game stands still for `ticks`
+    // ticks.
     void held(std::uint32_t ticks);
     // Writes the current game, if any; false when a file could not be written.
     bool finish();
+
+    // The n-th game (from 1) is being recorded; 0 before the first and
+    // while a given-up game goes on.
+    int currentGame() const { return script.isRecording() ? games : 0; }
+    // The whole text of the current game so far, the tick in progress
+    // with it, as a writer would get it if the game ended now.
+    std::string textSoFar() const;
+    int gamesGivenUp() const { return givenUp; }
 
     // Where the n-th game (from 1) goes.
     static std::filesystem::path pathFor(const std::filesystem::path& first, int game);
@@ -61,11 +86,17 @@ public:
 private:
     const KeySource& source;
     GameWriter writer;
+    void giveUpWhenTooLong();
+
     ScriptWriter script{"in the window"};
+    std::size_t limit = 0;
     mutable KeyMask seen = 0;
+    bool tickOpen = false;
+    bool openTickDrawn = false;
     int games = 0;
     int written = 0;
     int lost = 0;
+    int givenUp = 0;
     std::string failure;
 };
 

@@ -40,45 +40,34 @@ protected:
     std::unique_ptr<TickedWorld> inner;
 };
 
-// Tells the recorder where each tick ends and which holds came from outside.
+// Tells the recorder where each tick begins, which it drew, and which holds
+// came from outside.
 class RecordedWorld final : public ForwardingWorld {
 public:
     RecordedWorld(std::unique_ptr<TickedWorld> world, DemoRecorder& recorder)
         : ForwardingWorld(std::move(world)), demo(recorder)
     {}
-    ~RecordedWorld() override { endTick(); }
+    // A tick's keys are all read in its preTick; it ends when the next tick
+    // begins, a hold comes, or the world goes.
+    ~RecordedWorld() override { demo.tickEnds(); }
     void preTick() override
     {
-        endTick();
+        demo.tickBegins();
         inner->preTick();
-        tickOpen = true;
     }
     void render() override
     {
         inner->render();
-        drawn = true;
+        demo.tickDrawn();
     }
     void hold(std::uint32_t ticks) override
     {
-        endTick();
         demo.held(ticks);
         inner->hold(ticks);
     }
 
 private:
-    // A tick's keys are all read in its preTick; it ends when the next tick
-    // begins, a hold comes, or the world goes.
-    void endTick()
-    {
-        if (tickOpen)
-            demo.tickRan(drawn);
-        tickOpen = false;
-        drawn = false;
-    }
-
     DemoRecorder& demo;
-    bool tickOpen = false;
-    bool drawn = false;
 };
 
 // Feeds a recorded game's keys, tick by tick, its holds, and the ticks it

@@ -18,7 +18,8 @@ void ScriptWriter::begin(std::uint32_t reading)
 void ScriptWriter::end()
 {
     seed.reset();
-    lines.clear();
+    // Its memory goes too: a long game's lines may be megabytes.
+    std::string().swap(lines);
 }
 
 void ScriptWriter::tickRan(KeyMask keys, bool drawn)

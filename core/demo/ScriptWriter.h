@@ -8,6 +8,7 @@
 
 #include "core/demo/HeldKeys.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +34,8 @@ public:
 
     // The whole script of the game so far; empty when none is recorded.
     std::string text() const;
+    // The bytes its lines hold so far, without the few of its head.
+    std::size_t size() const { return lines.size(); }
 
 private:
     std::string lateLine(std::uint64_t last) const;

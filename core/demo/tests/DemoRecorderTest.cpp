@@ -163,5 +163,43 @@ TEST(DemoRecorder, AFailedFileWriteLeavesTheFileThatWasThere)
     fs::remove_all(dir);
 }
 
+// A game is recorded in memory whether or not it goes to a file; a bound
+// keeps that memory small: a game grown past it is given up, and the next
+// game is recorded as ever.
+TEST(DemoRecorder, AGameGrownPastTheBoundIsGivenUpAndTheNextKept)
+{
+    constexpr std::size_t bound = 200;
+    HeldKeys keys;
+    KeptGames kept;
+    DemoRecorder recorder(keys, kept.writer(), bound);
+    EXPECT_EQ(recorder.currentGame(), 0);
+    recorder.gameBuilt(3);
+    EXPECT_EQ(recorder.currentGame(), 1);
+    // Every tick a key change: a line each.
+    for (int t = 0; t < 100 && recorder.currentGame() == 1; ++t) {
+        keys.set(t % 2 == 0 ? keyBit(Key::Right) : KeyMask{0});
+        (void)recorder.isDown(Key::Right);
+        recorder.tickRan(true);
+    }
+    EXPECT_EQ(recorder.currentGame(), 0);
+    EXPECT_EQ(recorder.gamesGivenUp(), 1);
+    EXPECT_EQ(recorder.textSoFar(), "");
+
+    recorder.gameBuilt(4);
+    EXPECT_EQ(recorder.currentGame(), 2);
+    keys.set(keyBit(Key::Space));
+    (void)recorder.isDown(Key::Space);
+    recorder.tickRan(false);
+    recorder.held(3);
+    const std::string soFar = recorder.textSoFar();
+    EXPECT_TRUE(recorder.finish());
+    EXPECT_EQ(kept.texts.count(1), 0u);
+    ASSERT_EQ(kept.texts.count(2), 1u);
+    // What the game so far was is what the writer got.
+    EXPECT_EQ(kept.texts[2], soFar);
+    EXPECT_EQ(parsed(soFar).seed(), 4u);
+    EXPECT_EQ(recorder.gamesLost(), 0);
+}
+
 } // namespace
 } // namespace vk::demo
