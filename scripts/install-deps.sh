@@ -25,7 +25,7 @@ packages=(
   libxcb1-dev
   pkg-config
   qt6-base-dev
-  zlib1g-dev           # inflates a watched run's recording from the portal with a bound (Qt has no gzip reader)
+  zlib1g-dev           # gzips the game's recording for the portal, inflates a watched run's (Qt does no gzip)
 )
 
 # The portal server (vindelkast-portal), built when these are installed.

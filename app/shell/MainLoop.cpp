@@ -21,9 +21,14 @@ constexpr int passesBeforeDialogRegardless = 25;
 // How long a pass waits while a menu is open: the program stays idle, but
 // the menu answers at once.
 constexpr std::uint32_t menuPassPeriod = 10; // milliseconds
+// A registration just before the program ends still gets its game sent,
+// unless the portal is slow.
+constexpr std::chrono::milliseconds uploadGraceAtEnd{3000};
 } // namespace
 
-MainLoop::MainLoop(Parts loopParts) : parts(std::move(loopParts)) {}
+MainLoop::MainLoop(Parts loopParts)
+    : parts(std::move(loopParts)), proofs(parts.web.server, parts.exchange, parts.uploadLog)
+{}
 
 void MainLoop::startUp()
 {
@@ -42,6 +47,7 @@ void MainLoop::run()
     while (!parts.window.isQuitRequested())
         pass();
     storePlayTime();
+    proofs.finish(uploadGraceAtEnd);
 }
 
 std::uint32_t MainLoop::runPlayTime()
@@ -69,10 +75,20 @@ void MainLoop::openPortalPage(const PortalPage& page)
     openPage(portalAddress(parts.web.server, page.path, page.query));
 }
 
-void MainLoop::scoreRegistered()
+void MainLoop::scoreRegistered(std::int32_t score)
 {
     parts.game.currentWorld().clearScore();
-    parts.settings.writeString(lastLoginSetting, registration.form().userName);
+    const ScoreForm& form = registration.form();
+    parts.settings.writeString(lastLoginSetting, form.userName);
+    if (parts.played == nullptr)
+        return;
+    // The form's answer stands whatever becomes of the upload.
+    const RegisteredRun run{score, form.gameTime, form.userName, form.password};
+    std::string why;
+    if (const auto recording = parts.played->bestGameRecording(why))
+        proofs.send(run, *recording);
+    else
+        proofs.noRecording(run, why);
 }
 
 bool MainLoop::heldByMenu()
@@ -120,9 +136,13 @@ void MainLoop::pass()
 
     // A replayed demo is an editable file, not a game played here.
     const TickedWorld& world = game.currentWorld();
+    const std::int32_t bestBefore = registration.bestScore();
     if (!world.isReplay() &&
         registration.checkBestScore(game.gameOver, world.shownScore(), static_cast<std::int32_t>(world.gamePlayTime())))
         requests.registerPrompt = true;
+    // The recording that proves the best score is this game's.
+    if (registration.bestScore() != bestBefore && parts.played != nullptr)
+        parts.played->bestScoreSet();
 
     // A request to end, while a dialog was open, opens no further one.
     const auto ending = [this] { return parts.window.isQuitRequested(); };
@@ -136,13 +156,16 @@ void MainLoop::pass()
     }
     if (requests.login) {
         if (registration.loginMayOpen() && !ending()) {
+            // Nothing but the registration itself changes the best score
+            // while the dialog is open; the form's score is gone after it.
+            const std::int32_t offered = registration.bestScore();
             LoginSession session{registration,
                                  scorePostAddress(parts.web.server),
                                  parts.exchange,
                                  parts.measureFacts,
                                  [this] { return stored + runPlayTime(); },
                                  [this](const PortalPage& page) { openPortalPage(page); },
-                                 [this] { scoreRegistered(); }};
+                                 [this, offered] { scoreRegistered(offered); }};
             parts.dialogs.showLogin(session);
             afterDialog();
         }

@@ -8,6 +8,8 @@
 #include "core/score/ScoreSubmission.h"
 
 #include "app/shell/LoginSession.h"
+#include "app/shell/PlayedGames.h"
+#include "app/shell/ProofUploads.h"
 #include "app/shell/WebPages.h"
 
 #include <cstdint>
@@ -79,6 +81,11 @@ public:
         LoopExtras* extras = nullptr;
         // How a pass waits while a menu holds the game; none: it does not.
         Clock* idle = nullptr;
+        // The recorded games, whose best goes to the portal after its
+        // registration; none: nothing is uploaded.
+        PlayedGames* played = nullptr;
+        // Where an upload's failure is told; none: stderr.
+        ProofUploads::Log uploadLog{};
     };
 
     // About a second of ticks.
@@ -89,7 +96,8 @@ public:
     // Reads the stored values; at the first start, asks for the rules.
     void startUp();
     // Passes until the window asks to quit (the menu, the close box, a
-    // signal to end), then stores the play time.
+    // signal to end), then stores the play time and lets the uploads under
+    // way finish for a moment.
     void run();
     void pass();
     // Housekeeping that needs no timer of its own (whether the sound device
@@ -104,6 +112,7 @@ public:
     int textSelector() const { return selector; }
     const ScoreSubmission& submission() const { return registration; }
     const DialogRequests& dialogRequests() const { return requests; }
+    const ProofUploads& uploads() const { return proofs; }
 
 private:
     void carryOut(std::uint16_t command);
@@ -114,13 +123,14 @@ private:
     // nothing else. Its closing is taken as a dialog's.
     bool heldByMenu();
     void storePlayTime();
-    void scoreRegistered();
+    void scoreRegistered(std::int32_t score);
 
     Parts parts;
     std::uint32_t stored = 0;
     int selector = 0;
     DialogRequests requests;
     ScoreSubmission registration;
+    ProofUploads proofs;
     // Whether a tick has been drawn and presented since the start.
     bool pictureShown = false;
     int passesWithoutPicture = 0;

@@ -389,7 +389,7 @@ void Program::prepareLoop()
                                      SystemSecondsClock calendar;
                                      return measureMachineFacts(calendar);
                                  },
-                                 FormExchange::Options{}, &*features, &clock});
+                                 FormExchange::Options{}, &*features, &clock, &demos});
     // An open device wakes its thread for every buffer, silent or not: it
     // rests while nothing plays, and opens again for the next sound.
     loop->setHousekeeping([this] { audio->restWhenSilent(); });

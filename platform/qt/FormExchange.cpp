@@ -3,57 +3,19 @@
 
 #include "core/score/FormEncoding.h"
 
-#include <QIODevice>
+#include "platform/qt/PortalPost.h"
+
 #include <QNetworkAccessManager>
-#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <utility>
 
 namespace vk {
 
 namespace {
-
-// The proxy the system's settings name for each request (none where they
-// name none), asked afresh every time as the settings may change.
-class SystemProxies final : public QNetworkProxyFactory {
-public:
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override { return systemProxyForQuery(query); }
-};
-
-// The body as a device that cannot be rewound. The HTTP stack sends a
-// request again, unasked, when its connection closed before the first byte
-// of an answer; a body it cannot rewind ends the exchange instead, and the
-// form, which the server may already have stored, goes once per post.
-class OneShotBody final : public QIODevice {
-public:
-    OneShotBody(QByteArray bytes, QObject* parent) : QIODevice(parent), data(std::move(bytes))
-    {
-        open(QIODevice::ReadOnly);
-    }
-    qint64 size() const override { return data.size(); }
-    bool reset() override { return false; }
-    bool seek(qint64 position) override { return position == pos() && QIODevice::seek(position); }
-
-protected:
-    qint64 readData(char* into, qint64 most) override
-    {
-        const qint64 count = std::min(most, static_cast<qint64>(data.size()) - sent);
-        std::memcpy(into, data.constData() + sent, static_cast<std::size_t>(count));
-        sent += count;
-        return count;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray data;
-    qint64 sent = 0;
-};
 
 std::string withDetail(const char* what, const QString& detail)
 {
@@ -125,28 +87,12 @@ bool FormExchange::post(const QUrl& address, const QByteArray& body, Done done, 
 {
     if (isBusy())
         return false;
-    // A fresh connection for each post: a kept one the server has closed
-    // meanwhile would end the post without an answer.
+    // A fresh connection for each post.
     if (manager)
         manager.release()->deleteLater();
-    manager = std::make_unique<QNetworkAccessManager>();
-    if (options.useSystemProxy)
-        manager->setProxyFactory(new SystemProxies);
-    else
-        manager->setProxy(QNetworkProxy::NoProxy);
-
-    QNetworkRequest request(address);
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QByteArray(scoreContentType.data(), static_cast<int>(scoreContentType.size())));
-    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(userAgent));
-    // The portal answers the post itself; a redirect would carry the
-    // password to wherever it points.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    // Unbuffered, so the stack reads the body from the device that cannot
-    // be rewound; it needs the length for that.
-    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    manager = portalPostManager(options.useSystemProxy);
+    const QNetworkRequest request = portalPostRequest(
+        address, QByteArray(scoreContentType.data(), static_cast<int>(scoreContentType.size())), body.size());
 
     received.clear();
     whenDone = std::move(done);

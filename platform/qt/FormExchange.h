@@ -6,6 +6,8 @@
 
 #include "core/score/Reply.h"
 
+#include "platform/qt/PortalPost.h"
+
 #include <QByteArray>
 #include <QNetworkReply>
 #include <QObject>
@@ -25,8 +27,7 @@ namespace vk {
 class FormExchange final : public QObject {
 public:
     static constexpr std::chrono::milliseconds defaultTimeout{15000};
-    // The name the portal has always known the game's requests by.
-    static constexpr const char* userAgent = "ZeraVode";
+    static constexpr const char* userAgent = portalUserAgent;
 
     struct Options {
         // From the start of the request to the last byte of the reply.

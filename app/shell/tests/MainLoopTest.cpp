@@ -6,6 +6,8 @@
 
 #include "platform/qt/MainWindow.h"
 #include "platform/qt/PictureView.h"
+#include "platform/qt/testing/Gunzip.h"
+#include "platform/qt/testing/LoopbackPeer.h"
 #include "platform/qt/testing/QtTestApp.h"
 
 #include "app/shell/MenuBar.h"
@@ -16,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -30,6 +33,7 @@ struct WorldLog {
     int renders = 0;
     std::vector<std::uint32_t> holds;
     std::int32_t phase = 0;
+    bool replay = false;
     std::int32_t score = 0;
     std::uint32_t gameTime = 0;
     std::uint32_t levelTimeSoFar = 0;
@@ -49,6 +53,7 @@ public:
     void clearScore() override { log.score = 0; }
     std::uint32_t gamePlayTime() const override { return log.gameTime; }
     std::uint32_t playTimeInProgress() const override { return log.levelTimeSoFar; }
+    bool isReplay() const override { return log.replay; }
 
 private:
     WorldLog& log;
@@ -120,17 +125,9 @@ protected:
     {
         if (!mainLoop) {
             WebSettings web = readWebSettings(settings);
-            mainLoop = std::make_unique<MainLoop>(MainLoop::Parts{game,
-                                                                  window,
-                                                                  settings,
-                                                                  dialogs,
-                                                                  pages,
-                                                                  web,
-                                                                  [this] { return playTime; },
-                                                                  [] { return MachineFacts{}; },
-                                                                  {},
-                                                                  nullptr,
-                                                                  &clock});
+            mainLoop = std::make_unique<MainLoop>(
+                MainLoop::Parts{game, window, settings, dialogs, pages, web, [this] { return playTime; },
+                                [] { return MachineFacts{}; }, exchange, nullptr, &clock, played, uploadLog});
             mainLoop->setHousekeeping([this] { ++housekeepingRuns; });
         }
         return *mainLoop;
@@ -179,6 +176,9 @@ protected:
     FakePages pages;
     std::uint32_t playTime = 0;
     int housekeepingRuns = 0;
+    FormExchange::Options exchange{};
+    PlayedGames* played = nullptr;
+    ProofUploads::Log uploadLog;
     std::unique_ptr<MainLoop> mainLoop;
 };
 
@@ -622,6 +622,177 @@ TEST_F(RegistrationFlowTest, AQuitWhileThePromptIsOpenOpensNothingMore)
     endGame(40);
     EXPECT_EQ(dialogs.prompts, 1);
     EXPECT_TRUE(dialogs.loginCaptions.empty());
+}
+
+// The games of the run as the loop sees them: which was noted as the best,
+// and the recording it hands out.
+struct FakePlayedGames final : PlayedGames {
+    void bestScoreSet() override { ++noted; }
+    std::optional<std::string> bestGameRecording(std::string& why) const override
+    {
+        if (!recording)
+            why = "none was kept";
+        return recording;
+    }
+    int noted = 0;
+    std::optional<std::string> recording = "# demo format: 2\n# seed: 4711\n0 -\n# late: 0\n5 R\n90 -\n";
+};
+
+// A registration answered by the portal, and the upload of its game after
+// it to a server on loopback.
+class UploadAfterRegistrationTest : public RegistrationFlowTest {
+protected:
+    UploadAfterRegistrationTest()
+    {
+        settings.writeString("serverHost", "127.0.0.1:" + std::to_string(peer.port()));
+        exchange = {std::chrono::milliseconds(400), false};
+        played = &games;
+        uploadLog = [this](const std::string& line) { logged.push_back(line); };
+        peer.setStatusFor([this](const testing::LoopbackPeer::Request&) { return runsStatus; });
+        peer.setResponder([this](const testing::LoopbackPeer::Request&) { return runsAnswer; });
+        dialogs.answerYes = true;
+        dialogs.whileLoginOpen = [this](LoginSession& session) {
+            ASSERT_EQ(session.submission.prepareSend("eva@example.se", "hem:ligt", session.lifetimePlayTime()),
+                      SendStart::send);
+            if (session.submission.finishSend(interpretReply(formAnswer)).registered)
+                session.scoreRegistered();
+        };
+    }
+
+    QList<testing::LoopbackPeer::Request> uploadsReceived() const
+    {
+        QList<testing::LoopbackPeer::Request> runs;
+        for (const auto& r : peer.requests())
+            if (r.requestLine().startsWith("POST /api/v1/runs"))
+                runs.append(r);
+        return runs;
+    }
+    bool settled() { return loop().uploads().underWay() == 0; }
+
+    testing::LoopbackPeer peer;
+    FakePlayedGames games;
+    std::string formAnswer = "0\n1";
+    int runsStatus = 202;
+    QByteArray runsAnswer = R"({"run":1,"state":"pending"})";
+    std::vector<std::string> logged;
+};
+
+TEST_F(RegistrationFlowTest, TheBestGameIsNotedOnceAndNeverForAReplay)
+{
+    FakePlayedGames games;
+    played = &games;
+    startAsReturningPlayer();
+    endGame(40);
+    EXPECT_EQ(games.noted, 1); // over three passes of the same game over
+    newGame();
+    endGame(30);
+    EXPECT_EQ(games.noted, 1);
+    newGame();
+    log.replay = true;
+    endGame(90);
+    EXPECT_EQ(games.noted, 1);
+    newGame();
+    log.replay = false;
+    endGame(45);
+    EXPECT_EQ(games.noted, 2);
+}
+
+TEST_F(UploadAfterRegistrationTest, TheRegisteredGameGoesToThePortalWithTheMembersLogin)
+{
+    startAsReturningPlayer();
+    endGame(40, 61000);
+    // The pass is over and the upload under way: nothing waited for it.
+    EXPECT_EQ(loop().uploads().underWay(), 1);
+    ASSERT_TRUE(testing::spinUntil([&] { return settled(); }, 5000));
+    const auto runs = uploadsReceived();
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].requestLine(), "POST /api/v1/runs?score=40&gametime=61000 HTTP/1.1");
+    EXPECT_EQ(QByteArray::fromBase64(runs[0].header("Authorization").mid(6)), "eva@example.se:hem:ligt");
+    EXPECT_EQ(testing::gunzip(runs[0].body), QByteArray::fromStdString(*games.recording));
+    EXPECT_TRUE(logged.empty()) << logged.front();
+}
+
+TEST_F(UploadAfterRegistrationTest, AFailedUploadIsLoggedOnceAndTheRegistrationStands)
+{
+    struct Case {
+        const char* what;
+        testing::LoopbackPeer::Behaviour behaviour;
+        int status;
+        QByteArray answer;
+        const char* logs;
+    };
+    const Case cases[] = {
+        {"a portal without the route", testing::LoopbackPeer::Behaviour::answer, 404, "Not Found", "HTTP 404"},
+        {"a refusal", testing::LoopbackPeer::Behaviour::answer, 409,
+         R"({"error":"already_uploaded","message":"that registration has a recording already"})",
+         "HTTP 409 already_uploaded"},
+        {"no answer in time", testing::LoopbackPeer::Behaviour::silent, 202, "", "did not reach the portal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        runsStatus = c.status;
+        runsAnswer = c.answer;
+        logged.clear();
+        mainLoop.reset();
+        startAsReturningPlayer();
+        peer.setBehaviour(c.behaviour);
+        log.score = 0;
+        game.gameOver = false;
+        endGame(40);
+        ASSERT_TRUE(testing::spinUntil([&] { return settled(); }, 5000));
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_NE(logged[0].find("score 40"), std::string::npos) << logged[0];
+        EXPECT_NE(logged[0].find(c.logs), std::string::npos) << logged[0];
+        // Registered as the form's answer said.
+        EXPECT_EQ(log.score, 0);
+        EXPECT_EQ(loop().submission().bestScore(), 0);
+        EXPECT_EQ(settings.readString("lastLogin"), "eva@example.se");
+        EXPECT_EQ(dialogs.loginCaptions.size(), 1u);
+        dialogs.loginCaptions.clear();
+        dialogs.prompts = 0;
+    }
+}
+
+TEST_F(UploadAfterRegistrationTest, ARefusedConnectionIsLoggedOnce)
+{
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    settings.writeString("serverHost", "127.0.0.1:" + std::to_string(closedPort));
+    startAsReturningPlayer();
+    endGame(40);
+    ASSERT_TRUE(testing::spinUntil([&] { return settled(); }, 5000));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("did not reach the portal"), std::string::npos) << logged[0];
+    EXPECT_EQ(settings.readString("lastLogin"), "eva@example.se");
+}
+
+TEST_F(UploadAfterRegistrationTest, NothingIsUploadedForAScoreNotRegistered)
+{
+    for (const char* answer : {"2\n1", "3\n1", "7 busy\n1"}) {
+        formAnswer = answer;
+        mainLoop.reset();
+        startAsReturningPlayer();
+        endGame(40);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(loop().uploads().underWay(), 0) << answer;
+    }
+    EXPECT_TRUE(uploadsReceived().isEmpty());
+    EXPECT_TRUE(logged.empty());
+}
+
+TEST_F(UploadAfterRegistrationTest, AGameWithoutARecordingIsLoggedAndStillRegistered)
+{
+    games.recording.reset();
+    startAsReturningPlayer();
+    endGame(40);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("none was kept"), std::string::npos) << logged[0];
+    EXPECT_EQ(log.score, 0);
+    EXPECT_TRUE(uploadsReceived().isEmpty());
 }
 
 } // namespace

@@ -57,6 +57,10 @@ public:
     void setBehaviour(Behaviour how) { behaviour = how; }
     // Answers each request with a body of its own (the status stays).
     void setResponder(std::function<QByteArray(const Request&)> respond) { responder = std::move(respond); }
+    // Answers each request with a status of its own.
+    void setStatusFor(std::function<int(const Request&)> status) { statusFor = std::move(status); }
+    // Extra header lines of each answer, each ending in CRLF.
+    void setExtraHeaders(QByteArray lines) { extraHeaders = std::move(lines); }
 
     const QList<Request>& requests() const { return received; }
 
@@ -99,9 +103,10 @@ private:
         }
         if (responder)
             body = responder(request);
-        QByteArray response = "HTTP/1.1 " + QByteArray::number(statusCode) + " Status\r\n" +
+        const int status = statusFor ? statusFor(request) : statusCode;
+        QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + " Status\r\n" +
             "Content-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size()) +
-            "\r\nConnection: close\r\n\r\n";
+            "\r\nConnection: close\r\n" + extraHeaders + "\r\n";
         if (behaviour == Behaviour::cutInTheMiddle)
             response += body.left(body.size() / 2);
         else
@@ -115,6 +120,8 @@ private:
     QByteArray body = "0\n1";
     int statusCode = 200;
     std::function<QByteArray(const Request&)> responder;
+    std::function<int(const Request&)> statusFor;
+    QByteArray extraHeaders;
     QList<Request> received;
     QHash<QTcpSocket*, QByteArray> buffers;
 };
