@@ -10,6 +10,8 @@
 #include "core/world/ProgramObjects.h"
 #include "core/world/World.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace vk::demo {
@@ -21,12 +23,28 @@ namespace {
 // ghosts take a try in well under a minute of standing still).
 constexpr std::uint64_t ticksAfterTheKeys = 3 * 60 * 25;
 
+// A tick on time reads the clock as its sleep ends, a little after it is
+// due.
+constexpr std::uint64_t wakeUpLateness = 10; // milliseconds
+
+std::uint32_t gameTimeSlack(const InputScript& script)
+{
+    if (!script.recordsDrawing())
+        return 0;
+    std::uint64_t longest = 0;
+    for (const TickRange& run : script.lateTicks())
+        longest = std::max(longest, run.last - run.first + 1);
+    const std::uint64_t slack = (longest + 1) * Game::tickPeriod + wakeUpLateness;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(slack, UINT32_MAX));
+}
+
 } // namespace
 
 ReplayOutcome replayRun(InputScript& script, const ResourceSource& resources, std::uint64_t budget)
 {
     ReplayOutcome outcome;
     outcome.seed = script.seed().value_or(0);
+    outcome.gameTimeSlack = gameTimeSlack(script);
 
     Screen screen;
     HeldKeys keys;
@@ -85,9 +103,12 @@ RunJudgement judgeRun(const ReplayOutcome& outcome, const ClaimedRun& claim)
         return {false,
                 "the replay scored " + std::to_string(outcome.score) + ", the form claimed " +
                     std::to_string(claim.score)};
-    if (outcome.gamePlayTime != claim.gamePlayTime)
+    const std::int64_t apart =
+        static_cast<std::int64_t>(claim.gamePlayTime) - static_cast<std::int64_t>(outcome.gamePlayTime);
+    if (apart > outcome.gameTimeSlack || -apart > outcome.gameTimeSlack)
         return {false,
-                "the replay played " + std::to_string(outcome.gamePlayTime) + " ms, the form claimed " +
+                "the replay played " + std::to_string(outcome.gamePlayTime) + " ms (give or take " +
+                    std::to_string(outcome.gameTimeSlack) + "), the form claimed " +
                     std::to_string(claim.gamePlayTime)};
     return {true, "the replay ends with the claimed score and game time"};
 }

@@ -22,7 +22,7 @@ namespace vk::demo {
 // every change to what a recording plays out as (the engine, the world, the
 // replayer): a server stores it beside each verdict, and old verdicts keep
 // the version that gave them.
-inline constexpr int rulesVersion = 1;
+inline constexpr int rulesVersion = 2;
 
 // A 30-minute game is 45 000 ticks; a replay may run a few such games'
 // worth before it is called endless.
@@ -41,11 +41,20 @@ struct ReplayOutcome {
     std::int32_t score = 0;         // as the score display showed it
     std::uint32_t gamePlayTime = 0; // milliseconds, as the registration reads it
     std::int32_t level = 0;
+    // How far the game time a window measured may lie from the replay's,
+    // in milliseconds (see replayRun).
+    std::uint32_t gameTimeSlack = 0;
 };
 
 // Plays `script` with the game's assets from `resources` until its game is
 // over, its keys have run out and the game has stood a while without
-// ending, or `budget` ticks have run. Each replay has program-wide objects
+// ending, or `budget` ticks have run.
+//
+// The game time is wall-clock time, read at the tick that starts play and
+// at the one that stops it. A replay runs every tick on time; the window
+// ran its late ticks late, each by less than the late stretch it begins
+// (its catching up), plus the tick after. So a recording that names its
+// late ticks proves its game time only within that much of the replay's. Each replay has program-wide objects
 // of its own (keyboard history, play times), as a program started for it
 // would: nothing of one replay reaches the next.
 ReplayOutcome replayRun(InputScript& script, const ResourceSource& resources,

@@ -76,6 +76,35 @@ TEST_F(RunReplay, ARaisedClaimIsNotVerified)
     EXPECT_FALSE(judgeRun(honest, {claim.score, claim.gamePlayTime + Game::tickPeriod}).verified);
 }
 
+// A window reads the wall clock when play starts and stops; on a busy
+// machine either tick may have run late, by no more than the stretch of
+// late ticks it catches up with. A recording that names its late ticks
+// proves its game time within that much; one that does not, exactly.
+TEST_F(RunReplay, TheGameTimeOfALateRecordingIsProvenWithinItsLongestLateStretch)
+{
+    EXPECT_EQ(honest.gameTimeSlack, 0u);
+    EXPECT_FALSE(judgeRun(honest, {claim.score, claim.gamePlayTime + 1}).verified);
+
+    const ReplayOutcome late = replayText(
+        replaced(text, "# seed: 2\n", "# demo format: 2\n# seed: 2\n# late: 0\n# late: 40-44\n# late: 200-201\n"));
+    ASSERT_EQ(late.end, ReplayEnd::gameOver);
+    const std::int64_t slack = (5 + 1) * Game::tickPeriod + 10;
+    EXPECT_EQ(late.gameTimeSlack, slack);
+    const std::int64_t played = late.gamePlayTime;
+    const struct {
+        std::int64_t claimed;
+        bool verified;
+    } cases[] = {
+        {played, true},         {played + 2, true},          {played - 2, true},          {played + slack, true},
+        {played - slack, true}, {played + slack + 1, false}, {played - slack - 1, false}, {played + 60'000, false}};
+    for (const auto& c : cases) {
+        const RunJudgement verdict = judgeRun(late, {late.score, static_cast<std::uint32_t>(c.claimed)});
+        EXPECT_EQ(verdict.verified, c.verified) << c.claimed - played << " ms apart: " << verdict.reason;
+    }
+    // The score is never given any slack.
+    EXPECT_FALSE(judgeRun(late, {late.score + 1, late.gamePlayTime}).verified);
+}
+
 TEST_F(RunReplay, AnotherSeedOrAChangedKeyPlaysAnotherGame)
 {
     const ReplayOutcome otherSeed = replayText(replaced(text, "# seed: 2", "# seed: 9"));
