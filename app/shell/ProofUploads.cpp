@@ -13,6 +13,8 @@ namespace vk {
 
 namespace {
 
+constexpr int httpNotFound = 404;
+
 std::string scoreName(std::int32_t score) { return "the recording of score " + std::to_string(score); }
 
 } // namespace
@@ -71,6 +73,9 @@ void ProofUploads::done(RunUpload* upload, std::int32_t score, const UploadOutco
         std::string line = scoreName(score);
         if (outcome.status == 0) {
             line += " did not reach the portal: " + outcome.detail;
+        } else if (outcome.status == httpNotFound && outcome.code.empty()) {
+            // An older portal, or another server: no route, no words of ours.
+            line += " was not taken: this portal takes no recordings (HTTP 404)";
         } else {
             line += " was refused by the portal: HTTP " + std::to_string(outcome.status);
             if (!outcome.code.empty())

@@ -158,7 +158,7 @@ grep -q "^# seed: $seed$" "$work/demo.keys" || fail "the recording has another s
 grep -q '^# hold: ' "$work/demo.keys" || fail "the dialogs' holds are not in the recording"
 "$sim" --input "$work/demo.keys" --dump "$work/replay.json" >/dev/null
 grep -q "\"score\":$score[,}]" "$work/replay.json" || fail "the runner does not replay score $score"
-grep -q 'was not sent\|refused\|did not reach\|cut short' "$work/program.log" && fail "the game logged a failed upload"
+grep -q 'was not sent\|was not taken\|refused\|did not reach\|cut short' "$work/program.log" && fail "the game logged a failed upload"
 
 # Tampered recordings, each for a member of its own who registered the
 # claim through the game's own form.

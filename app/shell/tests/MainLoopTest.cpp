@@ -722,7 +722,8 @@ TEST_F(UploadAfterRegistrationTest, AFailedUploadIsLoggedOnceAndTheRegistrationS
         const char* logs;
     };
     const Case cases[] = {
-        {"a portal without the route", testing::LoopbackPeer::Behaviour::answer, 404, "Not Found", "HTTP 404"},
+        {"a portal without the route", testing::LoopbackPeer::Behaviour::answer, 404, "Not Found",
+         "takes no recordings (HTTP 404)"},
         {"a refusal", testing::LoopbackPeer::Behaviour::answer, 409,
          R"({"error":"already_uploaded","message":"that registration has a recording already"})",
          "HTTP 409 already_uploaded"},
