@@ -103,9 +103,14 @@ RunJudgement judgeRun(const ReplayOutcome& outcome, const ClaimedRun& claim)
         return {false,
                 "the replay scored " + std::to_string(outcome.score) + ", the form claimed " +
                     std::to_string(claim.score)};
+    // A claim may lie above the replay's game time by any amount: a pause
+    // (P, or the window losing the focus) stands the game still on the
+    // wall clock the form reads and leaves no trace among the keys. Nothing
+    // ranks by game time, so a longer one gains a player nothing; a shorter
+    // one than the replay played is refused.
     const std::int64_t apart =
         static_cast<std::int64_t>(claim.gamePlayTime) - static_cast<std::int64_t>(outcome.gamePlayTime);
-    if (apart > outcome.gameTimeSlack || -apart > outcome.gameTimeSlack)
+    if (-apart > outcome.gameTimeSlack)
         return {false,
                 "the replay played " + std::to_string(outcome.gamePlayTime) + " ms (give or take " +
                     std::to_string(outcome.gameTimeSlack) + "), the form claimed " +

@@ -73,17 +73,28 @@ TEST_F(RunReplay, AnHonestRecordingIsVerifiedAndReplaysTheSameEachTime)
 TEST_F(RunReplay, ARaisedClaimIsNotVerified)
 {
     EXPECT_FALSE(judgeRun(honest, {claim.score + 1, claim.gamePlayTime}).verified);
-    EXPECT_FALSE(judgeRun(honest, {claim.score, claim.gamePlayTime + Game::tickPeriod}).verified);
+    EXPECT_FALSE(judgeRun(honest, {claim.score, claim.gamePlayTime - 1}).verified);
+}
+
+// A pause stands the game still on the wall clock without a trace among
+// the keys: a longer game time than the replay's is the paused game's.
+TEST_F(RunReplay, APausedGamesLongerGameTimeIsVerifiedAShorterOneNot)
+{
+    for (const std::uint32_t paused : {1u, Game::tickPeriod, 10u * 60'000u})
+        EXPECT_TRUE(judgeRun(honest, {claim.score, claim.gamePlayTime + paused}).verified) << paused;
+    EXPECT_FALSE(judgeRun(honest, {claim.score, claim.gamePlayTime - Game::tickPeriod}).verified);
+    EXPECT_FALSE(judgeRun(honest, {claim.score + 1, claim.gamePlayTime + 5'000}).verified);
 }
 
 // A window reads the wall clock when play starts and stops; on a busy
 // machine either tick may have run late, by no more than the stretch of
 // late ticks it catches up with. A recording that names its late ticks
-// proves its game time within that much; one that does not, exactly.
+// proves its game time to that much below the replay's; one that does not,
+// exactly (above it, see APausedGames...).
 TEST_F(RunReplay, TheGameTimeOfALateRecordingIsProvenWithinItsLongestLateStretch)
 {
     EXPECT_EQ(honest.gameTimeSlack, 0u);
-    EXPECT_FALSE(judgeRun(honest, {claim.score, claim.gamePlayTime + 1}).verified);
+    EXPECT_FALSE(judgeRun(honest, {claim.score, claim.gamePlayTime - 1}).verified);
 
     const ReplayOutcome late = replayText(
         replaced(text, "# seed: 2\n", "# demo format: 2\n# seed: 2\n# late: 0\n# late: 40-44\n# late: 200-201\n"));
@@ -95,8 +106,8 @@ TEST_F(RunReplay, TheGameTimeOfALateRecordingIsProvenWithinItsLongestLateStretch
         std::int64_t claimed;
         bool verified;
     } cases[] = {
-        {played, true},         {played + 2, true},          {played - 2, true},          {played + slack, true},
-        {played - slack, true}, {played + slack + 1, false}, {played - slack - 1, false}, {played + 60'000, false}};
+        {played, true},         {played + 2, true},         {played - 2, true},          {played + slack, true},
+        {played - slack, true}, {played + slack + 1, true}, {played - slack - 1, false}, {played / 2, false}};
     for (const auto& c : cases) {
         const RunJudgement verdict = judgeRun(late, {late.score, static_cast<std::uint32_t>(c.claimed)});
         EXPECT_EQ(verdict.verified, c.verified) << c.claimed - played << " ms apart: " << verdict.reason;
