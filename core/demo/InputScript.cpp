@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <sstream>
+#include <string>
 
 namespace vk::demo {
 
@@ -12,15 +12,51 @@ namespace {
 constexpr char keyLetters[] = "RDLUFSN";
 constexpr Key keyOfLetter[] = {Key::Right, Key::Down, Key::Left, Key::Up, Key::Space, Key::Return, Key::F1};
 
+// The whitespace-separated words of one line, as a stream's `>>` reads
+// them (the same six blanks of the "C" locale), without building a stream
+// for every line: a 30-minute recording has tens of thousands of lines and
+// a judge reads every one.
+class Fields {
+public:
+    explicit Fields(std::string_view text) : rest(text) {}
+
+    bool next(std::string_view& word)
+    {
+        const std::size_t begin = rest.find_first_not_of(blanks);
+        if (begin == std::string_view::npos) {
+            rest = {};
+            return false;
+        }
+        const std::size_t end = std::min(rest.find_first_of(blanks, begin), rest.size());
+        word = rest.substr(begin, end - begin);
+        rest.remove_prefix(end);
+        return true;
+    }
+
+    bool exhausted()
+    {
+        std::string_view extra;
+        return !next(extra);
+    }
+
+private:
+    static constexpr std::string_view blanks{" \t\n\v\f\r"};
+    std::string_view rest;
+};
+
 template <typename Number>
-bool readNumber(std::istringstream& fields, Number& value)
+bool readWholeNumber(std::string_view text, Number& value)
 {
-    std::string text;
-    if (!(fields >> text))
-        return false;
     const char* end = text.data() + text.size();
     const auto [last, status] = std::from_chars(text.data(), end, value);
     return status == std::errc{} && last == end;
+}
+
+template <typename Number>
+bool readNumber(Fields& fields, Number& value)
+{
+    std::string_view text;
+    return fields.next(text) && readWholeNumber(text, value);
 }
 
 } // namespace
@@ -30,10 +66,9 @@ bool readNumber(std::istringstream& fields, Number& value)
 // replay that guessed would run a different game.
 bool InputScript::readDirective(std::string_view comment, std::string& why)
 {
-    std::istringstream fields{std::string(comment)};
-    std::string name;
-    fields >> name;
-    std::string extra;
+    Fields fields(comment);
+    std::string_view name;
+    fields.next(name);
     if (name == "seed:") {
         std::uint32_t reading = 0;
         if (readNumber(fields, reading) && !seedReading)
@@ -50,9 +85,9 @@ bool InputScript::readDirective(std::string_view comment, std::string& why)
         }
     } else if (name == "demo") {
         int number = 0;
-        if (!(fields >> name) || name != "format:")
+        if (!fields.next(name) || name != "format:")
             return true;
-        if (!readNumber(fields, number) || (fields >> extra) || number < 1) {
+        if (!readNumber(fields, number) || !fields.exhausted() || number < 1) {
             why = "bad demo format line";
             return false;
         }
@@ -63,21 +98,15 @@ bool InputScript::readDirective(std::string_view comment, std::string& why)
         }
         formatNumber = number;
     } else if (name == "late:") {
-        std::string text;
+        std::string_view text;
         TickRange range;
-        bool ok = static_cast<bool>(fields >> text) && !(fields >> extra);
+        bool ok = fields.next(text) && fields.exhausted();
         if (ok) {
             const std::size_t dash = text.find('-');
-            const char* begin = text.data();
-            const char* end = begin + text.size();
-            const char* split = dash == std::string::npos ? end : begin + dash;
-            const auto first = std::from_chars(begin, split, range.first);
-            ok = first.ec == std::errc{} && first.ptr == split;
+            ok = readWholeNumber(text.substr(0, dash), range.first);
             range.last = range.first;
-            if (ok && dash != std::string::npos) {
-                const auto last = std::from_chars(split + 1, end, range.last);
-                ok = last.ec == std::errc{} && last.ptr == end && split + 1 != end;
-            }
+            if (ok && dash != std::string_view::npos)
+                ok = dash + 1 != text.size() && readWholeNumber(text.substr(dash + 1), range.last);
             ok = ok && range.first <= range.last && range.last < maxTicks;
         }
         if (!ok) {
@@ -129,33 +158,31 @@ std::optional<InputScript> InputScript::parse(std::istream& in, std::string& err
             error = "line " + std::to_string(number) + ": " + why;
             return std::nullopt;
         };
-        if (const std::size_t hash = line.find('#'); hash != std::string::npos) {
+        std::string_view words(line);
+        if (const std::size_t hash = words.find('#'); hash != std::string_view::npos) {
             std::string why;
-            if (!script.readDirective(std::string_view(line).substr(hash + 1), why))
+            if (!script.readDirective(words.substr(hash + 1), why))
                 return fail(why);
-            line.erase(hash);
+            words = words.substr(0, hash);
         }
-        std::istringstream fields(line);
-        std::string tickText;
-        std::string keysText;
-        if (!(fields >> tickText))
+        Fields fields(words);
+        std::string_view tickText;
+        std::string_view keysText;
+        if (!fields.next(tickText))
             continue;
-        std::string extra;
-        if (!(fields >> keysText) || (fields >> extra))
+        if (!fields.next(keysText) || !fields.exhausted())
             return fail("expected 'TICK KEYS'");
         ScriptLine parsed;
-        const char* end = tickText.data() + tickText.size();
-        const auto [last, status] = std::from_chars(tickText.data(), end, parsed.tick);
-        if (status != std::errc{} || last != end)
-            return fail("bad tick number '" + tickText + "'");
+        if (!readWholeNumber(tickText, parsed.tick))
+            return fail("bad tick number '" + std::string(tickText) + "'");
         // The run goes through the last line's tick, and no further than
         // the runner's limit.
         if (parsed.tick >= maxTicks)
-            return fail("tick " + tickText + " is beyond the last tick a run can reach (" +
+            return fail("tick " + std::string(tickText) + " is beyond the last tick a run can reach (" +
                         std::to_string(maxTicks - 1) + ")");
         const std::optional<KeyMask> keys = parseKeys(keysText);
         if (!keys)
-            return fail("bad keys '" + keysText + "' (use - or letters of RDLUFSN)");
+            return fail("bad keys '" + std::string(keysText) + "' (use - or letters of RDLUFSN)");
         parsed.keys = *keys;
         if (!script.lines.empty() && parsed.tick <= script.lines.back().tick)
             return fail("ticks must increase from line to line");

@@ -63,6 +63,30 @@ TEST(InputScript, BadLinesAreRefusedWithTheirNumber)
     }
 }
 
+// Scripts are edited by hand on any system: words are split by any of the
+// six blanks, lines may end in CR, and a line of blanks is empty.
+TEST(InputScript, WordsAreSeparatedByAnyBlank)
+{
+    std::string error;
+    auto plain = parse("# demo format: 2\n# seed: 4\n# late: 2-3\n# hold: 1 6\n1 F\n4 RD\n", error);
+    ASSERT_TRUE(plain) << error;
+    auto blanks =
+        parse("#\tdemo\tformat:\t2\r\n#seed:\v4\r\n# late:  2-3 \f\n#hold: 1\t6\n \t\r\n\t1\tF\r\n\v4 RD  ", error);
+    ASSERT_TRUE(blanks) << error;
+    EXPECT_EQ(blanks->format(), plain->format());
+    EXPECT_EQ(blanks->seed(), plain->seed());
+    EXPECT_EQ(blanks->holdAfter(1), 6u);
+    EXPECT_EQ(blanks->lastTick(), plain->lastTick());
+    for (std::uint64_t t = 0; t <= 5; ++t) {
+        EXPECT_EQ(blanks->keysAt(t), plain->keysAt(t)) << "tick " << t;
+        EXPECT_EQ(blanks->drawnAt(t), plain->drawnAt(t)) << "tick " << t;
+    }
+    EXPECT_FALSE(parse("1 F\tR\r\n", error));
+    EXPECT_EQ(error, "line 1: expected 'TICK KEYS'");
+    EXPECT_FALSE(parse("1\tF\r\n2\x01R\n", error));
+    EXPECT_EQ(error, "line 2: expected 'TICK KEYS'");
+}
+
 TEST(InputScript, TheLastTickARunCanReachIsAccepted)
 {
     std::string error;
