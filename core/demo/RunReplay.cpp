@@ -3,6 +3,7 @@
 
 #include "core/demo/DemoWorlds.h"
 #include "core/demo/HeldKeys.h"
+#include "core/demo/UnseenScreen.h"
 #include "core/engine/Game.h"
 #include "core/engine/KeyboardController.h"
 #include "core/graphics/Screen.h"
@@ -42,11 +43,16 @@ std::uint32_t gameTimeSlack(const InputScript& script)
 
 ReplayOutcome replayRun(InputScript& script, const ResourceSource& resources, std::uint64_t budget)
 {
+    UnseenScreen screen;
+    return replayRun(script, resources, budget, screen);
+}
+
+ReplayOutcome replayRun(InputScript& script, const ResourceSource& resources, std::uint64_t budget, Screen& screen)
+{
     ReplayOutcome outcome;
     outcome.seed = script.seed().value_or(0);
     outcome.gameTimeSlack = gameTimeSlack(script);
 
-    Screen screen;
     HeldKeys keys;
     ProgramObjects objects(resources);
     objects.keyboard().setKeySource(&keys);

@@ -14,7 +14,8 @@
 
 namespace vk {
 class ResourceSource;
-}
+class Screen;
+} // namespace vk
 
 namespace vk::demo {
 
@@ -57,8 +58,12 @@ struct ReplayOutcome {
 // late ticks proves its game time only within that much of the replay's. Each replay has program-wide objects
 // of its own (keyboard history, play times), as a program started for it
 // would: nothing of one replay reaches the next.
+// Its drawn ticks run every drawing step the rules may depend on and
+// write no pixel.
 ReplayOutcome replayRun(InputScript& script, const ResourceSource& resources,
                         std::uint64_t budget = defaultReplayBudget);
+// The same, drawn into `screen`, to be watched: it ends as the other.
+ReplayOutcome replayRun(InputScript& script, const ResourceSource& resources, std::uint64_t budget, Screen& screen);
 
 // What a registration claimed for the game its recording replays.
 struct ClaimedRun {

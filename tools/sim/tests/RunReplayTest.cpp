@@ -2,6 +2,9 @@
 #include "core/demo/RunReplay.h"
 
 #include "core/engine/Game.h"
+#include "core/graphics/Screen.h"
+
+#include "tools/sim/RandomBot.h"
 
 #include "resources/EmbeddedResources.h"
 
@@ -137,6 +140,58 @@ TEST_F(RunReplay, AGameThatNeverEndsStopsAtTheBudgetOrAfterItsKeys)
     EXPECT_EQ(keysOut.end, ReplayEnd::scriptEnded);
     EXPECT_LT(keysOut.ticks, defaultReplayBudget);
     EXPECT_FALSE(judgeRun(keysOut, {0, 0}).verified);
+}
+
+// The random bot's keys for a game's first `ticks`, with the ticks that
+// `late` picks recorded as undrawn.
+template <class Late>
+std::string botRecording(std::uint32_t botSeed, std::uint64_t ticks, Late late)
+{
+    sim::RandomBot bot(botSeed);
+    std::string text = "# demo format: 2\n# seed: " + std::to_string(botSeed * 7 + 1) + "\n";
+    for (std::uint64_t t = 0; t < ticks; ++t) {
+        text += std::to_string(t) + ' ' + formatKeys(bot.nextKeys()) + '\n';
+        if (late(t))
+            text += "# late: " + std::to_string(t) + '\n';
+    }
+    return text;
+}
+
+// A judge draws no pixel, yet a drawn tick's animations, blinks and chosen
+// frames reach the rules: it must end every recording exactly as a replay
+// drawn on a screen does, whichever ticks were drawn.
+TEST(RunReplayUnseen, EndsEveryRecordingAsAReplayDrawnOnAScreen)
+{
+    constexpr std::uint64_t ticks = 6000;
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"golden complete-level-1", goldenText("complete-level-1.keys")},
+        {"golden knock-out-ghosts", goldenText("knock-out-ghosts.keys")},
+        {"golden lose-every-try", goldenText("lose-every-try.keys")},
+        {"bot 3, every tick drawn", botRecording(3, ticks, [](std::uint64_t) { return false; })},
+        {"bot 5, never drawn", botRecording(5, ticks, [](std::uint64_t) { return true; })},
+        {"bot 7, late in stretches", botRecording(7, ticks, [](std::uint64_t t) { return t % 11 < 4; })},
+        {"bot 11, late now and then", botRecording(11, ticks, [](std::uint64_t t) { return t % 97 == 0; })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream unseenText(c.text);
+        std::istringstream seenText(c.text);
+        std::string error;
+        auto unseenScript = InputScript::parse(unseenText, error);
+        auto seenScript = InputScript::parse(seenText, error);
+        ASSERT_TRUE(unseenScript && seenScript) << error;
+        const ReplayOutcome unseen = replayRun(*unseenScript, embeddedResourceSource());
+        Screen screen;
+        const ReplayOutcome seen = replayRun(*seenScript, embeddedResourceSource(), defaultReplayBudget, screen);
+        EXPECT_EQ(unseen.end, seen.end);
+        EXPECT_EQ(unseen.ticks, seen.ticks);
+        EXPECT_EQ(unseen.score, seen.score);
+        EXPECT_EQ(unseen.gamePlayTime, seen.gamePlayTime);
+        EXPECT_EQ(unseen.level, seen.level);
+    }
 }
 
 TEST(RunReplayInput, AScriptClaimingAnEndlessGameIsRefusedBeforeAnyReplay)

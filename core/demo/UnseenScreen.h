@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The screen of a replay that nobody watches. A drawn tick still runs all
+// of its drawing code: animations and blinks count draws, and drawing a
+// frame selects it in its image set, where sprites made later start from;
+// both reach the rules. Only the pixels are left out: every blit is taken
+// and dropped, so the picture stays as it was built.
+
+#include "core/graphics/Screen.h"
+
+namespace vk::demo {
+
+class UnseenScreen final : public Screen {
+public:
+    UnseenScreen() { recorder = &dropped; }
+    UnseenScreen(const UnseenScreen&) = delete;
+    UnseenScreen& operator=(const UnseenScreen&) = delete;
+
+private:
+    class DropBlits final : public BlitRecorder {
+    public:
+        void begin() override {}
+        void end() override {}
+        bool take(const Frame&, std::int32_t, std::int32_t) override { return true; }
+        void forget() override {}
+        void markAllChanged() override {}
+        // Never "as last time": a drawer that would then skip its blits
+        // still makes them, each choosing its frame as a drawn tick does.
+        bool repeatRun(const void*, std::uint64_t) override { return false; }
+        void endRun() override {}
+    };
+    DropBlits dropped;
+};
+
+} // namespace vk::demo
