@@ -24,9 +24,10 @@ private:
         bool take(const Frame&, std::int32_t, std::int32_t) override { return true; }
         void forget() override {}
         void markAllChanged() override {}
-        // Never "as last time": a drawer that would then skip its blits
-        // still makes them, each choosing its frame as a drawn tick does.
-        bool repeatRun(const void*, std::uint64_t) override { return false; }
+        // Always "as last time": nothing was drawn, so nothing is to draw
+        // again. A drawer told so still leaves selected the frame its blits
+        // would have (the board does), as on a screen that keeps a record.
+        bool repeatRun(const void*, std::uint64_t) override { return true; }
         void endRun() override {}
     };
     DropBlits dropped;
