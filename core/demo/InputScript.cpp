@@ -22,12 +22,16 @@ public:
 
     bool next(std::string_view& word)
     {
-        const std::size_t begin = rest.find_first_not_of(blanks);
-        if (begin == std::string_view::npos) {
+        std::size_t begin = 0;
+        while (begin < rest.size() && isBlank(rest[begin]))
+            ++begin;
+        if (begin == rest.size()) {
             rest = {};
             return false;
         }
-        const std::size_t end = std::min(rest.find_first_of(blanks, begin), rest.size());
+        std::size_t end = begin + 1;
+        while (end < rest.size() && !isBlank(rest[end]))
+            ++end;
         word = rest.substr(begin, end - begin);
         rest.remove_prefix(end);
         return true;
@@ -40,7 +44,7 @@ public:
     }
 
 private:
-    static constexpr std::string_view blanks{" \t\n\v\f\r"};
+    static bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
     std::string_view rest;
 };
 
