@@ -110,6 +110,9 @@ function showKeys() {
   const chosen = new KeyMap(undefined);
   chosen.keys = JSON.parse(JSON.stringify(keyMap.keys));
   let listening = null;
+  // The place last clicked: the table is drawn anew, and the focus (where
+  // the next key goes) would otherwise fall out of the dialog with it.
+  let lastPlace = null;
   const draw = () => {
     table.replaceChildren();
     for (const action of ACTIONS) {
@@ -124,10 +127,12 @@ function showKeys() {
         button.textContent = waiting ? '…' : (chosen.keys[action][place] ?? '–');
         button.addEventListener('click', () => {
           listening = { action, place };
+          lastPlace = { action, place };
           status.textContent = 'Tryck en tangent…/Press a key…';
           draw();
         });
         row.insertCell().append(button);
+        if (lastPlace && lastPlace.action === action && lastPlace.place === place) button.focus();
       }
     }
   };
