@@ -46,7 +46,7 @@ for file in index.html vindelkast.css vindelkast-core.wasm; do
   put "$built/$file" "$out/spela/$file"
 done
 sed '/^export default createVindelkast;*$/d' "$built/vindelkast-core.mjs" \
-  | cat - "$built/keys-and-colours.js" "$built/portal-runs.js" "$built/portal-table.js" \
+  | cat - "$built/keys-and-colours.js" "$built/keys-paragraph.js" "$built/portal-runs.js" "$built/portal-table.js" \
     "$built/vindelkast.js" \
   > "$out/spela/vindelkast.js.new"
 mv "$out/spela/vindelkast.js.new" "$out/spela/vindelkast.js"

@@ -7,8 +7,9 @@
 //
 // The build joins this after the core's glue code (vindelkast-core.mjs, which
 // defines createVindelkast) and the page's other parts (keys-and-colours.js,
-// portal-runs.js, portal-table.js) into the one module the page loads: a
-// second module would cost the page a request more before its first picture.
+// keys-paragraph.js, portal-runs.js, portal-table.js) into the one module the
+// page loads: a second module would cost the page a request more before its
+// first picture.
 /* global createVindelkast, sendRecording, uploads, showPortalTable, watch, watchFrame, showWatching, stopWatching,
    watchEnded */
 
@@ -163,6 +164,7 @@ function showKeys() {
     keyMap.keys = chosen.keys;
     keyMap.save();
     applyKeyMap();
+    showRulesKeys();
     dialog.close();
   };
   dialog.querySelector('.cancel').onclick = () => dialog.close();
@@ -397,12 +399,42 @@ function openDialog(id, onClose) {
   return dialog;
 }
 
+// The rules, Swedish and English, end with the keys the player chose: the
+// texts themselves speak of the arrow keys and the space bar.
+const rulesInSwedish = new Map([[0, true], [4, false]]);
+let shownText = null;
+// What the player's keyboard shows on its writing keys, where the browser
+// tells it (an A on the key a US keyboard calls Q).
+let keyboardLayout = null;
+navigator.keyboard
+  ?.getLayoutMap?.()
+  .then((layout) => {
+    keyboardLayout = layout;
+    showRulesKeys();
+  })
+  .catch(() => {});
+
+function textBody(selector) {
+  const text = api.textBody(selector);
+  if (!rulesInSwedish.has(selector)) return text;
+  const swedish = rulesInSwedish.get(selector);
+  return `${text}\n\n${keysParagraph(keyMap.keys, ACTIONS, ACTION_TEXTS, swedish, keyboardLayout)}`;
+}
+
+// The rules open now say the keys as they are now.
+function showRulesKeys() {
+  if (shownText !== null) document.querySelector('#textDialog .body').textContent = textBody(shownText);
+}
+
 function showText(selector) {
   const dialog = document.getElementById('textDialog');
   dialog.querySelector('.caption').textContent = api.textCaption(selector);
-  dialog.querySelector('.body').textContent = api.textBody(selector);
+  shownText = selector;
+  dialog.querySelector('.body').textContent = textBody(selector);
   dialog.querySelector('.ok').onclick = () => dialog.close();
-  openDialog('textDialog');
+  openDialog('textDialog', () => {
+    shownText = null;
+  });
 }
 
 function showMessage(caption, message) {

@@ -5,9 +5,10 @@ played in headless Chromium: the canvas equals the headless runner's picture
 pixel for pixel after a golden demo's ticks, keys sent through DevTools move
 the player, a hidden page stands still, a finished game's score registers
 through the page's login form and shows on the portal's table, and at a
-phone's size the picture fits and the on-screen keys move the player.
-Pictures of the page at desktop and phone sizes are left in the output
-folder.
+phone's size the picture fits and the on-screen keys move the player, and
+the rules in both languages name the keys the player chose in the page's
+keys dialog. Pictures of the page at desktop and phone sizes are left in the
+output folder.
 
 usage: web_game_test.py PORTAL SIM WEB_GAME_FOLDER GOLDEN_FOLDER OUTPUT_FOLDER
 Exit 77 (skipped) when Chromium is not installed."""
@@ -126,11 +127,12 @@ def open_game(page, base):
     wait_for(page, "vindelkastTest.ticks() > 10", "the game ticks")
 
 
-KEYS = {"ArrowRight": 39, "ArrowLeft": 37, "ArrowUp": 38, "ArrowDown": 40, "Space": 32, "Enter": 13, "KeyP": 80}
+KEYS = {"ArrowRight": 39, "ArrowLeft": 37, "ArrowUp": 38, "ArrowDown": 40, "Space": 32, "Enter": 13, "KeyP": 80,
+        "KeyA": 65, "ControlLeft": 17}
 
 
 def key(page, code, down):
-    key_name = {"Space": " ", "KeyP": "p"}.get(code, code)
+    key_name = {"Space": " ", "KeyP": "p", "KeyA": "a", "ControlLeft": "Control"}.get(code, code)
     page.command("Input.dispatchKeyEvent", type="keyDown" if down else "keyUp", code=code, key=key_name,
                  windowsVirtualKeyCode=KEYS[code])
 
@@ -313,6 +315,86 @@ def phone(page, base, output):
         f.write(__import__("base64").b64decode(data))
 
 
+def click(page, selector):
+    """A mouse click in the middle of the element, as a player's."""
+    x, y = page.evaluate(f"(() => {{ const r = document.querySelector({json.dumps(selector)})"
+                         ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+    for kind in ("mousePressed", "mouseReleased"):
+        page.command("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+
+
+def rules_paragraph(page, selector):
+    """The last paragraph of the rules the menu's button opens, and whether
+    the dialog's text is only text."""
+    page.evaluate(f"document.querySelector('#menu [data-selector=\"{selector}\"]').click()")
+    wait_for(page, "vindelkastTest.formOpen() === 'text'", f"the rules ({selector}) open")
+    body = "document.querySelector('#textDialog .body')"
+    text = page.evaluate(f"{body}.textContent")
+    only_text = page.evaluate(f"{body}.children.length === 0")
+    return text.split("\n\n")[-1], only_text
+
+
+def close_rules(page):
+    page.evaluate("document.querySelector('#textDialog .ok').click()")
+    wait_for(page, "vindelkastTest.formOpen() === ''", "the rules close")
+
+
+def rules_name_keys(page, base, output):
+    open_game(page, base)
+    for selector, usual in (("0", "Dina tangenter (knappen Tangenter/Keys): Vänster: Pil vänster; Höger: Pil höger; "
+                                  "Upp: Pil upp; Ner: Pil ner; Slå och knuffa: Mellanslag; "
+                                  "Starta: Enter eller Num Enter."),
+                            ("4", "Your keys (the Tangenter/Keys button): Left: Left arrow; Right: Right arrow; "
+                                  "Up: Up arrow; Down: Down arrow; Fire: Space; Start: Enter or Num Enter.")):
+        last, _ = rules_paragraph(page, selector)
+        check(last == usual, f"the rules ({selector}) name the usual keys: {last!r}")
+        close_rules(page)
+    # A second key for Left and Left Ctrl in place of Space, as a player
+    # chooses them: a click on the place, then the key.
+    page.evaluate("document.querySelector('#menu [data-command=keys]').click()")
+    wait_for(page, "vindelkastTest.formOpen() === 'keys'", "the keys dialog opens")
+    for action, place, code in (("left", 1, "KeyA"), ("fire", 0, "ControlLeft")):
+        click(page, f"#keysDialog button[data-action={action}][data-place=\"{place}\"]")
+        key(page, code, True)
+        key(page, code, False)
+    click(page, "#keysDialog .ok")
+    wait_for(page, "vindelkastTest.formOpen() === ''", "the keys dialog closes")
+    last, only_text = rules_paragraph(page, "0")
+    check(last == "Dina tangenter (knappen Tangenter/Keys): Vänster: Pil vänster eller A; Höger: Pil höger; "
+                  "Upp: Pil upp; Ner: Pil ner; Slå och knuffa: Vänster Ctrl; Starta: Enter eller Num Enter.",
+          f"the Swedish rules name the chosen keys: {last!r}")
+    check(only_text, "the Swedish rules are text only")
+    page.evaluate("document.querySelector('#textDialog .body').scrollTop = 1e6")
+    page.screenshot(os.path.join(output, "spela-rules-desktop.png"), 1280, 900, False)
+    close_rules(page)
+    last, _ = rules_paragraph(page, "4")
+    check(last == "Your keys (the Tangenter/Keys button): Left: Left arrow or A; Right: Right arrow; Up: Up arrow; "
+                  "Down: Down arrow; Fire: Left Ctrl; Start: Enter or Num Enter.",
+          f"the English rules name the chosen keys: {last!r}")
+    close_rules(page)
+
+
+def rules_on_phone(page, output):
+    # The keys chosen at the desktop's size are the page's still.
+    last, _ = rules_paragraph(page, "4")
+    check("Left: Left arrow or A;" in last and "Fire: Left Ctrl;" in last, f"the phone's rules name the keys: {last!r}")
+    page.evaluate("document.querySelector('#textDialog .body').scrollTop = 1e6")
+    page.screenshot(os.path.join(output, "spela-rules-phone.png"), 390, 844, True)
+    close_rules(page)
+
+
+def stored_markup_stays_text(page, base):
+    # A key's name in storage that reads as markup is shown as it stands.
+    keys = {"left": ["<img src=x onerror=window.shown=1>"], "right": ["ArrowRight"], "up": ["ArrowUp"],
+            "down": ["ArrowDown"], "fire": ["Space"], "start": ["Enter"]}
+    page.evaluate(f"localStorage.setItem('vindelkast.keys', {json.dumps(json.dumps(keys))})")
+    open_game(page, base)
+    last, only_text = rules_paragraph(page, "4")
+    check(last.startswith("Your keys (the Tangenter/Keys button): Left: <img src=x onerror=window.shown=1>; ")
+          and only_text and not page.evaluate("!!window.shown"), f"a stored name shows as text: {last!r}")
+    close_rules(page)
+
+
 def main():
     portal_binary, sim, web_game, golden, output = sys.argv[1:6]
     if shutil.which("chromium") is None and shutil.which("chromium-browser") is None:
@@ -335,7 +417,10 @@ def main():
         register_member(page, base)
         open_game(page, base)
         register_score(page, base, golden, sim, scratch)
+        rules_name_keys(page, base, output)
         phone(page, base, output)
+        rules_on_phone(page, output)
+        stored_markup_stays_text(page, base)
     finally:
         if browser is not None:
             browser.quit()
@@ -348,7 +433,8 @@ def main():
 
     if problems:
         return 1
-    print(f"ok: the browser game matches the runner, plays, pauses and registers; pictures in {output}")
+    print(f"ok: the browser game matches the runner, plays, pauses, registers and names the player's keys;"
+          f" pictures in {output}")
     return 0
 
 
