@@ -102,6 +102,24 @@ function bindColours() {
   });
 }
 
+// What the player's keyboard shows on its writing keys, where the browser
+// tells it (an A on the key a US keyboard calls Q).
+let keyboardLayout = null;
+navigator.keyboard
+  ?.getLayoutMap?.()
+  .then((layout) => {
+    keyboardLayout = layout;
+    showRulesKeys();
+  })
+  .catch(() => {});
+
+// A key's name as the rules give it, Swedish/English where they differ.
+function bothKeyNames(code) {
+  const swedish = readableKeyName(code, true, keyboardLayout);
+  const english = readableKeyName(code, false, keyboardLayout);
+  return swedish === english ? swedish : `${swedish}/${english}`;
+}
+
 // The keys dialog: a row per action with its two places; a clicked place
 // takes the next key, a refused one leaves it and says why.
 function showKeys() {
@@ -125,7 +143,8 @@ function showKeys() {
         button.dataset.action = action;
         button.dataset.place = String(place);
         const waiting = listening && listening.action === action && listening.place === place;
-        button.textContent = waiting ? '…' : (chosen.keys[action][place] ?? '–');
+        const code = chosen.keys[action][place];
+        button.textContent = waiting ? '…' : code === undefined ? '–' : bothKeyNames(code);
         button.addEventListener('click', () => {
           listening = { action, place };
           lastPlace = { action, place };
@@ -403,16 +422,6 @@ function openDialog(id, onClose) {
 // texts themselves speak of the arrow keys and the space bar.
 const rulesInSwedish = new Map([[0, true], [4, false]]);
 let shownText = null;
-// What the player's keyboard shows on its writing keys, where the browser
-// tells it (an A on the key a US keyboard calls Q).
-let keyboardLayout = null;
-navigator.keyboard
-  ?.getLayoutMap?.()
-  .then((layout) => {
-    keyboardLayout = layout;
-    showRulesKeys();
-  })
-  .catch(() => {});
 
 function textBody(selector) {
   const text = api.textBody(selector);

@@ -357,6 +357,12 @@ def rules_name_keys(page, base, output):
         click(page, f"#keysDialog button[data-action={action}][data-place=\"{place}\"]")
         key(page, code, True)
         key(page, code, False)
+    # The dialog names the keys as the rules do.
+    names = page.evaluate("Array.from(document.querySelectorAll('#keysDialog button[data-action]'))"
+                          ".map(b => b.textContent)")
+    check(names[:2] == ["Pil vänster/Left arrow", "A"] and names[8] == "Vänster Ctrl/Left Ctrl",
+          f"the keys dialog names the chosen keys: {names}")
+    page.screenshot(os.path.join(output, "spela-keys-desktop.png"), 1280, 900, False)
     click(page, "#keysDialog .ok")
     wait_for(page, "vindelkastTest.formOpen() === ''", "the keys dialog closes")
     last, only_text = rules_paragraph(page, "0")
@@ -381,6 +387,14 @@ def rules_on_phone(page, output):
     page.evaluate("document.querySelector('#textDialog .body').scrollTop = 1e6")
     page.screenshot(os.path.join(output, "spela-rules-phone.png"), 390, 844, True)
     close_rules(page)
+    page.evaluate("document.querySelector('#menu [data-command=keys]').click()")
+    wait_for(page, "vindelkastTest.formOpen() === 'keys'", "the keys dialog opens on a phone")
+    fits = page.evaluate("(d => d.getBoundingClientRect().right <= innerWidth && d.scrollWidth <= d.clientWidth)"
+                         "(document.getElementById('keysDialog'))")
+    check(fits, "the keys dialog with its names fits a phone's width")
+    page.screenshot(os.path.join(output, "spela-keys-phone.png"), 390, 844, True)
+    page.evaluate("document.querySelector('#keysDialog .cancel').click()")
+    wait_for(page, "vindelkastTest.formOpen() === ''", "the keys dialog closes on a phone")
 
 
 def stored_markup_stays_text(page, base):
