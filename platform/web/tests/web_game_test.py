@@ -217,23 +217,43 @@ def register_score(page, base, golden, sim, scratch):
     check(cells[1:3] == ["Webbspelare", str(score)], f"the portal's table shows the score: {cells}")
 
 
+# Some layouts (about one in ten) put boxes on both open sides of the
+# player's corner: no arrow walks there, and another game is laid out.
+LAYOUTS_TRIED = 3
+
+
+def walks_in_some_layout(page, start, walk, what):
+    """Starts games from the title until one of them lets walk() move the
+    player; checks that one did."""
+    for layout in range(LAYOUTS_TRIED):
+        if layout > 0:
+            page.evaluate("document.querySelector('#menu [data-command=newGame]').click()")
+            wait_for(page, "vindelkastTest.state().phase === 0", "a new game goes back to the title", timeout=15)
+        start()
+        wait_for(page, "vindelkastTest.state().phase !== 0 && vindelkastTest.state().player.x > 0",
+                 f"a game starts ({what})", timeout=15)
+        time.sleep(3)  # the level's start
+        before = player(page)
+        moved = f"(p => p.x !== {before['x']} || p.y !== {before['y']})(vindelkastTest.state().player)"
+        walk(moved)
+        after = player(page)
+        if after["x"] != before["x"] or after["y"] != before["y"]:
+            return True
+    return check(False, f"{what} move the player: {before} {after}")
+
+
 def keys_move_player(page):
+    def walk(moved):
+        # A box may stand on one side: the arrows in turn until one walks.
+        for code in ("ArrowRight", "ArrowDown", "ArrowLeft", "ArrowUp"):
+            key(page, code, True)
+            done = wait_for_quietly(page, moved, 2)
+            key(page, code, False)
+            if done:
+                break
+
     # The title: Return starts with the strong helper.
-    press(page, "Enter")
-    wait_for(page, "vindelkastTest.state().phase !== 0 && vindelkastTest.state().player.x > 0",
-             "a game starts on Return", timeout=15)
-    time.sleep(3)  # the level's start
-    before = player(page)
-    # A box may stand on one side: the arrows in turn until one walks.
-    for code in ("ArrowRight", "ArrowDown", "ArrowLeft", "ArrowUp"):
-        key(page, code, True)
-        moved = wait_for_quietly(page, f"(p => p.x !== {before['x']} || p.y !== {before['y']})"
-                                       "(vindelkastTest.state().player)", 2)
-        key(page, code, False)
-        if moved:
-            break
-    after = player(page)
-    check(after["x"] != before["x"] or after["y"] != before["y"], f"the arrows move the player: {before} {after}")
+    walks_in_some_layout(page, lambda: press(page, "Enter"), walk, "the arrows")
     # The first key let the page start its audio, and every effect has its voices.
     sound = page.evaluate("vindelkastTest.audio()")
     check(sound["state"] == "running" and sound["voices"] >= 12, f"the page's audio runs: {sound}")
@@ -298,18 +318,12 @@ def phone(page, base, output):
 
     check(page.evaluate("getComputedStyle(document.getElementById('touch')).display") != "none",
           "the on-screen keys show on a touch screen")
-    touch("start", 0.5)
-    wait_for(page, "vindelkastTest.state().phase !== 0 && vindelkastTest.state().player.x > 0",
-             "a touch on Start starts a game", timeout=15)
-    time.sleep(3)
-    before = player(page)
-    moved = f"(p => p.x !== {before['x']} || p.y !== {before['y']})(vindelkastTest.state().player)"
-    for action in ("right", "down", "left", "up"):
-        if touch(action, until=moved):
-            break
-    after = player(page)
-    check(after["x"] != before["x"] or after["y"] != before["y"],
-          f"the on-screen arrows move the player: {before} {after}")
+    def walk(moved):
+        for action in ("right", "down", "left", "up"):
+            if touch(action, until=moved):
+                break
+
+    walks_in_some_layout(page, lambda: touch("start", 0.5), walk, "the on-screen arrows")
     data = page.command("Page.captureScreenshot", format="png")["data"]
     with open(os.path.join(output, "spela-phone.png"), "wb") as f:
         f.write(__import__("base64").b64decode(data))
