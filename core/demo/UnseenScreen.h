@@ -21,7 +21,7 @@ private:
     public:
         void begin() override {}
         void end() override {}
-        bool take(const Frame&, std::int32_t, std::int32_t) override { return true; }
+        bool take(const Frame&, std::int32_t, std::int32_t, const void*) override { return true; }
         void forget() override {}
         void markAllChanged() override {}
         // Always "as last time": nothing was drawn, so nothing is to draw

@@ -44,7 +44,7 @@ void NumberDisplay::draw()
     for (std::size_t k = digits.size() - static_cast<std::size_t>(length); k < digits.size(); ++k) {
         digitSet->select(digits[k]);
         if (digitSet->currentFrame != nullptr) {
-            target->blit(*digitSet->currentFrame, left, iy);
+            target->blit(*digitSet->currentFrame, left, iy, this);
         }
         left += stepWidth;
     }

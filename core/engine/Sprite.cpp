@@ -89,7 +89,7 @@ void Sprite::draw()
         left += attachedTo->viewX - attachedTo->ix;
         top += attachedTo->viewY - attachedTo->iy;
     }
-    surface->blit(*frame, left, top);
+    surface->blit(*frame, left, top, this);
 }
 
 } // namespace vk

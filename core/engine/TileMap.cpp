@@ -148,7 +148,7 @@ void TileMap::draw()
             }
             const Frame* tile = tiles->frameAt(cells[static_cast<std::size_t>(row * columns + column)]);
             if (tile != nullptr) {
-                surface->blit(*tile, viewX + i * tileWidth - offsetX, viewY + j * tileHeight - offsetY);
+                surface->blit(*tile, viewX + i * tileWidth - offsetX, viewY + j * tileHeight - offsetY, this);
             }
         }
     }

@@ -75,11 +75,11 @@ std::uint64_t nextRunVersion()
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-void Surface::blit(const Frame& frame, std::int32_t x, std::int32_t y)
+void Surface::blit(const Frame& frame, std::int32_t x, std::int32_t y, const void* owner)
 {
     if (frame.pixels == nullptr || frame.allTransparent)
         return;
-    if (recorder != nullptr && recorder->take(frame, x, y))
+    if (recorder != nullptr && recorder->take(frame, x, y, owner))
         return;
     drawClipped(frame, x, y, bounds());
 }

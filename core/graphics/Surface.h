@@ -20,9 +20,10 @@ public:
     // A picture begins and ends; nested pairs count as one picture.
     virtual void begin() = 0;
     virtual void end() = 0;
-    // Offered each blit first. True when the recorder keeps it (and draws
-    // it later); false when the Surface must draw it now.
-    virtual bool take(const Frame& frame, std::int32_t x, std::int32_t y) = 0;
+    // Offered each blit first, with the object that draws it (or null).
+    // True when the recorder keeps it (and draws it later); false when the
+    // Surface must draw it now.
+    virtual bool take(const Frame& frame, std::int32_t x, std::int32_t y, const void* owner) = 0;
     // The pixels were written other than by a blit.
     virtual void forget() = 0;
     // The pixels stay as they are, yet all of them are to count as changed
@@ -45,7 +46,10 @@ public:
     // Draws the frame with its top-left pixel at (x, y), clipped to the
     // Surface, leaving out index 236 when the frame has transparent pixels.
     // While a recorder takes the blits, they are drawn when its picture ends.
-    void blit(const Frame& frame, std::int32_t x, std::int32_t y);
+    // `owner`, the object that draws it, lets a recorder tell a figure that
+    // came or went from the others that kept their places; it changes
+    // nothing drawn.
+    void blit(const Frame& frame, std::int32_t x, std::int32_t y, const void* owner = nullptr);
 
     // The same, at once, and only the part inside `clip`.
     void drawClipped(const Frame& frame, std::int32_t x, std::int32_t y, const PixelRect& clip);

@@ -43,6 +43,8 @@ void PictureRecorder::begin()
         return;
     current.clear();
     currentRuns.clear();
+    currentOwners->clear();
+    lastOwnerNoted = nullptr;
 }
 
 void PictureRecorder::end()
@@ -59,6 +61,7 @@ void PictureRecorder::end()
     changed.add(redrawn);
     std::swap(previous, current);
     std::swap(previousRuns, currentRuns);
+    std::swap(previousOwners, currentOwners);
     // A run left open (its drawing threw) is not known whole.
     std::erase_if(previousRuns, [](const Run& run) { return !run.ended; });
     previousShown = true;
@@ -75,6 +78,8 @@ bool PictureRecorder::repeatRun(const void* owner, std::uint64_t version)
         const std::size_t begin = current.size();
         current.insert(current.end(), previous.begin() + static_cast<std::ptrdiff_t>(run.begin),
                        previous.begin() + static_cast<std::ptrdiff_t>(run.end));
+        for (std::size_t k = begin; k < current.size(); ++k)
+            noteOwner(current[k].owner);
         currentRuns.push_back({owner, version, begin, current.size(), true});
         return true;
     }
@@ -90,7 +95,16 @@ void PictureRecorder::endRun()
     currentRuns.back().ended = true;
 }
 
-bool PictureRecorder::take(const Frame& frame, std::int32_t x, std::int32_t y)
+void PictureRecorder::noteOwner(const void* owner)
+{
+    // A drawer's blits mostly come one after another.
+    if (owner == nullptr || owner == lastOwnerNoted)
+        return;
+    currentOwners->insert(owner);
+    lastOwnerNoted = owner;
+}
+
+bool PictureRecorder::take(const Frame& frame, std::int32_t x, std::int32_t y, const void* owner)
 {
     const PixelRect area = target.areaOf(frame, x, y);
     if (depth == 0) {
@@ -100,8 +114,10 @@ bool PictureRecorder::take(const Frame& frame, std::int32_t x, std::int32_t y)
         return false;
     }
     // Off the picture it draws nothing, now or then.
-    if (!area.empty())
-        current.push_back({&frame, frame.pixelsStamp, x, y, area});
+    if (!area.empty()) {
+        current.push_back({&frame, frame.pixelsStamp, x, y, area, owner});
+        noteOwner(owner);
+    }
     return true;
 }
 
@@ -118,6 +134,18 @@ void PictureRecorder::markAllChanged()
     changed.addWhole();
 }
 
+bool PictureRecorder::drawerInBoth(const Blit& blit, const OwnerSet& other, const void*& lastOwner,
+                                   bool& lastAnswer) const
+{
+    if (blit.owner == nullptr)
+        return true;
+    if (blit.owner != lastOwner) {
+        lastOwner = blit.owner;
+        lastAnswer = other.mayHold(blit.owner);
+    }
+    return lastAnswer;
+}
+
 void PictureRecorder::findDifferences()
 {
     // Any pairing that keeps both orders is right: a pixel outside every
@@ -128,7 +156,22 @@ void PictureRecorder::findDifferences()
     std::size_t j = 0;
     const std::size_t before = previous.size();
     const std::size_t now = current.size();
+    const void* lastBefore = nullptr;
+    const void* lastNow = nullptr;
+    bool beforeInBoth = true;
+    bool nowInBoth = true;
     while (i < before && j < now && !redrawn.isWhole()) {
+        // A figure that came or went pairs with nothing: passed over, it
+        // leaves the rest in step however many there are (a whole group
+        // of figures shown every other picture, as they blink).
+        if (!drawerInBoth(previous[i], *currentOwners, lastBefore, beforeInBoth)) {
+            redrawn.add(previous[i++].area);
+            continue;
+        }
+        if (!drawerInBoth(current[j], *previousOwners, lastNow, nowInBoth)) {
+            redrawn.add(current[j++].area);
+            continue;
+        }
         if (previous[i].sameAs(current[j])) {
             ++i;
             ++j;

@@ -14,7 +14,9 @@
 
 #include "core/graphics/Surface.h"
 #include "core/redraw/ChangedRegion.h"
+#include "core/redraw/OwnerSet.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -35,7 +37,7 @@ public:
     // Offered each blit of the Surface. True when it is kept for the end of
     // the picture; false when there is no picture, and the Surface must draw
     // it now, which the recorder notes as a change outside its pictures.
-    bool take(const Frame& frame, std::int32_t x, std::int32_t y) override;
+    bool take(const Frame& frame, std::int32_t x, std::int32_t y, const void* owner) override;
 
     // The pixels were written other than by a blit: they can no longer be
     // taken for the last picture, and all of them count as changed.
@@ -71,6 +73,8 @@ private:
         // Where it lands; kept so that the last picture's blits never need
         // their frames, which may be gone.
         PixelRect area;
+        // Who drew it (or null); only compared.
+        const void* owner;
 
         bool sameAs(const Blit& other) const
         {
@@ -87,6 +91,10 @@ private:
     };
 
     void followSize();
+    void noteOwner(const void* owner);
+    // Whether the blit's drawer also drew in the other picture: a blit
+    // whose drawer did not is a figure that came or went.
+    bool drawerInBoth(const Blit& blit, const OwnerSet& other, const void*& lastOwner, bool& lastAnswer) const;
     void findDifferences();
     void redraw();
 
@@ -95,6 +103,12 @@ private:
     std::vector<Blit> current;
     std::vector<Run> previousRuns;
     std::vector<Run> currentRuns;
+    // Who drew in the last picture and in this one; they trade places when
+    // a picture ends (the sets are too large to swap by value each time).
+    std::array<OwnerSet, 2> ownerSets;
+    OwnerSet* previousOwners = &ownerSets[0];
+    OwnerSet* currentOwners = &ownerSets[1];
+    const void* lastOwnerNoted = nullptr;
     // The pixels hold exactly what `previous` draws.
     bool previousShown = false;
     int depth = 0;

@@ -48,6 +48,8 @@ struct Blit {
     int frame;
     std::int32_t x;
     std::int32_t y;
+    // Who draws it: 0 for nobody, else an index into the drawers below.
+    int drawer = 0;
 };
 using Picture = std::vector<Blit>;
 
@@ -85,7 +87,7 @@ public:
         {
             const ScreenPicture scope(recorded);
             for (const Blit& b : picture)
-                recorded.blit(frames[b.frame], b.x, b.y);
+                recorded.blit(frames[b.frame], b.x, b.y, drawerOf(b));
         }
         for (const Blit& b : picture)
             reference.blit(frames[b.frame], b.x, b.y);
@@ -115,7 +117,22 @@ public:
         return false;
     }
 
+    const void* drawerOf(const Blit& b) const
+    {
+        return b.drawer == 0 ? nullptr : &drawers[static_cast<std::size_t>(b.drawer)];
+    }
+
+    // The area redrawn by the last picture, in pixels.
+    std::int64_t redrawnArea() const
+    {
+        std::int64_t area = 0;
+        for (const PixelRect& r : recorded.lastRedrawn().rects())
+            area += r.area();
+        return area;
+    }
+
     Frames frames;
+    std::array<char, 64> drawers{};
     RecordedScreen recorded;
     Screen reference;
     std::vector<std::uint8_t> before;
@@ -328,6 +345,34 @@ TEST(RecordedPicture, AnotherPaletteChangesTheWholePicture)
     EXPECT_TRUE(screen.changes().isWhole());
 }
 
+// A row of figures shown every other picture, more of them than the
+// comparison looks ahead, between figures that stay: those that stay are
+// not drawn again, whether the blinkers have drawers of their own or not,
+// and the other figures keep theirs.
+TEST(RecordedPicture, FiguresThatBlinkTogetherLeaveTheOthersAlone)
+{
+    const auto scene = [](bool shown) {
+        Picture p{{background, 0, 0}, {figureA, 10, 10, 1}};
+        if (shown)
+            for (int k = 0; k < 12; ++k)
+                p.push_back({figureB, 10 + 24 * k, 200, 2 + k});
+        for (int k = 0; k < 6; ++k)
+            p.push_back({tile, 20 + 50 * k, 380, 20}); // one drawer, several blits
+        p.push_back({figureA, 280, 10, 21});
+        return p;
+    };
+    Pictures pictures;
+    pictures.draw(scene(true));
+    for (int n = 0; n < 6; ++n) {
+        pictures.draw(scene(n % 2 == 1));
+        ASSERT_TRUE(pictures.matches()) << "picture " << n;
+        const PixelRect box = pictures.recorded.lastRedrawn().boundingBox();
+        EXPECT_EQ(box.top, 200) << "picture " << n << ": the figures that stayed were drawn again";
+        EXPECT_EQ(box.bottom, 232) << "picture " << n;
+        EXPECT_LE(pictures.redrawnArea(), 12 * 32 * 32) << "picture " << n;
+    }
+}
+
 // Figures wandering, appearing, vanishing and changing places in the list,
 // over many pictures: every one equal to a full redraw.
 TEST(RecordedPicture, RandomScenesEqualFullRedraws)
@@ -336,15 +381,21 @@ TEST(RecordedPicture, RandomScenesEqualFullRedraws)
     const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     Pictures pictures;
     Picture figures;
-    for (int n = 0; n < 300; ++n) {
+    std::array<bool, 7> blinking{};
+    for (int n = 0; n < 600; ++n) {
         const int change = pick(8);
+        // A drawer number may come back for another figure, as an address
+        // is taken again by a new object; some figures have none.
         if (change == 0 || figures.empty())
             figures.insert(figures.begin() + pick(static_cast<int>(figures.size()) + 1),
-                           {figureA + pick(3), pick(380) - 30, pick(460) - 30});
+                           {figureA + pick(3), pick(380) - 30, pick(460) - 30, pick(40)});
         else if (change == 1)
             figures.erase(figures.begin() + pick(static_cast<int>(figures.size())));
         else if (change == 2 && figures.size() > 1)
             std::swap(figures[0], figures[static_cast<std::size_t>(pick(static_cast<int>(figures.size())))]);
+        else if (change == 3)
+            for (std::size_t k = static_cast<std::size_t>(pick(2)); k < figures.size(); k += 2)
+                blinking[k % blinking.size()] = !blinking[k % blinking.size()];
         for (Blit& b : figures)
             if (pick(4) == 0) {
                 b.x += pick(7) - 3;
@@ -352,8 +403,11 @@ TEST(RecordedPicture, RandomScenesEqualFullRedraws)
             }
         Picture picture;
         if (n % 50 != 49) // now and then a picture without background
-            picture.push_back({n < 150 ? background : otherBackground, 0, 0});
-        picture.insert(picture.end(), figures.begin(), figures.end());
+            picture.push_back({n < 300 ? background : otherBackground, 0, 0});
+        // Half of the figures or so blink, in and out every picture.
+        for (std::size_t k = 0; k < figures.size(); ++k)
+            if (!blinking[k % blinking.size()] || n % 2 == 0)
+                picture.push_back(figures[k]);
         pictures.draw(picture);
         ASSERT_TRUE(pictures.matches()) << "picture " << n;
     }
