@@ -61,7 +61,7 @@ public:
 
 private:
     // Half the slots at most in use, so that a probe ends soon.
-    static constexpr std::size_t slotCount = 512;
+    static constexpr std::size_t slotCount = 256;
     static constexpr std::size_t maxOwners = slotCount / 2;
 
     struct Slot {
@@ -73,7 +73,7 @@ private:
     {
         // Objects lie at least 16 bytes apart; the multiplier spreads the rest.
         const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(owner)) >> 4;
-        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 55) & (slotCount - 1);
+        return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 56) & (slotCount - 1);
     }
 
     std::array<Slot, slotCount> table{};

@@ -43,8 +43,6 @@ void PictureRecorder::begin()
         return;
     current.clear();
     currentRuns.clear();
-    currentOwners->clear();
-    lastOwnerNoted = nullptr;
 }
 
 void PictureRecorder::end()
@@ -61,7 +59,6 @@ void PictureRecorder::end()
     changed.add(redrawn);
     std::swap(previous, current);
     std::swap(previousRuns, currentRuns);
-    std::swap(previousOwners, currentOwners);
     // A run left open (its drawing threw) is not known whole.
     std::erase_if(previousRuns, [](const Run& run) { return !run.ended; });
     previousShown = true;
@@ -78,8 +75,6 @@ bool PictureRecorder::repeatRun(const void* owner, std::uint64_t version)
         const std::size_t begin = current.size();
         current.insert(current.end(), previous.begin() + static_cast<std::ptrdiff_t>(run.begin),
                        previous.begin() + static_cast<std::ptrdiff_t>(run.end));
-        for (std::size_t k = begin; k < current.size(); ++k)
-            noteOwner(current[k].owner);
         currentRuns.push_back({owner, version, begin, current.size(), true});
         return true;
     }
@@ -95,15 +90,6 @@ void PictureRecorder::endRun()
     currentRuns.back().ended = true;
 }
 
-void PictureRecorder::noteOwner(const void* owner)
-{
-    // A drawer's blits mostly come one after another.
-    if (owner == nullptr || owner == lastOwnerNoted)
-        return;
-    currentOwners->insert(owner);
-    lastOwnerNoted = owner;
-}
-
 bool PictureRecorder::take(const Frame& frame, std::int32_t x, std::int32_t y, const void* owner)
 {
     const PixelRect area = target.areaOf(frame, x, y);
@@ -114,10 +100,8 @@ bool PictureRecorder::take(const Frame& frame, std::int32_t x, std::int32_t y, c
         return false;
     }
     // Off the picture it draws nothing, now or then.
-    if (!area.empty()) {
+    if (!area.empty())
         current.push_back({&frame, frame.pixelsStamp, x, y, area, owner});
-        noteOwner(owner);
-    }
     return true;
 }
 
@@ -134,16 +118,20 @@ void PictureRecorder::markAllChanged()
     changed.addWhole();
 }
 
-bool PictureRecorder::drawerInBoth(const Blit& blit, const OwnerSet& other, const void*& lastOwner,
-                                   bool& lastAnswer) const
+void PictureRecorder::collectDrawers()
 {
-    if (blit.owner == nullptr)
-        return true;
-    if (blit.owner != lastOwner) {
-        lastOwner = blit.owner;
-        lastAnswer = other.mayHold(blit.owner);
-    }
-    return lastAnswer;
+    const auto collect = [](const std::vector<Blit>& blits, OwnerSet& drawers) {
+        drawers.clear();
+        const void* last = nullptr;
+        for (const Blit& blit : blits) {
+            // A drawer's blits mostly come one after another.
+            if (blit.owner != nullptr && blit.owner != last)
+                drawers.insert(blit.owner);
+            last = blit.owner;
+        }
+    };
+    collect(previous, previousDrawers);
+    collect(current, currentDrawers);
 }
 
 void PictureRecorder::findDifferences()
@@ -156,30 +144,38 @@ void PictureRecorder::findDifferences()
     std::size_t j = 0;
     const std::size_t before = previous.size();
     const std::size_t now = current.size();
-    const void* lastBefore = nullptr;
-    const void* lastNow = nullptr;
-    bool beforeInBoth = true;
-    bool nowInBoth = true;
+    bool drawersKnown = false;
     while (i < before && j < now && !redrawn.isWhole()) {
-        // A figure that came or went pairs with nothing: passed over, it
-        // leaves the rest in step however many there are (a whole group
-        // of figures shown every other picture, as they blink).
-        if (!drawerInBoth(previous[i], *currentOwners, lastBefore, beforeInBoth)) {
-            redrawn.add(previous[i++].area);
-            continue;
-        }
-        if (!drawerInBoth(current[j], *previousOwners, lastNow, nowInBoth)) {
-            redrawn.add(current[j++].area);
-            continue;
-        }
         if (previous[i].sameAs(current[j])) {
             ++i;
             ++j;
             continue;
         }
-        // The same frame elsewhere, one close by, or a change followed by a
-        // match, is a figure that moved or turned: not worth looking ahead for.
-        const bool inPlace = previous[i].frame == current[j].frame || touches(previous[i].area, current[j].area) ||
+        const void* was = previous[i].owner;
+        const void* is = current[j].owner;
+        if (was != is) {
+            // A figure that came or went pairs with nothing: passed over, it
+            // leaves the rest in step however many there are (a whole group
+            // of figures shown every other picture, as they blink). Who drew
+            // is looked up only here, where the pictures fall out of step.
+            if (!drawersKnown) {
+                collectDrawers();
+                drawersKnown = true;
+            }
+            if (was != nullptr && !currentDrawers.mayHold(was)) {
+                redrawn.add(previous[i++].area);
+                continue;
+            }
+            if (is != nullptr && !previousDrawers.mayHold(is)) {
+                redrawn.add(current[j++].area);
+                continue;
+            }
+        }
+        // The same drawer, the same frame elsewhere, one close by, or a
+        // change followed by a match, is a figure that moved or turned: not
+        // worth looking ahead for.
+        const bool inPlace = (was != nullptr && was == is) || previous[i].frame == current[j].frame ||
+            touches(previous[i].area, current[j].area) ||
             (i + 1 < before && j + 1 < now && previous[i + 1].sameAs(current[j + 1]));
         std::size_t skip = inPlace ? resyncWindow + 1 : 1;
         for (; skip <= resyncWindow; ++skip) {

@@ -16,7 +16,6 @@
 #include "core/redraw/ChangedRegion.h"
 #include "core/redraw/OwnerSet.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -91,10 +90,9 @@ private:
     };
 
     void followSize();
-    void noteOwner(const void* owner);
-    // Whether the blit's drawer also drew in the other picture: a blit
-    // whose drawer did not is a figure that came or went.
-    bool drawerInBoth(const Blit& blit, const OwnerSet& other, const void*& lastOwner, bool& lastAnswer) const;
+    // Who drew in the last picture and in this one, for telling figures
+    // that came or went from those that moved.
+    void collectDrawers();
     void findDifferences();
     void redraw();
 
@@ -103,12 +101,8 @@ private:
     std::vector<Blit> current;
     std::vector<Run> previousRuns;
     std::vector<Run> currentRuns;
-    // Who drew in the last picture and in this one; they trade places when
-    // a picture ends (the sets are too large to swap by value each time).
-    std::array<OwnerSet, 2> ownerSets;
-    OwnerSet* previousOwners = &ownerSets[0];
-    OwnerSet* currentOwners = &ownerSets[1];
-    const void* lastOwnerNoted = nullptr;
+    OwnerSet previousDrawers;
+    OwnerSet currentDrawers;
     // The pixels hold exactly what `previous` draws.
     bool previousShown = false;
     int depth = 0;
