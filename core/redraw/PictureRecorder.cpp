@@ -5,7 +5,9 @@
 #include "core/graphics/Surface.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <span>
 
 namespace vk {
 
@@ -15,6 +17,10 @@ namespace {
 // so that one figure appearing or vanishing does not make every later blit
 // differ.
 constexpr std::size_t resyncWindow = 8;
+
+// Up to this many rectangles, testing each blit against each costs less
+// than building the grid that finds them.
+constexpr std::size_t fewClips = 4;
 
 } // namespace
 
@@ -211,10 +217,24 @@ void PictureRecorder::findDifferences()
 
 void PictureRecorder::redraw()
 {
-    // Region by region, so that the few pixels of each stay in the cache
-    // while all the blits that reach them go over them.
-    for (const PixelRect& clip : redrawn.rects()) {
-        for (const Blit& blit : current) {
+    const std::span<const PixelRect> clips = redrawn.rects();
+    if (clips.size() <= fewClips) {
+        // Region by region, so that the few pixels of each stay in the
+        // cache while all the blits that reach them go over them.
+        for (const PixelRect& clip : clips)
+            for (const Blit& blit : current)
+                if (intersects(blit.area, clip))
+                    target.drawClipped(*blit.frame, blit.x, blit.y, clip);
+        return;
+    }
+    // Blit by blit, into each rectangle it reaches, found through the grid
+    // rather than by testing every rectangle against every blit. Where
+    // rectangles overlap, a blit lands twice in a row, with the same result
+    // as once, so the order of the blits is all that counts.
+    clipGrid.build(target.bounds(), clips);
+    for (const Blit& blit : current) {
+        for (std::uint64_t reached = clipGrid.candidates(blit.area); reached != 0; reached &= reached - 1) {
+            const PixelRect& clip = clips[static_cast<std::size_t>(std::countr_zero(reached))];
             if (intersects(blit.area, clip))
                 target.drawClipped(*blit.frame, blit.x, blit.y, clip);
         }

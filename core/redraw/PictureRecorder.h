@@ -15,12 +15,15 @@
 #include "core/graphics/Surface.h"
 #include "core/redraw/ChangedRegion.h"
 #include "core/redraw/OwnerSet.h"
+#include "core/redraw/RectGrid.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace vk {
+
+static_assert(ChangedRegion::maxRects <= RectGrid::maxRects, "each rectangle to redraw needs a bit of its own");
 
 class PictureRecorder final : public BlitRecorder {
 public:
@@ -108,6 +111,7 @@ private:
     int depth = 0;
     ChangedRegion redrawn;
     ChangedRegion changed;
+    RectGrid clipGrid;
 };
 
 } // namespace vk
