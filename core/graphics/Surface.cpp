@@ -65,6 +65,41 @@ void blendRow(std::uint8_t* dst, const std::uint8_t* src, std::size_t span)
     }
 }
 
+// A row of an opaque frame. The clipped rows of figures and tiles are a few
+// dozen bytes, where a call of the library's copy costs more than the copy:
+// the same overlapping steps as blendRow do them in line.
+void copyRow(std::uint8_t* dst, const std::uint8_t* src, std::size_t span)
+{
+    constexpr std::size_t lane = sizeof(Pixels16);
+    constexpr std::size_t inlineUpTo = 4 * lane;
+    if (span > inlineUpTo) {
+        std::memcpy(dst, src, span);
+        return;
+    }
+    if (span >= lane) {
+        Pixels16 step;
+        for (std::size_t c = 0; c + lane <= span; c += lane) {
+            std::memcpy(&step, src + c, lane);
+            store(dst + c, step);
+        }
+        std::memcpy(&step, src + span - lane, lane);
+        store(dst + span - lane, step);
+        return;
+    }
+    constexpr std::size_t half = sizeof(Pixels8);
+    if (span >= half) {
+        Pixels8 head;
+        Pixels8 tail;
+        std::memcpy(&head, src, half);
+        std::memcpy(&tail, src + span - half, half);
+        store(dst, head);
+        store(dst + span - half, tail);
+        return;
+    }
+    for (std::size_t c = 0; c < span; ++c)
+        dst[c] = src[c];
+}
+
 } // namespace
 
 Surface::~Surface() = default;
@@ -100,7 +135,7 @@ void Surface::drawClipped(const Frame& frame, std::int32_t x, std::int32_t y, co
     std::uint8_t* dst = pixels + std::int64_t{area.top} * width + area.left;
     if (!frame.hasTransparent) {
         for (std::int64_t r = 0; r < rows; ++r, src += w, dst += width)
-            std::memcpy(dst, src, span);
+            copyRow(dst, src, span);
         return;
     }
     for (std::int64_t r = 0; r < rows; ++r, src += w, dst += width)

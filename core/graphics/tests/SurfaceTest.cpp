@@ -113,6 +113,38 @@ TEST(Surface, OpaqueFrameOverwritesItsRectangle)
     EXPECT_EQ(std::count(screen.pixels, screen.pixels + screen.pixelCount, 9), 16 * 10);
 }
 
+// Rows of every width up to past the longest copied in steps, from every
+// start within a step: each pixel of the clip gets the frame's, and the
+// pixels beside the row keep theirs.
+TEST(Surface, ClippedRowsOfOpaqueAndTransparentFramesOfEveryWidth)
+{
+    const auto opaque = patterned(80, 3);
+    auto holed = patterned(80, 3);
+    for (int i = 0; i < 80 * 3; i += 3)
+        holed->pixels[i] = transparentIndex;
+    holed->hasTransparent = true;
+    for (const Frame* frame : {opaque.get(), holed.get()}) {
+        for (int width = 1; width <= 72; ++width) {
+            for (int start = 0; start < 8; ++start) {
+                Screen screen;
+                std::fill(screen.pixels, screen.pixels + screen.pixelCount, std::uint8_t{42});
+                const PixelRect clip{10 + start, 20, 10 + start + width, 23};
+                screen.drawClipped(*frame, 10, 20, clip);
+                for (int y = 19; y < 24; ++y) {
+                    for (int x = 0; x < 100; ++x) {
+                        const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+                        const std::uint8_t source = inside ? frame->pixels[(y - 20) * 80 + (x - 10)] : 0;
+                        const std::uint8_t expected = inside && source != transparentIndex ? source : 42;
+                        ASSERT_EQ(at(screen, x, y), expected)
+                            << (frame == opaque.get() ? "opaque" : "transparent") << ", width " << width << " from "
+                            << start << ", at " << x << ", " << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(Surface, EmptySurfaceTakesNothing)
 {
     Surface empty;
