@@ -4,10 +4,13 @@
 // level, up to 40 boxes), the player standing or walking a fixed key
 // script, beside a memcpy of the 320 x 400 screen between 64-byte-aligned
 // buffers timed by turns with each tick, so that both meet the same load.
-// The goal: vs_memcpy at most 2 walking at level 30, 2.5 at level 40. The
-// picture is drawn again only where it changed; `redrawn` is the share of
-// it that was, over the first ticks of the script in a game of its own, so
-// that it does not depend on how many iterations the timing ran.
+// The goal: vs_memcpy at most 2 walking at level 30, 2.5 at level 40.
+// Every run times the same ticks (a fixed count), so that what it
+// measures does not depend on how fast the machine was when the count
+// was chosen: a walking player is caught after a while, and the ghosts
+// then blink, which costs more than the chase before. The picture is
+// drawn again only where it changed; `redrawn` is the share of it that
+// was, over the same ticks in a game of its own.
 
 #include "core/demo/HeldKeys.h"
 #include "core/engine/Game.h"
@@ -85,6 +88,9 @@ private:
     std::unique_ptr<Game> game;
 };
 
+// Two minutes of play.
+constexpr int timedTicks = 3000;
+
 void BM_DrawnPlayTick(benchmark::State& state)
 {
     const auto level = static_cast<std::int32_t>(state.range(0));
@@ -103,11 +109,10 @@ void BM_DrawnPlayTick(benchmark::State& state)
             benchmark::ClobberMemory();
         },
         copy);
-    // The share of the screen drawn again, on average over the script's
-    // first ticks in a game of its own (outside the timing): the rest
-    // stayed as it was.
+    // The share of the screen drawn again, on average over the timed ticks
+    // in a game of its own (outside the timing): the rest stayed as it was.
     PlayAtLevel sampled(level, gait);
-    constexpr int sampledTicks = 200;
+    constexpr int sampledTicks = timedTicks;
     double redrawnPixels = 0.0;
     for (int k = 0; k < sampledTicks; ++k) {
         sampled.tick();
@@ -120,6 +125,7 @@ void BM_DrawnPlayTick(benchmark::State& state)
 BENCHMARK(BM_DrawnPlayTick)
     ->ArgNames({"level", "walking"})
     ->ArgsProduct({{1, 30, 40}, {standing, walking}})
+    ->Iterations(timedTicks)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
