@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/desktop/PortalFetch.h"
 
-#include "platform/qt/FormExchange.h"
+#include "platform/qt/PortalPost.h"
 
 #include <QNetworkAccessManager>
-#include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
@@ -14,11 +13,6 @@
 namespace vk {
 
 namespace {
-
-class SystemProxies final : public QNetworkProxyFactory {
-public:
-    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override { return systemProxyForQuery(query); }
-};
 
 std::string withDetail(const char* what, const QString& detail)
 {
@@ -40,30 +34,16 @@ PortalFetch::~PortalFetch() { drop(); }
 void PortalFetch::drop()
 {
     timer->stop();
-    if (reply) {
-        disconnect(reply, nullptr, this, nullptr);
-        reply->abort();
-        reply->deleteLater();
-        reply = nullptr;
-    }
+    dropReply(reply, this);
     received.clear();
 }
 
 void PortalFetch::get(const QUrl& address, std::size_t maximumBytes, Done done)
 {
     drop();
-    if (!manager) {
-        manager = std::make_unique<QNetworkAccessManager>();
-        if (options.useSystemProxy)
-            manager->setProxyFactory(new SystemProxies);
-        else
-            manager->setProxy(QNetworkProxy::NoProxy);
-    }
-    QNetworkRequest request(address);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(FormExchange::userAgent));
-    // The portal answers these routes itself: a redirect is not followed.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    if (!manager)
+        manager = portalManager(options.useSystemProxy);
+    QNetworkRequest request = portalRequest(address);
     // The recording is stored gzipped and is inflated here, under a bound;
     // the stack's own inflating would have none.
     request.setRawHeader("Accept-Encoding", "identity");

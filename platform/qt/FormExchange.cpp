@@ -90,7 +90,7 @@ bool FormExchange::post(const QUrl& address, const QByteArray& body, Done done, 
     // A fresh connection for each post.
     if (manager)
         manager.release()->deleteLater();
-    manager = portalPostManager(options.useSystemProxy);
+    manager = portalManager(options.useSystemProxy);
     const QNetworkRequest request = portalPostRequest(
         address, QByteArray(scoreContentType.data(), static_cast<int>(scoreContentType.size())), body.size());
 
@@ -142,13 +142,7 @@ void FormExchange::timedOut()
 void FormExchange::complete(const ReplyOutcome& outcome)
 {
     timer->stop();
-    if (reply) {
-        disconnect(reply, nullptr, this, nullptr);
-        if (reply->isRunning())
-            reply->abort();
-        reply->deleteLater();
-        reply = nullptr;
-    }
+    dropReply(reply, this);
     received.clear();
     // The caller may end this exchange from its reaction.
     const Done done = std::move(whenDone);

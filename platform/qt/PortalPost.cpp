@@ -3,6 +3,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
+#include <QNetworkReply>
 
 #include <algorithm>
 #include <cstring>
@@ -21,7 +22,7 @@ public:
 
 } // namespace
 
-std::unique_ptr<QNetworkAccessManager> portalPostManager(bool useSystemProxy)
+std::unique_ptr<QNetworkAccessManager> portalManager(bool useSystemProxy)
 {
     auto manager = std::make_unique<QNetworkAccessManager>();
     if (useSystemProxy)
@@ -31,18 +32,35 @@ std::unique_ptr<QNetworkAccessManager> portalPostManager(bool useSystemProxy)
     return manager;
 }
 
-QNetworkRequest portalPostRequest(const QUrl& address, const QByteArray& contentType, qint64 bodySize)
+QNetworkRequest portalRequest(const QUrl& address)
 {
     QNetworkRequest request(address);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(portalUserAgent));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    return request;
+}
+
+QNetworkRequest portalPostRequest(const QUrl& address, const QByteArray& contentType, qint64 bodySize)
+{
+    QNetworkRequest request = portalRequest(address);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     // Unbuffered, so the stack reads the body from the device that cannot
     // be rewound; it needs the length for that.
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
     request.setHeader(QNetworkRequest::ContentLengthHeader, bodySize);
     return request;
+}
+
+void dropReply(QPointer<QNetworkReply>& reply, QObject* listener)
+{
+    if (!reply)
+        return;
+    QObject::disconnect(reply, nullptr, listener, nullptr);
+    if (reply->isRunning())
+        reply->abort();
+    reply->deleteLater();
+    reply = nullptr;
 }
 
 OneShotBody::OneShotBody(QByteArray bytes, QObject* parent) : QIODevice(parent), data(std::move(bytes))

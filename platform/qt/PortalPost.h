@@ -1,29 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What every post of the game to the portal shares, the score form's and a
-// recorded game's alike: a connection of its own, the system's proxies or
-// none, the game's user agent, no redirect (it would carry the login to
-// wherever it points), and a body that goes once.
+// What every exchange of the game with the portal shares, the score form's
+// post, a recorded game's and the table's fetch alike: the system's proxies
+// or none, the game's user agent, no redirect (it would carry the login to
+// wherever it points), and for a post a connection of its own and a body
+// that goes once.
 
 #include <QByteArray>
 #include <QIODevice>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QUrl>
 
 #include <memory>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace vk {
 
 // The name the portal has always known the game's requests by.
 inline constexpr const char* portalUserAgent = "ZeraVode";
 
-// A manager for one post: a kept connection the server has closed
-// meanwhile would end the post without an answer.
-std::unique_ptr<QNetworkAccessManager> portalPostManager(bool useSystemProxy);
+// A manager with the system's proxies or none. A post takes one of its own:
+// a kept connection the server has closed meanwhile would end the post
+// without an answer.
+std::unique_ptr<QNetworkAccessManager> portalManager(bool useSystemProxy);
 
+// A request to the portal: its user agent, no redirect, no HTTP/2.
+QNetworkRequest portalRequest(const QUrl& address);
 QNetworkRequest portalPostRequest(const QUrl& address, const QByteArray& contentType, qint64 bodySize);
+
+// Ends an exchange early or late: `listener` hears no more of the reply,
+// which is aborted if still running and deleted once its signals are done.
+void dropReply(QPointer<QNetworkReply>& reply, QObject* listener);
 
 // The body as a device that cannot be rewound. The HTTP stack sends a
 // request again, unasked, when its connection closed before the first byte

@@ -66,7 +66,7 @@ bool RunUpload::send(const QUrl& address, const QByteArray& gzipBody, const std:
         return false;
     if (manager)
         manager.release()->deleteLater();
-    manager = portalPostManager(options.useSystemProxy);
+    manager = portalManager(options.useSystemProxy);
     QNetworkRequest request = portalPostRequest(address, QByteArray(gzipContentType), gzipBody.size());
     request.setRawHeader("Authorization", basicLogin(user, password));
 
@@ -107,13 +107,7 @@ void RunUpload::finish()
 void RunUpload::complete(const UploadOutcome& outcome)
 {
     timer->stop();
-    if (reply) {
-        disconnect(reply, nullptr, this, nullptr);
-        if (reply->isRunning())
-            reply->abort();
-        reply->deleteLater();
-        reply = nullptr;
-    }
+    dropReply(reply, this);
     received.clear();
     const Done done = std::move(whenDone);
     whenDone = nullptr;
