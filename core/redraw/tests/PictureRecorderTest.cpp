@@ -93,6 +93,29 @@ public:
             reference.blit(frames[b.frame], b.x, b.y);
     }
 
+    // The same with a board drawn after `lead` as one run, which its drawer
+    // says is unchanged while `boardVersion` stays the same.
+    void draw(const Picture& lead, const Picture& board, std::uint64_t boardVersion, const Picture& figures)
+    {
+        before.assign(recorded.pixels, recorded.pixels + recorded.pixelCount);
+        recorded.forgetChanges();
+        {
+            const ScreenPicture scope(recorded);
+            for (const Blit& b : lead)
+                recorded.blit(frames[b.frame], b.x, b.y, drawerOf(b));
+            if (!recorded.repeatsRun(&boardDrawer, boardVersion)) {
+                for (const Blit& b : board)
+                    recorded.blit(frames[b.frame], b.x, b.y, &boardDrawer);
+                recorded.endRun();
+            }
+            for (const Blit& b : figures)
+                recorded.blit(frames[b.frame], b.x, b.y, drawerOf(b));
+        }
+        for (const Picture* part : {&lead, &board, &figures})
+            for (const Blit& b : *part)
+                reference.blit(frames[b.frame], b.x, b.y);
+    }
+
     // The pixel where the recorded picture first differs from the
     // reference, or the first changed pixel outside the reported region.
     testing::AssertionResult matches() const
@@ -133,6 +156,7 @@ public:
 
     Frames frames;
     std::array<char, 64> drawers{};
+    char boardDrawer = 0;
     RecordedScreen recorded;
     Screen reference;
     std::vector<std::uint8_t> before;
@@ -409,6 +433,64 @@ TEST(RecordedPicture, RandomScenesEqualFullRedraws)
             if (!blinking[k % blinking.size()] || n % 2 == 0)
                 picture.push_back(figures[k]);
         pictures.draw(picture);
+        ASSERT_TRUE(pictures.matches()) << "picture " << n;
+    }
+}
+
+// A board of cells drawn as one run over the backdrop, as the game's is,
+// with figures blinking over it: cells change, the board scrolls, a tile
+// gets other pixels, the backdrop changes or is left out, and every picture
+// still equals a full redraw.
+TEST(RecordedPicture, RandomScenesOverABoardEqualFullRedraws)
+{
+    std::mt19937 random(5);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    Pictures pictures;
+    constexpr int side = 12;
+    constexpr int cellSize = 32;
+    constexpr int empty = frameKinds;
+    std::vector<int> cells(side * side, empty);
+    for (int& cell : cells)
+        cell = std::array<int, 4>{tile, figureB, empty, empty}[static_cast<std::size_t>(pick(4))];
+    int scrollX = 0;
+    int scrollY = 0;
+    std::uint64_t version = nextRunVersion();
+    Picture figures;
+    for (int k = 0; k < 6; ++k)
+        figures.push_back({figureA + pick(3), pick(340) - 10, pick(420) - 10, 1 + k});
+    for (int n = 0; n < 600; ++n) {
+        const int change = pick(10);
+        if (change == 0) {
+            cells[static_cast<std::size_t>(pick(side * side))] =
+                std::array<int, 3>{tile, figureB, empty}[static_cast<std::size_t>(pick(3))];
+            version = nextRunVersion();
+        } else if (change == 1) {
+            scrollX += pick(9) - 4;
+            scrollY += pick(9) - 4;
+            version = nextRunVersion();
+        } else if (change == 2 && n % 7 == 0) {
+            const auto fresh = makeFrame(20, 20, n, false);
+            pictures.frames[tile].assignPixels(20, 20, fresh->pixels);
+            version = nextRunVersion();
+        }
+        for (Blit& b : figures)
+            if (pick(3) == 0) {
+                b.x += pick(9) - 4;
+                b.y += pick(9) - 4;
+            }
+        Picture lead;
+        if (n % 50 != 49)
+            lead.push_back({n < 300 ? background : otherBackground, 0, 0});
+        if (n % 3 != 0)
+            lead.push_back({figureB, 200, 300});
+        Picture board;
+        for (int c = 0; c < side; ++c)
+            for (int r = 0; r < side; ++r)
+                if (const int cell = cells[static_cast<std::size_t>(r * side + c)]; cell != empty)
+                    board.push_back({cell, c * cellSize - scrollX, r * cellSize - scrollY});
+        // The figures blink together, in and out every other picture.
+        const Picture shown = n % 2 == 0 ? figures : Picture{};
+        pictures.draw(lead, board, version, shown);
         ASSERT_TRUE(pictures.matches()) << "picture " << n;
     }
 }
