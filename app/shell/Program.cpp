@@ -17,6 +17,7 @@
 #include "app/shell/BrowserLauncher.h"
 #include "app/shell/CommandLine.h"
 #include "app/shell/DemoSession.h"
+#include "app/shell/DialogHousekeeping.h"
 #include "app/shell/EndSignals.h"
 #include "app/shell/GameInput.h"
 #include "app/shell/MainLoop.h"
@@ -181,6 +182,7 @@ private:
     std::optional<DesktopFeatures> features;
     std::optional<MainLoop> loop;
     std::optional<EndSignals> endSignals;
+    std::optional<DialogHousekeeping> dialogHousekeeping;
 };
 
 Program::Program(int argc, char** argv, const ProgramSeams& programSeams)
@@ -393,6 +395,8 @@ void Program::prepareLoop()
     // An open device wakes its thread for every buffer, silent or not: it
     // rests while nothing plays, and opens again for the next sound.
     loop->setHousekeeping([this] { audio->restWhenSilent(); });
+    // A modal dialog holds the loop's passes up; the device rests meanwhile.
+    dialogHousekeeping.emplace([this] { audio->restWhenSilent(); }, std::chrono::seconds(1));
     // A signal to end closes what is open and lets the loop end as a quit
     // does, so the play time is kept.
     endSignals.emplace([this] {
