@@ -21,6 +21,7 @@ packages=(
   file                 # CPack finds the .deb's run-time dependencies with it
   libpng-dev
   libsdl2-mixer-dev
+  libxcb-render0-dev   # the X server scales the picture (RENDER): we write a ninth of the bytes at scale 3
   libxcb-shm0-dev      # the picture straight to the X server, in shared memory
   libxcb1-dev
   pkg-config

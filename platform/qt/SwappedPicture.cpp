@@ -5,7 +5,7 @@ namespace vk {
 
 void SwappedPicture::showScaled(int buffer, std::span<const PixelRect> rects)
 {
-    const int s = pictureScale;
+    const int s = bufferScale;
     scaledRects.clear();
     for (const PixelRect& r : rects)
         scaledRects.push_back({r.left * s, r.top * s, r.right * s, r.bottom * s});
@@ -27,8 +27,12 @@ bool SwappedPicture::present(const std::uint8_t* pixels, int width, int height, 
     if (width != pictureWidth || height != pictureHeight || scale != pictureScale) {
         forget();
         shown = -1; // the buffers are new
-        pictureWidth = pictureHeight = pictureScale = 0;
-        if (!sink.resize(width * scale, height * scale))
+        pictureWidth = pictureHeight = pictureScale = bufferScale = 0;
+        if (sink.resizeScaled(width, height, scale))
+            bufferScale = 1;
+        else if (sink.resize(width * scale, height * scale))
+            bufferScale = scale;
+        else
             return false;
         pictureWidth = width;
         pictureHeight = height;
@@ -56,12 +60,12 @@ bool SwappedPicture::present(const std::uint8_t* pixels, int width, int height, 
         return false;
     const std::size_t stride = sink.stride();
     const auto w = static_cast<std::size_t>(width);
-    const auto s = static_cast<std::size_t>(scale);
+    const auto s = static_cast<std::size_t>(bufferScale);
     const auto convert = [&](const PixelRect& r) {
         const std::size_t from = static_cast<std::size_t>(r.top) * w + static_cast<std::size_t>(r.left);
         expandPicture(pixels + from, w, r.right - r.left, r.bottom - r.top, colours,
                       out + static_cast<std::size_t>(r.top) * s * stride + static_cast<std::size_t>(r.left) * s, stride,
-                      scale);
+                      bufferScale);
     };
     if (target.whole) {
         convert(whole);

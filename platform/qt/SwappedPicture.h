@@ -58,6 +58,7 @@ private:
     int pictureWidth = 0;
     int pictureHeight = 0;
     int pictureScale = 0;
+    int bufferScale = 0; // what is left to us when the sink scales
 };
 
 } // namespace vk

@@ -27,6 +27,11 @@ constexpr std::size_t putImageHeader = 24;
 // report between two pictures. A moving figure is well below it; a new
 // screen well above.
 constexpr std::size_t largestCopiedPut = 64 * 1024;
+// Transforms and filters came with this version of RENDER.
+constexpr std::uint32_t renderMajor = 0;
+constexpr std::uint32_t renderMinor = 6;
+constexpr std::int32_t fixedOne = 1 << 16; // RENDER's 16.16 fixed point
+constexpr char nearestFilter[] = "nearest";
 
 template <typename Reply>
 struct Freed {
@@ -80,11 +85,12 @@ std::unique_ptr<XcbPictureOutput> XcbPictureOutput::open(std::uintptr_t window)
         (geometry->depth != 24 && geometry->depth != 32) || !thirtyTwoBitPixels(setup, geometry->depth) ||
         !serverOrderIsOurs)
         return nullptr;
-    return std::unique_ptr<XcbPictureOutput>(new XcbPictureOutput(connection, id, geometry->depth));
+    return std::unique_ptr<XcbPictureOutput>(new XcbPictureOutput(connection, id, attributes->visual, geometry->depth));
 }
 
-XcbPictureOutput::XcbPictureOutput(xcb_connection_t* xcb, xcb_window_t target, std::uint8_t pixelDepth)
-    : connection(xcb), window(target), depth(pixelDepth)
+XcbPictureOutput::XcbPictureOutput(xcb_connection_t* xcb, xcb_window_t shownIn, xcb_visualid_t visual,
+                                   std::uint8_t pixelDepth)
+    : connection(xcb), window(shownIn), depth(pixelDepth)
 {
     context = xcb_generate_id(connection);
     const std::uint32_t noExposures = 0;
@@ -95,11 +101,38 @@ XcbPictureOutput::XcbPictureOutput(xcb_connection_t* xcb, xcb_window_t target, s
             xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr)};
         shared = static_cast<bool>(version);
     }
+    findRenderFormat(visual);
+}
+
+void XcbPictureOutput::findRenderFormat(xcb_visualid_t visual)
+{
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_render_id);
+    if (extension == nullptr || !extension->present)
+        return;
+    const Freed<xcb_render_query_version_reply_t> version{xcb_render_query_version_reply(
+        connection, xcb_render_query_version(connection, renderMajor, renderMinor), nullptr)};
+    if (!version || (version->major_version == renderMajor && version->minor_version < renderMinor))
+        return;
+    const Freed<xcb_render_query_pict_formats_reply_t> formats{
+        xcb_render_query_pict_formats_reply(connection, xcb_render_query_pict_formats(connection), nullptr)};
+    if (!formats)
+        return;
+    // The pixmap has the window's depth, so the window's format serves both.
+    for (auto screens = xcb_render_query_pict_formats_screens_iterator(formats.reply); screens.rem > 0;
+         xcb_render_pictscreen_next(&screens))
+        for (auto depths = xcb_render_pictscreen_depths_iterator(screens.data); depths.rem > 0;
+             xcb_render_pictdepth_next(&depths))
+            for (auto visuals = xcb_render_pictdepth_visuals_iterator(depths.data); visuals.rem > 0;
+                 xcb_render_pictvisual_next(&visuals))
+                if (visuals.data->visual == visual)
+                    sourceFormat = visuals.data->format;
 }
 
 XcbPictureOutput::~XcbPictureOutput()
 {
     release();
+    if (destination != 0)
+        xcb_render_free_picture(connection, destination);
     xcb_free_gc(connection, context);
     xcb_flush(connection);
 }
@@ -130,8 +163,20 @@ bool XcbPictureOutput::attach(Buffer& buffer, std::size_t bytes)
     return true;
 }
 
+void XcbPictureOutput::releaseScaling()
+{
+    if (source != 0) {
+        xcb_render_free_picture(connection, source);
+        xcb_free_pixmap(connection, pixmap);
+    }
+    source = 0;
+    pixmap = 0;
+    serverScale = 1;
+}
+
 void XcbPictureOutput::release()
 {
+    releaseScaling();
     for (Buffer& buffer : buffers) {
         waitUntilRead(buffer);
         if (buffer.segment != 0) {
@@ -144,6 +189,41 @@ void XcbPictureOutput::release()
 }
 
 bool XcbPictureOutput::resize(int width, int height)
+{
+    releaseScaling();
+    return allocate(width, height);
+}
+
+bool XcbPictureOutput::resizeScaled(int width, int height, int scale)
+{
+    if (scale <= 1 || !canScaleOnServer() || width * scale > UINT16_MAX || height * scale > UINT16_MAX)
+        return false;
+    releaseScaling();
+    if (!allocate(width, height) || !shared)
+        return false;
+    if (destination == 0) {
+        destination = xcb_generate_id(connection);
+        xcb_render_create_picture(connection, destination, window, sourceFormat, 0, nullptr);
+    }
+    pixmap = xcb_generate_id(connection);
+    xcb_create_pixmap(connection, depth, pixmap, window, static_cast<std::uint16_t>(width),
+                      static_cast<std::uint16_t>(height));
+    source = xcb_generate_id(connection);
+    xcb_render_create_picture(connection, source, pixmap, sourceFormat, 0, nullptr);
+    // Window pixel x samples the pixmap at (x + 0.5) / scale. 1 / scale is
+    // rounded down: the sample then drifts left by under (x + 1) / 65536 of
+    // a pixel, far from the next pixel's edge (1 / (2 scale) away) for any
+    // window below 6 500 pixels, so every pixel lands in its own square.
+    const xcb_render_fixed_t step = fixedOne / scale;
+    const xcb_render_transform_t shrink{step, 0, 0, 0, step, 0, 0, 0, fixedOne};
+    xcb_render_set_picture_transform(connection, source, shrink);
+    xcb_render_set_picture_filter(connection, source, static_cast<std::uint16_t>(sizeof nearestFilter - 1),
+                                  nearestFilter, 0, nullptr);
+    serverScale = scale;
+    return true;
+}
+
+bool XcbPictureOutput::allocate(int width, int height)
 {
     if (width <= 0 || height <= 0)
         return false;
@@ -208,19 +288,23 @@ void XcbPictureOutput::show(int index, std::span<const PixelRect> rects)
     const auto bytes = [](std::int64_t pixels) { return static_cast<std::size_t>(pixels) * sizeof(std::uint32_t); };
     if (shared && bytes(changed) > largestCopiedPut) {
         putFromSharedMemory(buffer, box);
+        compositeScaled(box);
     } else if (bytes(box.area()) <= largestCopiedPut || box.area() <= 2 * changed) {
         // The buffer holds the whole picture, so what lies between the
         // changes is shown as it already is: one request for all of them
         // costs less than one for each, on both sides of the connection.
         putThroughConnection(buffer, box);
+        compositeScaled(box);
     } else {
         // Small changes far apart (a figure here, a counter there): the box
         // would carry mostly pixels that did not change, or go through
         // shared memory and wake a thread of ours for its reply. A request
         // each, in one write.
         for (const PixelRect& r : rects)
-            if (const PixelRect part = intersection(r, bounds); !part.empty())
+            if (const PixelRect part = intersection(r, bounds); !part.empty()) {
                 putThroughConnection(buffer, part);
+                compositeScaled(part);
+            }
     }
     xcb_flush(connection);
 }
@@ -229,7 +313,7 @@ void XcbPictureOutput::putFromSharedMemory(Buffer& buffer, PixelRect box)
 {
     const auto x = static_cast<std::uint16_t>(box.left);
     const auto y = static_cast<std::uint16_t>(box.top);
-    xcb_shm_put_image(connection, window, context, static_cast<std::uint16_t>(bufferWidth),
+    xcb_shm_put_image(connection, target(), context, static_cast<std::uint16_t>(bufferWidth),
                       static_cast<std::uint16_t>(bufferHeight), x, y, static_cast<std::uint16_t>(box.right - box.left),
                       static_cast<std::uint16_t>(box.bottom - box.top), static_cast<std::int16_t>(x),
                       static_cast<std::int16_t>(y), depth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, buffer.segment, 0);
@@ -258,11 +342,26 @@ void XcbPictureOutput::putThroughConnection(const Buffer& buffer, PixelRect box)
                             static_cast<std::size_t>(box.left),
                         rowBytes);
         ++requests;
-        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, context, static_cast<std::uint16_t>(width),
+        xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, target(), context, static_cast<std::uint16_t>(width),
                       static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(box.left),
                       static_cast<std::int16_t>(top), 0, depth, static_cast<std::uint32_t>(strip.size() * 4),
                       reinterpret_cast<const std::uint8_t*>(strip.data()));
     }
+}
+
+void XcbPictureOutput::compositeScaled(PixelRect box)
+{
+    if (serverScale <= 1)
+        return;
+    const int s = serverScale;
+    // The source is sampled through its transform at the window's
+    // coordinates, so both origins are the window's.
+    const auto x = static_cast<std::int16_t>(box.left * s);
+    const auto y = static_cast<std::int16_t>(box.top * s);
+    xcb_render_composite(connection, XCB_RENDER_PICT_OP_SRC, source, XCB_NONE, destination, x, y, 0, 0, x, y,
+                         static_cast<std::uint16_t>((box.right - box.left) * s),
+                         static_cast<std::uint16_t>((box.bottom - box.top) * s));
+    ++composites;
 }
 
 } // namespace vk
