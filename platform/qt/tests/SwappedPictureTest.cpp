@@ -5,6 +5,8 @@
 
 #include <random>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace vk {
@@ -16,6 +18,20 @@ namespace {
 class FakeSink final : public PictureSink {
 public:
     bool resize(int w, int h) override
+    {
+        factor = 1;
+        return allocate(w, h);
+    }
+    // As a window system that scales: buffers at the picture's size.
+    bool resizeScaled(int w, int h, int scale) override
+    {
+        if (!scales || !allocate(w, h))
+            return false;
+        factor = scale;
+        window.assign(static_cast<std::size_t>(w * scale * h * scale), 0);
+        return true;
+    }
+    bool allocate(int w, int h)
     {
         ++resizes;
         if (refuse)
@@ -38,11 +54,17 @@ public:
     {
         onScreen = buffer;
         shown.emplace_back(rects.begin(), rects.end());
-        for (const PixelRect& box : rects)
-            for (int y = box.top; y < box.bottom; ++y)
-                for (int x = box.left; x < box.right; ++x)
-                    window[static_cast<std::size_t>(y * width + x)] =
-                        buffers[static_cast<std::size_t>(buffer)][static_cast<std::size_t>(y * width + x)];
+        for (const PixelRect& box : rects) {
+            if (box.left < 0 || box.top < 0 || box.right > width || box.bottom > height) {
+                ADD_FAILURE() << "shown outside the buffer";
+                return;
+            }
+            for (int y = box.top * factor; y < box.bottom * factor; ++y)
+                for (int x = box.left * factor; x < box.right * factor; ++x)
+                    window[static_cast<std::size_t>(y * width * factor + x)] =
+                        buffers[static_cast<std::size_t>(buffer)]
+                               [static_cast<std::size_t>((y / factor) * width + x / factor)];
+        }
     }
 
     int width = 0;
@@ -50,6 +72,8 @@ public:
     int onScreen = -1;
     int resizes = 0;
     bool refuse = false;
+    bool scales = false; // offers resizeScaled()
+    int factor = 1;      // the window's pixels per buffer pixel
     std::vector<std::uint32_t> buffers[2];
     std::vector<std::uint32_t> window;
     std::vector<std::vector<PixelRect>> shown; // by each show()
@@ -77,8 +101,12 @@ constexpr int height = 7;
 TEST(SwappedPicture, TheWindowAlwaysShowsTheLatestPictureAndOnlyChangesAreSent)
 {
     std::mt19937 random(7);
-    for (int scale : {1, 3}) {
+    // At 3 converted by us, and scaled by the window system.
+    for (const auto& [scale, sinkScales] : {std::pair{1, false}, std::pair{3, false}, std::pair{3, true}}) {
+        SCOPED_TRACE("scale " + std::to_string(scale) + (sinkScales ? ", by the sink" : ""));
         FakeSink sink;
+        sink.scales = sinkScales;
+        const int converted = sinkScales ? 1 : scale;
         SwappedPicture swapped(sink);
         std::vector<std::uint8_t> picture(width * height, 1);
         std::vector<std::uint8_t> before = picture;
@@ -105,16 +133,16 @@ TEST(SwappedPicture, TheWindowAlwaysShowsTheLatestPictureAndOnlyChangesAreSent)
                 const bool whole = first || newColours || 2 * box.area() > width * height;
                 const PixelRect expectedBox = whole ? PixelRect{0, 0, width, height} : box;
                 EXPECT_EQ(sink.shown[0],
-                          (std::vector<PixelRect>{{expectedBox.left * scale, expectedBox.top * scale,
-                                                   expectedBox.right * scale, expectedBox.bottom * scale}}))
+                          (std::vector<PixelRect>{{expectedBox.left * converted, expectedBox.top * converted,
+                                                   expectedBox.right * converted, expectedBox.bottom * converted}}))
                     << "step " << step;
             } else {
                 EXPECT_TRUE(sink.shown.empty());
             }
-            const auto expected = expanded(picture, width, height, table, scale);
-            ASSERT_EQ(sink.window, expected) << "step " << step;
+            ASSERT_EQ(sink.window, expanded(picture, width, height, table, scale)) << "step " << step;
             // All of the buffer on the screen, as an exposure shows it.
-            ASSERT_EQ(sink.buffers[sink.onScreen], expected) << "step " << step;
+            ASSERT_EQ(sink.buffers[sink.onScreen], expanded(picture, width, height, table, converted))
+                << "step " << step;
             before = picture;
             first = false;
         }
