@@ -87,18 +87,12 @@ bool FormExchange::post(const QUrl& address, const QByteArray& body, Done done, 
 {
     if (isBusy())
         return false;
-    // A fresh connection for each post.
-    if (manager)
-        manager.release()->deleteLater();
-    manager = portalManager(options.useSystemProxy);
     const QNetworkRequest request = portalPostRequest(
         address, QByteArray(scoreContentType.data(), static_cast<int>(scoreContentType.size())), body.size());
 
     received.clear();
     whenDone = std::move(done);
-    auto* device = new OneShotBody(body, nullptr);
-    reply = manager->post(request, device);
-    device->setParent(reply);
+    reply = postOnce(manager, options.useSystemProxy, request, body);
     connect(reply, &QNetworkReply::readyRead, this, &FormExchange::readAvailable);
     connect(reply, &QNetworkReply::finished, this, &FormExchange::finish);
     timer->start(options.timeout);

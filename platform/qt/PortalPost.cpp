@@ -52,6 +52,18 @@ QNetworkRequest portalPostRequest(const QUrl& address, const QByteArray& content
     return request;
 }
 
+QNetworkReply* postOnce(std::unique_ptr<QNetworkAccessManager>& manager, bool useSystemProxy,
+                        const QNetworkRequest& request, const QByteArray& body)
+{
+    if (manager)
+        manager.release()->deleteLater();
+    manager = portalManager(useSystemProxy);
+    auto* device = new OneShotBody(body, nullptr);
+    QNetworkReply* reply = manager->post(request, device);
+    device->setParent(reply);
+    return reply;
+}
+
 void dropReply(QPointer<QNetworkReply>& reply, QObject* listener)
 {
     if (!reply)

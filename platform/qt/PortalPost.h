@@ -31,6 +31,11 @@ std::unique_ptr<QNetworkAccessManager> portalManager(bool useSystemProxy);
 QNetworkRequest portalRequest(const QUrl& address);
 QNetworkRequest portalPostRequest(const QUrl& address, const QByteArray& contentType, qint64 bodySize);
 
+// Posts `body` once over a connection of its own: `manager` is replaced by
+// a fresh one (the old one goes once its replies are done).
+QNetworkReply* postOnce(std::unique_ptr<QNetworkAccessManager>& manager, bool useSystemProxy,
+                        const QNetworkRequest& request, const QByteArray& body);
+
 // Ends an exchange early or late: `listener` hears no more of the reply,
 // which is aborted if still running and deleted once its signals are done.
 void dropReply(QPointer<QNetworkReply>& reply, QObject* listener);

@@ -64,17 +64,12 @@ bool RunUpload::send(const QUrl& address, const QByteArray& gzipBody, const std:
 {
     if (isBusy())
         return false;
-    if (manager)
-        manager.release()->deleteLater();
-    manager = portalManager(options.useSystemProxy);
     QNetworkRequest request = portalPostRequest(address, QByteArray(gzipContentType), gzipBody.size());
     request.setRawHeader("Authorization", basicLogin(user, password));
 
     received.clear();
     whenDone = std::move(done);
-    auto* device = new OneShotBody(gzipBody, nullptr);
-    reply = manager->post(request, device);
-    device->setParent(reply);
+    reply = postOnce(manager, options.useSystemProxy, request, gzipBody);
     connect(reply, &QNetworkReply::readyRead, this, &RunUpload::readAvailable);
     connect(reply, &QNetworkReply::finished, this, &RunUpload::finish);
     timer->start(options.timeout);
