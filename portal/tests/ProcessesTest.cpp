@@ -43,6 +43,18 @@ int codeOf(const std::string& body) { return body.empty() ? -1 : std::atoi(body.
 
 std::string memberEmail(int member) { return "spelare" + std::to_string(member) + "@example.se"; }
 
+// Members 0 to count - 1, each with the password "hemligt1".
+void addMembers(const DatabaseAddress& address, int count)
+{
+    QString error;
+    auto store = Store::open(address, &error);
+    ASSERT_TRUE(store) << error.toStdString();
+    for (int m = 0; m < count; ++m)
+        ASSERT_EQ(store->addMember(QString::fromStdString(memberEmail(m)), QStringLiteral("Spelare %1").arg(m),
+                                   QString::fromStdString(hashPassword("hemligt1", testPasswordIterations)), 0),
+                  Store::AddResult::Added);
+}
+
 TEST(PortalProcesses, ThreeOnOnePostgresLoseAndDoubleNothingWhenOneIsKilled)
 {
     ensureApplication();
@@ -51,15 +63,7 @@ TEST(PortalProcesses, ThreeOnOnePostgresLoseAndDoubleNothingWhenOneIsKilled)
         GTEST_SKIP() << "PostgreSQL cannot run here: " << postgres.problem().toStdString();
     const DatabaseAddress address = postgres.newDatabase();
     constexpr int members = 10;
-    {
-        QString error;
-        auto store = Store::open(address, &error);
-        ASSERT_TRUE(store) << error.toStdString();
-        for (int m = 0; m < members; ++m)
-            ASSERT_EQ(store->addMember(QString::fromStdString(memberEmail(m)), QStringLiteral("Spelare %1").arg(m),
-                                       QString::fromStdString(hashPassword("hemligt1", testPasswordIterations)), 0),
-                      Store::AddResult::Added);
-    }
+    ASSERT_NO_FATAL_FAILURE(addMembers(address, members));
     std::vector<std::unique_ptr<PortalProcess>> portals;
     for (int p = 0; p < 3; ++p) {
         portals.push_back(std::make_unique<PortalProcess>(program, databaseOption(address)));
@@ -168,15 +172,7 @@ TEST(PortalProcesses, TwoOnOnePostgresJudgeEveryUploadedRunOnce)
         GTEST_SKIP() << "PostgreSQL cannot run here: " << postgres.problem().toStdString();
     const DatabaseAddress address = postgres.newDatabase();
     constexpr int members = 40;
-    {
-        QString error;
-        auto store = Store::open(address, &error);
-        ASSERT_TRUE(store) << error.toStdString();
-        for (int m = 0; m < members; ++m)
-            ASSERT_EQ(store->addMember(QString::fromStdString(memberEmail(m)), QStringLiteral("Spelare %1").arg(m),
-                                       QString::fromStdString(hashPassword("hemligt1", testPasswordIterations)), 0),
-                      Store::AddResult::Added);
-    }
+    ASSERT_NO_FATAL_FAILURE(addMembers(address, members));
     // One thread and a short queue each: most uploads wait in the store,
     // and the sweeps of both processes race for the same waiting runs.
     std::vector<std::unique_ptr<PortalProcess>> portals;

@@ -5,28 +5,16 @@
 
 #include "app/desktop/WatchedDemo.h"
 
+#include "platform/qt/GzipDeflate.h"
+
 #include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 namespace vk {
 namespace {
 
-QByteArray gzip(const QByteArray& text)
-{
-    z_stream stream{};
-    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY), Z_OK);
-    QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(text.size()))), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.constData()));
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-    out.resize(static_cast<qsizetype>(stream.total_out));
-    deflateEnd(&stream);
-    return out;
-}
+QByteArray gzip(const QByteArray& text) { return gzipDeflated(text); }
 
 const QByteArray demoText = "# demo format: 2\n# seed: 31\n0 -\n5 R\n9 RS\n20 -\n";
 
