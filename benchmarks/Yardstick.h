@@ -16,6 +16,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vk::bench {
@@ -115,13 +116,16 @@ private:
 // The benchmark's time is the measure's alone (register it with
 // UseManualTime); vs_<name> is the median measure over the median
 // yardstick, and <name>_us the yardstick's median in microseconds.
-template <class Measure, class Yardstick>
-void alternate(benchmark::State& state, const std::string& name, Measure&& measure, Yardstick&& yardstick)
+// `prepare`, called untimed before each measure, sets up what it works on.
+template <class Prepare, class Measure, class Yardstick>
+void alternate(benchmark::State& state, const std::string& name, Prepare&& prepare, Measure&& measure,
+               Yardstick&& yardstick)
 {
     using Clock = std::chrono::steady_clock;
     std::vector<double> measures;
     std::vector<double> yardsticks;
     for (auto _ : state) {
+        prepare();
         const auto start = Clock::now();
         measure();
         const auto middle = Clock::now();
@@ -145,6 +149,13 @@ void alternate(benchmark::State& state, const std::string& name, Measure&& measu
         state.counters["vs_" + name] = median(measures) / y;
         state.counters[name + "_us"] = y * 1e6;
     }
+}
+
+template <class Measure, class Yardstick>
+void alternate(benchmark::State& state, const std::string& name, Measure&& measure, Yardstick&& yardstick)
+{
+    alternate(
+        state, name, [] {}, std::forward<Measure>(measure), std::forward<Yardstick>(yardstick));
 }
 
 } // namespace vk::bench

@@ -12,16 +12,10 @@
 // drawn again only where it changed; `redrawn` is the share of it that
 // was, over the same ticks in a game of its own.
 
-#include "core/demo/HeldKeys.h"
-#include "core/engine/Game.h"
-#include "core/engine/NumberDisplay.h"
 #include "core/redraw/RecordedScreen.h"
-#include "core/seams/Clock.h"
-#include "core/world/ProgramObjects.h"
-#include "core/world/World.h"
 
+#include "benchmarks/PlayAtLevel.h"
 #include "benchmarks/Yardstick.h"
-#include "resources/EmbeddedResources.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,61 +26,9 @@
 namespace {
 
 using namespace vk;
-
-enum Gait { standing, walking };
-
-// The walk: round a square, a few cells a side; boxes and walls in the way
-// stop the player for a while, as they stop a player at the keys.
-constexpr int walkSide = 16;
-demo::KeyMask walkKeys(std::int64_t tick)
-{
-    static constexpr Key sides[] = {Key::Right, Key::Down, Key::Left, Key::Up};
-    return demo::keyBit(sides[(tick / walkSide) % 4]);
-}
-
-// A game in play at the given level, the player standing still or walking.
-// The virtual clock is always early, so every tick is drawn.
-class PlayAtLevel {
-public:
-    PlayAtLevel(std::int32_t levelNumber, Gait how) : gait(how)
-    {
-        objects.keyboard().setKeySource(&keys);
-        game = std::make_unique<Game>(clock,
-                                      [this](Game& g) { return std::make_unique<World>(g, screen, clock, objects); });
-        game->tick();                                // the title screen
-        world().levelDisplay().set(levelNumber + 1); // counters hold the shown value plus one
-        keys.set(demo::keyBit(Key::Space));
-        game->tick();
-        keys.set(0);
-        for (int k = 0; k < 3; ++k)
-            game->tick();
-    }
-    ~PlayAtLevel() { objects.keyboard().setKeySource(nullptr); }
-    PlayAtLevel(const PlayAtLevel&) = delete;
-    PlayAtLevel& operator=(const PlayAtLevel&) = delete;
-
-    World& world() { return dynamic_cast<World&>(game->currentWorld()); }
-
-    void tick()
-    {
-        if (gait == walking)
-            keys.set(walkKeys(ticks++));
-        game->tick();
-        // Caught or not, the game goes on: the tries never run out.
-        if (world().shownLives() < 2)
-            world().livesDisplay().set(4);
-    }
-
-    RecordedScreen screen;
-
-private:
-    Gait gait;
-    std::int64_t ticks = 0;
-    demo::HeldKeys keys;
-    ProgramObjects objects{embeddedResourceSource()};
-    VirtualClock clock{1000};
-    std::unique_ptr<Game> game;
-};
+using bench::PlayAtLevel;
+using bench::standing;
+using bench::walking;
 
 // Two minutes of play.
 constexpr int timedTicks = 3000;
@@ -94,29 +36,31 @@ constexpr int timedTicks = 3000;
 void BM_DrawnPlayTick(benchmark::State& state)
 {
     const auto level = static_cast<std::int32_t>(state.range(0));
-    const auto gait = static_cast<Gait>(state.range(1));
-    PlayAtLevel play(level, gait);
-    if (play.world().phase != World::phasePlay) {
+    const auto gait = static_cast<bench::Gait>(state.range(1));
+    RecordedScreen screen;
+    PlayAtLevel play(screen, level, gait);
+    if (!play.inPlay()) {
         state.SkipWithError("the game did not reach play");
         return;
     }
     bench::AlignedCopy copy(std::size_t{Screen::screenWidth} * Screen::screenHeight);
     bench::alternate(
         state, "memcpy",
-        [&play] {
+        [&play, &screen] {
             play.tick();
-            benchmark::DoNotOptimize(play.screen.pixels);
+            benchmark::DoNotOptimize(screen.pixels);
             benchmark::ClobberMemory();
         },
         copy);
     // The share of the screen drawn again, on average over the timed ticks
     // in a game of its own (outside the timing): the rest stayed as it was.
-    PlayAtLevel sampled(level, gait);
+    RecordedScreen sampledScreen;
+    PlayAtLevel sampled(sampledScreen, level, gait);
     constexpr int sampledTicks = timedTicks;
     double redrawnPixels = 0.0;
     for (int k = 0; k < sampledTicks; ++k) {
         sampled.tick();
-        for (const PixelRect& r : sampled.screen.lastRedrawn().rects())
+        for (const PixelRect& r : sampledScreen.lastRedrawn().rects())
             redrawnPixels += static_cast<double>(r.area());
     }
     state.counters["objects"] = static_cast<double>(sampled.world().objects.count());
