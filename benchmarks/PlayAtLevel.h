@@ -36,9 +36,8 @@ public:
     PlayAtLevel(Screen& screen, std::int32_t levelNumber, Gait how) : gait(how)
     {
         objects.keyboard().setKeySource(&keys);
-        game = std::make_unique<Game>(clock, [this, &screen](Game& g) {
-            return std::make_unique<World>(g, screen, clock, objects);
-        });
+        game = std::make_unique<Game>(
+            clock, [this, &screen](Game& g) { return std::make_unique<World>(g, screen, clock, objects); });
         game->tick();                                // the title screen
         world().levelDisplay().set(levelNumber + 1); // counters hold the shown value plus one
         keys.set(demo::keyBit(Key::Space));

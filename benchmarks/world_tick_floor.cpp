@@ -128,8 +128,8 @@ void BM_DrawnPlayTickFloor(benchmark::State& state)
                 captured.listCompositions(compositions);
                 composedBlits += static_cast<double>(compositions.size());
                 for (const Composition& c : compositions)
-                    composedPixels += static_cast<double>(
-                        intersection(canvas.areaOf(*c.frame, c.x, c.y), c.clip).area());
+                    composedPixels +=
+                        static_cast<double>(intersection(canvas.areaOf(*c.frame, c.x, c.y), c.clip).area());
             }
         },
         [&] {
