@@ -10,6 +10,8 @@
 
 #include "core/score/FormBody.h"
 
+#include "platform/gzip/GzipStream.h"
+
 #include "portal/auth/PasswordHash.h"
 #include "portal/store/Store.h"
 #include "portal/tests/support/BlockingClient.h"
@@ -20,7 +22,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -214,20 +215,7 @@ void BM_PortalLoadPostgresThreeProcesses(benchmark::State& state) { postgresLoad
 constexpr int uploaders = 4;
 constexpr int uploadsEach = 25;
 
-std::string gzipped(const std::string& text)
-{
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&stream, static_cast<uLong>(text.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
+std::string gzipped(const std::string& text) { return vk::gzipDeflated(QByteArray::fromStdString(text)).toStdString(); }
 
 std::string senderEmail(int sender) { return "avsandare" + std::to_string(sender) + "@example.se"; }
 

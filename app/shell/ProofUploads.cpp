@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/shell/ProofUploads.h"
 
-#include "platform/qt/GzipDeflate.h"
+#include "platform/gzip/GzipStream.h"
 
 #include <QEventLoop>
 #include <QTimer>

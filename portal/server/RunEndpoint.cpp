@@ -6,7 +6,8 @@
 #include "core/demo/InputScript.h"
 #include "core/demo/RunReplay.h"
 
-#include "portal/runs/GzipInflate.h"
+#include "platform/gzip/GzipStream.h"
+
 #include "portal/runs/RunJudge.h"
 #include "portal/server/PortalRequest.h"
 #include "portal/store/Store.h"

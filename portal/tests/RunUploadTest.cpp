@@ -2,7 +2,8 @@
 // Uploads of recorded games over loopback HTTP, and the verdicts of their
 // replays.
 
-#include "portal/runs/GzipInflate.h"
+#include "platform/gzip/GzipStream.h"
+
 #include "portal/tests/support/PortalHarness.h"
 #include "portal/tests/support/PostgresServer.h"
 #include "portal/tests/support/Recordings.h"

@@ -5,6 +5,7 @@
 
 #include "app/desktop/PortalTablePane.h"
 
+#include "platform/gzip/GzipStream.h"
 #include "platform/qt/testing/LoopbackPeer.h"
 #include "platform/qt/testing/QtTestApp.h"
 
@@ -18,7 +19,6 @@
 #include <QTableWidget>
 #include <QTcpServer>
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 namespace vk {
 namespace {
@@ -29,20 +29,7 @@ using testing::spinUntil;
 const QByteArray twoRows =
     R"({"columns":["name","score","gametime","run"],"rows":[["Eva",4471,754000,7],["<i>Bo</i>",120,59000,null]]})";
 
-QByteArray gzip(const QByteArray& text)
-{
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
-    QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(text.size()))), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.constData()));
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(static_cast<qsizetype>(stream.total_out));
-    deflateEnd(&stream);
-    return out;
-}
+QByteArray gzip(const QByteArray& text) { return gzipDeflated(text); }
 
 struct PortalTablePaneTest : testing::WithQtApp, ::testing::Test {
     LoopbackPeer peer;

@@ -5,7 +5,7 @@
 
 #include "app/desktop/WatchedDemo.h"
 
-#include "platform/qt/GzipDeflate.h"
+#include "platform/gzip/GzipStream.h"
 
 #include "tests/support/CaseName.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/RunUpload.h"
 
-#include "platform/qt/GzipDeflate.h"
+#include "platform/gzip/GzipStream.h"
 #include "platform/qt/testing/Gunzip.h"
 #include "platform/qt/testing/LoopbackPeer.h"
 
@@ -56,23 +56,6 @@ std::optional<UploadOutcome> upload(const QUrl& address, const QByteArray& body,
 QUrl runsOf(const LoopbackPeer& peer)
 {
     return QUrl(QStringLiteral("http://127.0.0.1:%1/api/v1/runs?score=40&gametime=61000").arg(peer.port()));
-}
-
-TEST(GzipDeflate, InflatesBackToWhatWentIn)
-{
-    // A long game's lines: a tick and its keys.
-    QByteArray large;
-    const char* const keys[] = {" R\n", " RF\n", " -\n", " D\n", " L\n", " UF\n"};
-    for (int i = 0, tick = 0; i < 50000; ++i, tick += 1 + i * 7919 % 13)
-        large += QByteArray::number(tick) + keys[i * 31 % 6];
-    for (const QByteArray& text : {QByteArray(), QByteArray("# seed: 1\n0 -\n"), large}) {
-        const QByteArray body = gzipDeflated(text);
-        ASSERT_GE(body.size(), 18) << "a gzip header and trailer at least";
-        EXPECT_EQ(static_cast<unsigned char>(body[0]), 0x1f);
-        EXPECT_EQ(static_cast<unsigned char>(body[1]), 0x8b);
-        EXPECT_EQ(gunzip(body), text);
-    }
-    EXPECT_LT(gzipDeflated(large).size(), large.size() / 2);
 }
 
 TEST(RunUploadClient, PostsTheGzippedRecordingWithTheMembersLogin)

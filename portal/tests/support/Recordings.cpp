@@ -3,30 +3,18 @@
 
 #include "core/demo/InputScript.h"
 
+#include "platform/gzip/GzipStream.h"
+
 #include "resources/EmbeddedResources.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <sstream>
 
 namespace vk::portal::testing {
 
-QByteArray gzipped(const QByteArray& data)
-{
-    z_stream stream{};
-    EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(data.size()))), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-    out.resize(static_cast<qsizetype>(stream.total_out));
-    deflateEnd(&stream);
-    return out;
-}
+QByteArray gzipped(const QByteArray& data) { return gzipDeflated(data); }
 
 QByteArray golden(const char* name)
 {
