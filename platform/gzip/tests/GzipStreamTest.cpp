@@ -73,9 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         InflateCase{"nothing", QByteArray(), 1 << 20, InflateResult::notGzip},
         InflateCase{"cut short", gzipDeflated(recording).chopped(6), 1 << 20, InflateResult::corrupt},
         InflateCase{"a byte after the trailer", gzipDeflated(recording) + 'x', 1 << 20, InflateResult::corrupt},
-        InflateCase{"two streams", gzipDeflated(recording) + gzipDeflated(recording), 1 << 20,
-                    InflateResult::corrupt},
-        InflateCase{"a damaged check sum", [] {
+        InflateCase{"two streams", gzipDeflated(recording) + gzipDeflated(recording), 1 << 20, InflateResult::corrupt},
+        InflateCase{"a damaged check sum",
+                    [] {
                         QByteArray body = gzipDeflated(recording);
                         body[body.size() - 6] = static_cast<char>(body[body.size() - 6] ^ 0x40);
                         return body;
