@@ -84,7 +84,9 @@ sleep 1.5
 # held_menu NAME OPEN... : opens a menu with the given xdotool command, keeps
 # it open for 3 s with Down pressed in it twice, and closes it with Escape
 # twice: the first leaves a menu of the bar with the bar still chosen, as in
-# other desktop programs, and the game still held.
+# other desktop programs, and the game still held. Its pictures are judged
+# after the last menu (held_still): judged here, on a busy machine, they
+# would add their seconds to the ticks counted around the menu.
 held_menu() {
   local name=$1; shift
   "$@"
@@ -98,6 +100,9 @@ held_menu() {
   key Escape
   key Escape
   sleep 0.3
+}
+held_still() {
+  local name=$1
   # The strip shows the board, not a blank screen.
   [[ $(convert "$work/$name-open.png" -colorspace Gray -format '%[fx:standard_deviation > 0.02]' info:) == 1 ]] ||
     fail "the $name covers the strip, or the board is not shown"
@@ -112,6 +117,7 @@ held_menu popup xdotool mousemove $(( left + 60 )) $(( top + menu + 60 )) click 
 key Up
 held_menu f10 key F10
 key Left
+for name in menu-bar popup f10; do held_still "$name"; done
 cp "$work/menu-bar-screen.png" "$out/menu-held.png"
 
 # Quit through the menu: Spel, then its last item.
