@@ -15,6 +15,7 @@ set -euo pipefail
 # has none set. C.UTF-8 is always there.
 export LC_ALL=C.UTF-8
 source "$(dirname "$0")/../../tests/support/own_x_server.sh"
+source "$(dirname "$0")/../../tests/support/key_script.sh"
 
 program=$1 sim=$2 peer=$3 keys=$4 out=$5 portal=${6:-}
 tools=(Xvfb xdotool import)
@@ -88,33 +89,7 @@ xdotool windowfocus "$window"; sleep 0.5
 
 shot() { import -window root "$work/$1.png"; }
 
-# Plays the script: each line's keys from its tick on, counted from the
-# start key, 40 ms a tick. Only the start line must come after the title
-# screen is up; the rest follow it on the clock.
-declare -A xkey=([R]=Right [D]=Down [L]=Left [U]=Up [F]=space [S]=Return)
-held=""
-start_tick="" start_us=""
-while read -r tick letters; do
-  [[ -z $tick || $tick == \#* ]] && continue
-  if [[ -z $start_tick && $letters == *S* ]]; then
-    start_tick=$tick start_us=${EPOCHREALTIME/./}
-  fi
-  if [[ -n $start_tick ]]; then
-    due=$(( start_us + (tick - start_tick) * 40000 ))
-    wait_us=$(( due - ${EPOCHREALTIME/./} ))
-    (( wait_us > 0 )) && sleep "$(printf '%d.%06d' $(( wait_us / 1000000 )) $(( wait_us % 1000000 )))"
-  fi
-  [[ $letters == - ]] && letters=""
-  args=()
-  for (( i = 0; i < ${#held}; i++ )); do
-    [[ $letters == *"${held:i:1}"* ]] || args+=(keyup "${xkey[${held:i:1}]}")
-  done
-  for (( i = 0; i < ${#letters}; i++ )); do
-    [[ $held == *"${letters:i:1}"* ]] || args+=(keydown "${xkey[${letters:i:1}]}")
-  done
-  (( ${#args[@]} )) && xdotool "${args[@]}"
-  held=$letters
-done <"$keys"
+play_key_script "$keys"
 shot played
 
 # The game ends with points: it enters the local table of best games (a

@@ -18,6 +18,7 @@ set -euo pipefail
 # match only in a UTF-8 locale.
 export LC_ALL=C.UTF-8
 source "$(dirname "$0")/../../tests/support/own_x_server.sh"
+source "$(dirname "$0")/../../tests/support/key_script.sh"
 
 program=$1 sim=$2 keys=$3 out=$4 portal=${5:-} game_post=${6:-}
 [[ -n $portal && -n $game_post ]] || { echo "skipped: the build has no portal"; exit 77; }
@@ -85,32 +86,8 @@ busy() {
   done
 }
 
-# Plays the script: each line's keys from its tick on, counted from the
-# start key, 40 ms a tick.
-declare -A xkey=([R]=Right [D]=Down [L]=Left [U]=Up [F]=space [S]=Return)
-held="" start_tick="" start_us=""
-while read -r tick letters; do
-  [[ -z $tick || $tick == \#* ]] && continue
-  if [[ -z $start_tick && $letters == *S* ]]; then
-    start_tick=$tick start_us=${EPOCHREALTIME/./}
-    busy & busy_pid=$!
-  fi
-  if [[ -n $start_tick ]]; then
-    due=$(( start_us + (tick - start_tick) * 40000 ))
-    wait_us=$(( due - ${EPOCHREALTIME/./} ))
-    (( wait_us > 0 )) && sleep "$(printf '%d.%06d' $(( wait_us / 1000000 )) $(( wait_us % 1000000 )))"
-  fi
-  [[ $letters == - ]] && letters=""
-  args=()
-  for (( i = 0; i < ${#held}; i++ )); do
-    [[ $letters == *"${held:i:1}"* ]] || args+=(keyup "${xkey[${held:i:1}]}")
-  done
-  for (( i = 0; i < ${#letters}; i++ )); do
-    [[ $held == *"${letters:i:1}"* ]] || args+=(keydown "${xkey[${letters:i:1}]}")
-  done
-  (( ${#args[@]} )) && xdotool "${args[@]}"
-  held=$letters
-done <"$keys"
+start_busy() { busy & busy_pid=$!; }
+play_key_script "$keys" start_busy
 # The game ends on its own, the machine still busy.
 wait_for 30 xdotool search --name '^Topplista/Best games$' || { shot no-table; fail "no name for the best games"; }
 kill "$busy_pid" 2>/dev/null || true; wait "$busy_pid" 2>/dev/null || true; busy_pid=""
