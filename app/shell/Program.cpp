@@ -23,6 +23,7 @@
 #include "app/shell/MainLoop.h"
 #include "app/shell/MenuBar.h"
 #include "app/shell/QtDialogs.h"
+#include "app/shell/QtStart.h"
 #include "app/shell/SettingsStore.h"
 #include "app/shell/SystemClock.h"
 
@@ -46,65 +47,6 @@
 namespace vk {
 
 namespace {
-
-// Keeps Qt's own options (and the program name) for the application object.
-struct QtArguments {
-    explicit QtArguments(const char* program, const std::vector<std::string>& options) : strings{program}
-    {
-        strings.insert(strings.end(), options.begin(), options.end());
-        for (std::string& s : strings)
-            pointers.push_back(s.data());
-        pointers.push_back(nullptr);
-        count = static_cast<int>(strings.size());
-    }
-    std::vector<std::string> strings;
-    std::vector<char*> pointers;
-    int count = 0;
-};
-
-// Qt's warnings while it looks for a window system: the first one is the
-// reason a window cannot be opened, and the rest only repeat it.
-std::vector<QString>& startWarnings()
-{
-    static std::vector<QString> warnings;
-    return warnings;
-}
-
-bool environmentNamesADisplay()
-{
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
-void refuseToStartWithoutAWindow(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtFatalMsg) {
-        startWarnings().push_back(message);
-        return;
-    }
-    // Qt's fatal message is the same for every cause and advises
-    // reinstalling, which never helps here: the player sees the cause.
-    QString reason = QStringLiteral("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
-    if (!startWarnings().empty() &&
-        (environmentNamesADisplay() || !startWarnings().front().contains(QLatin1String("display"))))
-        reason = startWarnings().front().section(QLatin1Char('\n'), 0, 0);
-    std::fprintf(stderr,
-                 "vindelkast: no window can be opened: %s\n"
-                 "vindelkast: start it in a desktop session (DISPLAY or WAYLAND_DISPLAY), or give a -platform that "
-                 "is installed\n",
-                 qPrintable(reason));
-    std::fflush(stderr);
-    // Nothing is set up yet that an orderly exit would need to undo, and
-    // Qt's half-built application object must not run its destructors.
-    std::_Exit(EXIT_FAILURE);
-}
-
-// Once a window system is found, the warnings on the way are passed on.
-void passOnStartWarnings()
-{
-    for (const QString& warning : startWarnings())
-        std::fprintf(stderr, "%s\n", qPrintable(warning));
-    startWarnings().clear();
-}
 
 // A window that stays hidden (started minimised, a window manager slow to
 // map it) holds up the rest of the start no longer than this.
@@ -236,13 +178,7 @@ std::optional<int> Program::readCommandLine()
 void Program::startQt()
 {
     qtArguments.emplace(name.c_str(), options.qtArguments);
-    // Without a display, or with a platform that is not there, Qt ends the
-    // program with a fatal error while the application object is built,
-    // which aborts it. The player gets one clear line and status 1 instead.
-    const QtMessageHandler previousHandler = qInstallMessageHandler(refuseToStartWithoutAWindow);
-    app.emplace(qtArguments->count, qtArguments->pointers.data());
-    qInstallMessageHandler(previousHandler);
-    passOnStartWarnings();
+    buildApplication(app, *qtArguments);
     // No display name: the window system would append it to every caption,
     // and the dialogs' captions ("Spelregler", ...) stand alone.
     QGuiApplication::setDesktopFileName(QStringLiteral("vindelkast"));
