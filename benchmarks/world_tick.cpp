@@ -7,8 +7,9 @@
 // The goal: vs_memcpy at most 2 walking at level 30, 2.5 at level 40.
 // Every run times the same ticks (a fixed count), so that what it
 // measures does not depend on how fast the machine was when the count
-// was chosen: a walking player is caught after a while, and the ghosts
-// then blink, which costs more than the chase before. The picture is
+// was chosen: the ghosts spread out as the game goes on, and at level 30
+// the share of the screen drawn again grows from 7 % in the first ten
+// seconds to 10 % after a minute. The picture is
 // drawn again only where it changed; `redrawn` is the share of it that
 // was, over the same ticks in a game of its own.
 
