@@ -172,20 +172,4 @@ void KeysDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-std::string keysParagraph(const KeyBindings& keys, bool swedish)
-{
-    std::string text = swedish ? "Dina tangenter (Visa, Tangenter): " : "Your keys (View, Keys): ";
-    const char* joiner = swedish ? " eller " : " or ";
-    bool first = true;
-    for (Action action : gameActions) {
-        if (!first)
-            text += ", ";
-        first = false;
-        const std::string name = actionText(action);
-        const auto slash = name.find('/');
-        text += (swedish ? name.substr(0, slash) : name.substr(slash + 1)) + " " + keys.describe(action, joiner);
-    }
-    return text + ".";
-}
-
 } // namespace vk

@@ -65,7 +65,4 @@ private:
     std::optional<Place> listening;
 };
 
-// The paragraph of the rules that names the keys now in use.
-std::string keysParagraph(const KeyBindings& keys, bool swedish);
-
 } // namespace vk

@@ -6,6 +6,7 @@
 #include "app/desktop/AddressDialog.h"
 #include "app/desktop/DialogPlacement.h"
 #include "app/desktop/KeysDialog.h"
+#include "app/desktop/KeysParagraph.h"
 #include "app/shell/RegistrationDialogs.h"
 #include "app/shell/TextDialog.h"
 

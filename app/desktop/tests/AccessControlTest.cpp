@@ -9,6 +9,7 @@
 #include "platform/qt/testing/QtTestApp.h"
 
 #include "app/desktop/KeysDialog.h"
+#include "app/desktop/KeysParagraph.h"
 #include "app/shell/SettingsStore.h"
 
 #include <QAction>
@@ -97,18 +98,30 @@ TEST_F(KeysDialogTest, BackspaceEmptiesASecondPlaceAndResetBringsBackTheUsualKey
     EXPECT_EQ(dialog.placeButton(Action::Left, 0).text(), "Left");
 }
 
-TEST(KeysParagraph, NamesTheKeysInUse)
+TEST(KeysParagraph, NamesTheKeysInUseInTheRulesLanguage)
 {
     KeyBindings keys = KeyBindings::defaults();
     ASSERT_TRUE(keys.assign(Action::Fire, 0, Qt::Key_Control));
     ASSERT_TRUE(keys.assign(Action::Left, 1, Qt::Key_A));
     const std::string english = keysParagraph(keys, false);
-    EXPECT_NE(english.find("Left Left or A"), std::string::npos) << english;
-    EXPECT_NE(english.find("Fire Control"), std::string::npos) << english;
-    EXPECT_NE(english.find("Start Return or Enter"), std::string::npos) << english;
+    EXPECT_EQ(english.rfind("Your keys (View, Keys): Left: Left arrow or A; Right: Right arrow", 0), 0u) << english;
+    EXPECT_NE(english.find("; Fire: Ctrl"), std::string::npos) << english;
+    EXPECT_NE(english.find("; Start: Enter or Num Enter"), std::string::npos) << english;
+    EXPECT_EQ(english.back(), '.');
     const std::string swedish = keysParagraph(keys, true);
-    EXPECT_NE(swedish.find("Vänster Left eller A"), std::string::npos) << swedish;
-    EXPECT_EQ(swedish.find("Space"), std::string::npos) << swedish;
+    EXPECT_EQ(swedish.rfind("Dina tangenter (Visa, Tangenter): Vänster: Pil vänster eller A; Höger: Pil höger", 0), 0u)
+        << swedish;
+    // No English key name is left in the Swedish text.
+    for (const char* word : {"Left", "Right", "Down", "arrow", "Space", "Control", "Return"})
+        EXPECT_EQ(swedish.find(word), std::string::npos) << word << " in: " << swedish;
+}
+
+TEST(KeysParagraph, KeysWithoutANameOfOurOwnKeepQtsName)
+{
+    EXPECT_EQ(readableKeyName(Qt::Key_Q, true), "Q");
+    EXPECT_EQ(readableKeyName(Qt::Key_F5, false), "F5");
+    EXPECT_EQ(readableKeyName(Qt::Key_Space, true), "Mellanslag");
+    EXPECT_EQ(readableKeyName(Qt::Key_Backspace, true), "Backsteg");
 }
 
 class AccessControlTest : public testing::WithQtApp, public ::testing::Test {
