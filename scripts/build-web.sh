@@ -37,7 +37,8 @@ emcmake cmake -S "$root" -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTI
   -DVK_HOST_EMBED="$out/host/tools/embed/vk_embed" >/dev/null
 cmake --build "$out/wasm" --target vindelkast-core -j "$jobs"
 # What the portal serves at /spela/, and nothing else of the build: the
-# page's script is the core's glue and the page's own code in one module.
+# page's script is the core's glue and the page's own parts (joined in the
+# order platform/web/CMakeLists.txt gives) in one module.
 # The core's module alone stays in core/ for node.
 built="$out/wasm/platform/web"
 put() { cp "$1" "$2.new" && mv "$2.new" "$2"; }
@@ -46,9 +47,7 @@ for file in index.html vindelkast.css vindelkast-core.wasm; do
   put "$built/$file" "$out/spela/$file"
 done
 sed '/^export default createVindelkast;*$/d' "$built/vindelkast-core.mjs" \
-  | cat - "$built/keys-and-colours.js" "$built/keys-paragraph.js" "$built/portal-runs.js" "$built/portal-table.js" \
-    "$built/vindelkast.js" \
-  > "$out/spela/vindelkast.js.new"
+  | cat - "$built/vindelkast-page.js" > "$out/spela/vindelkast.js.new"
 mv "$out/spela/vindelkast.js.new" "$out/spela/vindelkast.js"
 rm -f "$out/spela/vindelkast-core.mjs"
 for file in vindelkast-core.mjs vindelkast-core.wasm; do
