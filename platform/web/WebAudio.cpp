@@ -3,7 +3,7 @@
 
 #include <emscripten/emscripten.h>
 
-// The page's side: Module.vkAudio (vindelkast.js) or nothing (node).
+// The page's side: Module.vkAudio (page/sound.js) or nothing (node).
 // clang-format off
 // The samples stay in the module's memory for as long as the voice lives, so
 // the page reads them only when it first plays the voice.
