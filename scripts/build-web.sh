@@ -38,7 +38,7 @@ emcmake cmake -S "$root" -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTI
 cmake --build "$out/wasm" --target vindelkast-core -j "$jobs"
 # What the portal serves at /spela/, and nothing else of the build: the
 # page's script is the core's glue and the page's own parts (joined in the
-# order platform/web/CMakeLists.txt gives) in one module.
+# order platform/web/page-parts.cmake gives) in one module.
 # The core's module alone stays in core/ for node.
 built="$out/wasm/platform/web"
 put() { cp "$1" "$2.new" && mv "$2.new" "$2"; }

@@ -5,7 +5,7 @@
 // message, the name for the table of best games and that table; the keys
 // dialog, the registration's and the watched game have parts of their own.
 //
-// One part of the page's module (platform/web/CMakeLists.txt joins them);
+// One part of the page's module (platform/web/page-parts.cmake orders them);
 // nothing in it runs as the page loads.
 /* global api, pageTime, swallowHeld, keepValue, storedValue, keysParagraph, keyMap, ACTIONS, ACTION_TEXTS,
    keyboardLayout, showPrompt, showLogin, showKeys, showWatching, showPortalTable */

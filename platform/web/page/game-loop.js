@@ -4,7 +4,7 @@
 // the picture, the core's pixels through its palette onto the canvas at
 // the largest whole factor that fits.
 //
-// One part of the page's module (platform/web/CMakeLists.txt joins them);
+// One part of the page's module (platform/web/page-parts.cmake orders them);
 // as the page loads it only reads the clock and finds the canvas.
 /* global core, api, transformColour, heldMask, swallowHeld, formOpen, forms, openNextForm, watch, watchFrame */
 

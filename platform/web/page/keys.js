@@ -4,7 +4,7 @@
 // on-screen buttons held at each tick, and the dialog in which the player
 // chooses the keys.
 //
-// One part of the page's module (platform/web/CMakeLists.txt joins them):
+// One part of the page's module (platform/web/page-parts.cmake orders them):
 // after settings.js, whose stored keys it reads as it loads.
 /* global KeyMap, ACTIONS, ACTION_TEXTS, KEYS_PER_ACTION, readableKeyName, storedValue, keepValue, body, audio, paused,
    setPaused, toggleFullScreen, formOpen, openDialog, showRulesKeys, watch, stopWatching */

@@ -2,7 +2,7 @@
 // The desktop's menu items as the page's buttons, and the page's answers
 // to what the browser tells it: hidden, closed, resized, full screen.
 //
-// One part of the page's module (platform/web/CMakeLists.txt joins them);
+// One part of the page's module (platform/web/page-parts.cmake orders them);
 // nothing in it runs as the page loads.
 /* global api, canvas, audio, paused, setPaused, forms, openNextForm, stopWatching, today, keepValue,
    lifetimePlayTime, fitPicture, bindSoundLevel, bindKeys, bindTouch */

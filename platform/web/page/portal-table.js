@@ -3,8 +3,9 @@
 // recording sent off without keeping the player waiting, the portal's
 // table in the best-games dialog, and a proven game watched in the page.
 //
-// Joined into the page's module after portal-runs.js and before
-// vindelkast.js, whose game and forms it uses when called.
+// Joined into the page's module after portal-runs.js and before the parts
+// whose game and forms it uses when called (platform/web/page-parts.cmake
+// orders them).
 /* global api, forms, present, fitPicture, formClosed, tickPeriod, mostTicksCaughtUp, uploadRun, fetchTable,
    fetchRecording, clockTime */
 

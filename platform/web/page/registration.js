@@ -4,7 +4,7 @@
 // posts the score form the core wrote, the core's reading of the answer,
 // and the played game's recording sent off for the portal to prove.
 //
-// One part of the page's module (platform/web/CMakeLists.txt joins them):
+// One part of the page's module (platform/web/page-parts.cmake orders them):
 // after settings.js, whose kept play time it reads as it loads.
 /* global api, forms, openDialog, storedValue, keepValue, sendRecording */
 

@@ -4,7 +4,7 @@
 // one, and shown through the core's own colour functions (from
 // keys-and-colours.js) so that every front end shows the same numbers.
 //
-// One part of the page's module (platform/web/CMakeLists.txt joins them):
+// One part of the page's module (platform/web/page-parts.cmake orders them):
 // before the others, whose loading already reads what is kept.
 /* global core, paletteVersion: writable, colourModes, showColours, storedColourMode, storeColourMode */
 

@@ -3,7 +3,7 @@
 // (Module.vkAudio, which platform/web/WebAudio.cpp calls), at the level the
 // player set with the mute box and the volume slider.
 //
-// One part of the page's module (platform/web/CMakeLists.txt joins them):
+// One part of the page's module (platform/web/page-parts.cmake orders them):
 // after settings.js, whose stored level it reads as it loads.
 /* global storedValue, keepValue */
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One part of the page's module (platform/web/CMakeLists.txt joins them);
+// One part of the page's module (platform/web/page-parts.cmake orders them);
 // the page starts it only when its address asks for ?test.
 /* global api, paused: writable, formOpen, present, afterTick, clockStart: writable, context, uploads, watch,
    watchEnded, audio */

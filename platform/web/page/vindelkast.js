@@ -10,7 +10,7 @@
 //
 // The build joins the core's glue code (vindelkast-core.mjs, which defines
 // createVindelkast) and the page's parts in the order that
-// platform/web/CMakeLists.txt gives into the one module the page loads: a
+// platform/web/page-parts.cmake gives into the one module the page loads: a
 // second module would cost the page a request more before its first
 // picture. This part comes last, so that every name it uses as it starts
 // is there.
