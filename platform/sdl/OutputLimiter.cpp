@@ -14,6 +14,12 @@ namespace {
 // pair is not held down.
 constexpr double releaseSeconds = 0.08;
 
+// From this gain up, rounding a sample that is under the ceiling gives the
+// sample at full level exactly: its shortfall, (1 - gain) * ceiling, stays
+// under a quarter of a step. The gain comes back towards 1 without ever
+// reaching it after a peak, so "exactly 1" would rarely hold.
+constexpr double wholeGain = 1.0 - 0.25 / OutputLimiter::ceiling;
+
 } // namespace
 
 OutputLimiter::OutputLimiter(int samplesPerSecond)
@@ -39,6 +45,13 @@ void OutputLimiter::process(std::span<std::int16_t> samples, int channels)
             peak = std::max(peak, std::abs(std::int32_t{samples[at + c]}) * headroom);
         const double allowed = peak > ceiling ? static_cast<double>(ceiling) / peak : 1.0;
         currentGain = std::min(allowed, currentGain + (1.0 - currentGain) * release);
+        if (peak <= ceiling && currentGain >= wholeGain) {
+            // The usual frame (silence included), without a rounding per
+            // sample: the audio thread runs this 44 100 times a second.
+            for (std::size_t c = 0; c < width; ++c)
+                samples[at + c] = static_cast<std::int16_t>(samples[at + c] * headroom);
+            continue;
+        }
         const double factor = currentGain * headroom;
         for (std::size_t c = 0; c < width; ++c) {
             const double out = std::round(samples[at + c] * factor);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace vk {
@@ -114,6 +115,71 @@ TEST(OutputLimiter, SilenceStaysSilentAndStereoSharesOneGain)
     limiter.process(frame, 2);
     EXPECT_EQ(frame[0], OutputLimiter::ceiling);
     EXPECT_NEAR(static_cast<double>(frame[1]) / frame[0], 1000.0 / 8000.0, 0.001);
+}
+
+// The limiter's rule, one rounding per sample: whatever shortcut the
+// limiter takes must give these samples, bit for bit.
+struct PlainLimiter {
+    double release;
+    double gain = 1.0;
+    void process(std::vector<std::int16_t>& samples, std::size_t channels)
+    {
+        constexpr std::int32_t h = OutputLimiter::headroom;
+        constexpr std::int32_t ceiling = OutputLimiter::ceiling;
+        for (std::size_t at = 0; at + channels <= samples.size(); at += channels) {
+            std::int32_t peak = 0;
+            for (std::size_t c = 0; c < channels; ++c)
+                peak = std::max(peak, std::abs(std::int32_t{samples[at + c]}) * h);
+            const double allowed = peak > ceiling ? static_cast<double>(ceiling) / peak : 1.0;
+            gain = std::min(allowed, gain + (1.0 - gain) * release);
+            for (std::size_t c = 0; c < channels; ++c)
+                samples[at + c] = static_cast<std::int16_t>(
+                    std::clamp(std::round(samples[at + c] * gain * h), -double{ceiling}, double{ceiling}));
+        }
+    }
+};
+
+TEST(OutputLimiter, GivesEverySampleOfThePlainRuleWhileTheGainComesBack)
+{
+    const double release = 1.0 - std::exp(-1.0 / (0.08 * rate));
+    std::mt19937 random(7);
+    // Samples as the mixer hands them over (already quietened by the
+    // headroom): loud pairs, then long recoveries in which samples just
+    // under the ceiling meet gains just under 1.
+    const struct {
+        const char* what;
+        std::size_t channels;
+        int loudest; // of the mixed samples
+        int quietFrames;
+    } cases[] = {
+        {"mono, up to the mixer's limit", 1, 32767, 30000},
+        {"stereo, up to the mixer's limit", 2, 32767, 30000},
+        {"mono, around the ceiling at full level", 1, OutputLimiter::ceiling / OutputLimiter::headroom + 40, 60000},
+        {"stereo, silence between", 2, 6000, 200000},
+    };
+    for (const auto& c : cases) {
+        OutputLimiter limiter(rate);
+        PlainLimiter plain{release};
+        std::uniform_int_distribution<int> loud(-c.loudest, c.loudest);
+        const int nearCeiling = OutputLimiter::ceiling / OutputLimiter::headroom;
+        std::uniform_int_distribution<int> edge(nearCeiling - 3, nearCeiling);
+        for (int round = 0; round < 6; ++round) {
+            std::vector<std::int16_t> block;
+            for (int i = 0; i < 3000; ++i)
+                block.push_back(static_cast<std::int16_t>(loud(random)));
+            for (int i = 0; i < c.quietFrames; ++i)
+                for (std::size_t ch = 0; ch < c.channels; ++ch)
+                    block.push_back(static_cast<std::int16_t>(i % 97 == 0 ? 0 : (i % 2 ? 1 : -1) * edge(random)));
+            block.resize(block.size() / c.channels * c.channels);
+            std::vector<std::int16_t> expected = block;
+            plain.process(expected, c.channels);
+            for (std::size_t at = 0; at < block.size(); at += 1024)
+                limiter.process(std::span(block).subspan(at, std::min<std::size_t>(1024, block.size() - at)),
+                                static_cast<int>(c.channels));
+            ASSERT_EQ(block, expected) << c.what << ", round " << round;
+            ASSERT_EQ(limiter.gain(), plain.gain) << c.what;
+        }
+    }
 }
 
 } // namespace
