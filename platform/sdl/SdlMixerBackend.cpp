@@ -19,6 +19,13 @@ namespace sdl {
 
 class SdlVoice;
 
+constexpr int deviceRate = 44100;
+// 23 ms a buffer: still shorter than a 40 ms tick, so the sounds keep in
+// step with the picture, and the audio thread wakes 43 times a second while
+// sounds play instead of 86 with half of it; those wake-ups cost about as
+// much as the rest of the game in play.
+constexpr int bufferFrames = 1024;
+
 // The open mixer, shared by the backend and its voices: a voice may outlive a
 // device that was closed and reopened (every new game reopens it), and then
 // must leave the new device's channels alone.
@@ -283,8 +290,7 @@ bool SdlMixerBackend::openMixer()
         }
         subsystemStarted = true;
     }
-    // A short buffer keeps the sounds in step with the 40 ms ticks.
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 512) != 0) {
+    if (Mix_OpenAudio(sdl::deviceRate, AUDIO_S16SYS, 2, sdl::bufferFrames) != 0) {
         deviceUnavailable = true;
         tell(std::string("no audio device (") + Mix_GetError() + "): the game runs without sound");
         // A started audio subsystem keeps its device hot-plug thread
