@@ -5,7 +5,9 @@
 # the idle title screen, each once with a sound device open (SDL's dummy
 # driver, which consumes the mix at the real rate as a sound card does) and
 # once without one (--nosound); and the yardstick, a bare C loop that sleeps
-# to absolute 40 ms deadlines. For each: the process's CPU as a share of one
+# to absolute 40 ms deadlines, and (where Qt's development files are) a
+# bare Qt window waiting as the game does, with and without one small
+# picture a tick. For each: the process's CPU as a share of one
 # core over the window, its wake-ups per second (voluntary context switches:
 # every sleep that ends is one) of the main thread and of all its threads,
 # and its X server's CPU beside it. Given a second program (an older build),
@@ -49,6 +51,69 @@ int main(void)
 C
 cc -O2 -o "$work/yard" "$work/yard.c"
 
+# Two more yardsticks, for where the game's floor lies: a shown Qt window
+# whose loop waits for 40 ms deadlines as the game's clock does (a precise
+# timer started for each wait), and the same sending one picture of 11 832
+# bytes a tick, as much as the title's animation changes.
+cat >"$work/qtyard.cpp" <<'CPP'
+#include <QApplication>
+#include <QBasicTimer>
+#include <QWidget>
+#include <xcb/xcb.h>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+struct Wake : QObject {
+    QBasicTimer timer;
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::Timer)
+            return QObject::event(e);
+        timer.stop();
+        return true;
+    }
+};
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const bool put = argc > 1;
+    QWidget window;
+    window.resize(320, 400);
+    window.show();
+    xcb_connection_t* c = app.nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const xcb_window_t id = static_cast<xcb_window_t>(window.winId());
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    xcb_create_gc(c, gc, id, 0, nullptr);
+    std::vector<std::uint32_t> pixels(87 * 34, 0x224488);
+    Wake wake;
+    using clock = std::chrono::steady_clock;
+    auto deadline = clock::now();
+    for (unsigned n = 0;; ++n) {
+        deadline += std::chrono::milliseconds(40);
+        for (auto left = deadline - clock::now(); left > clock::duration::zero(); left = deadline - clock::now()) {
+            if (!wake.timer.isActive())
+                wake.timer.start(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()),
+                                 Qt::PreciseTimer, &wake);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        wake.timer.stop();
+        if (put) {
+            pixels[n % pixels.size()] ^= 0xffffff;
+            xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, id, gc, 87, 34, 10, 10, 0, 24, 87 * 34 * 4,
+                          reinterpret_cast<const std::uint8_t*>(pixels.data()));
+            xcb_flush(c);
+        }
+    }
+}
+CPP
+qt_yards=()
+if command -v g++ >/dev/null && pkg-config --exists Qt6Widgets xcb &&
+  g++ -O2 -std=c++20 -fPIC -o "$work/qtyard" "$work/qtyard.cpp" $(pkg-config --cflags --libs Qt6Widgets xcb) 2>/dev/null; then
+  qt_yards=(qt_yard qt_put_yard)
+else
+  echo "no Qt yardsticks: g++, Qt 6 Widgets or xcb's development files are missing"
+fi
+
 hz=$(getconf CLK_TCK)
 # ticks PID: user + system clock ticks of a process so far.
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -78,7 +143,7 @@ builds=(new)
 [[ -n $other ]] && builds+=(old)
 runs=()
 for b in "${builds[@]}"; do for k in "${kinds[@]}"; do runs+=("${k}_$b"); done; done
-runs+=(yard)
+runs+=(yard "${qt_yards[@]}")
 for n in "${runs[@]}"; do server "$n"; done
 for b in "${builds[@]}"; do
   exe=$program
@@ -88,6 +153,12 @@ for b in "${builds[@]}"; do
 done
 DISPLAY=$DISPLAY_yard "$work/yard" &
 pids+=($!); GPID_yard=$!
+if (( ${#qt_yards[@]} )); then
+  DISPLAY=$DISPLAY_qt_yard QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "$work/qtyard" >/dev/null 2>&1 &
+  pids+=($!); GPID_qt_yard=$!
+  DISPLAY=$DISPLAY_qt_put_yard QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "$work/qtyard" put >/dev/null 2>&1 &
+  pids+=($!); GPID_qt_put_yard=$!
+fi
 sleep 3
 
 # The player: space to start (and to start again after a game over), then
