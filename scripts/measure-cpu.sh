@@ -198,9 +198,13 @@ sleep "$seconds"
 echo "load average before the end: $(cut -d' ' -f1-3 /proc/loadavg)"
 share() { awk -v t="$1" -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.2f %%", 100 * t / hz / s }'; }
 rate() { awk -v n="$1" -v s="$seconds" 'BEGIN { printf "%.1f/s", n / s }'; }
+# perWakeup TICKS WAKEUPS: the process's CPU for each wake-up of its main
+# thread (on the title, each tick), to hold against the yardsticks'.
+perWakeup() { awk -v t="$1" -v n="$2" -v hz="$hz" 'BEGIN { if (n > 0) printf "%.0f", 1e6 * t / hz / n; else printf "-" }'; }
 for n in "${runs[@]}"; do
   eval "p=\$GPID_$n; xp=\$XPID_$n"
   g=$(ticks "$p"); x=$(ticks "$xp"); w=$(wakeups "$p"); m=$(mainWakeups "$p")
   echo "$n: process $(share $(( g - before[g$n] ))), wake-ups $(rate $(( w - before[w$n] )))" \
-    "(main thread $(rate $(( m - before[m$n] )))), X server $(share $(( x - before[x$n] )))"
+    "(main thread $(rate $(( m - before[m$n] ))), $(perWakeup $(( g - before[g$n] )) $(( m - before[m$n] ))) µs each)," \
+    "X server $(share $(( x - before[x$n] )))"
 done
