@@ -12,7 +12,7 @@
 #include "core/demo/ScriptWriter.h"
 #include "core/engine/Game.h"
 #include "core/graphics/PausedPicture.h"
-#include "core/graphics/Screen.h"
+#include "core/redraw/RecordedScreen.h"
 #include "core/score/ScoreSubmission.h"
 #include "core/scoretable/ScoreTable.h"
 #include "core/world/ProgramObjects.h"
@@ -113,7 +113,9 @@ private:
 
     WebClock pageClock;
     demo::SeedWatchingClock clock{pageClock};
-    Screen picture;
+    // Drawn again only where it changed: a whole picture a tick costs the
+    // page (and a replay in node) a copy of the backdrop each time.
+    RecordedScreen picture;
     demo::HeldKeys keys;
     WebAudio audio;
     ProgramObjects objects;
