@@ -150,14 +150,6 @@ QList<std::int64_t> Store::runsToJudge(std::int64_t staleBefore, int limit)
     return ids;
 }
 
-QList<TopRow> Store::topScores(int limit, bool verifiedOnly)
-{
-    QList<TopRow> rows;
-    for (const TableRow& row : bestScores(limit, verifiedOnly))
-        rows.append({row.displayName, row.score, row.gameTime, row.registeredAt, row.verifiedRun});
-    return rows;
-}
-
 std::optional<RunRecord> Store::runById(std::int64_t id)
 {
     QSqlQuery query(db);
