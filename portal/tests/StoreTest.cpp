@@ -192,6 +192,42 @@ TEST_P(StoreTest, ABatchOfScoresIsCommittedWholeOrNotAtAll)
     EXPECT_EQ(store->bestScoreOf(anna)->score, 9) << "the best score of a failed batch is not kept either";
 }
 
+// Several members in one batch: each best is what one score after the
+// other would have left, beside bests from before the batch.
+TEST_P(StoreTest, ABatchOfManyMembersKeepsEachOnesBest)
+{
+    const std::int64_t anna = member(QStringLiteral("anna@example.se"), QStringLiteral("Anna"));
+    const std::int64_t bertil = member(QStringLiteral("bertil@example.se"), QStringLiteral("Bertil"));
+    const std::int64_t cecilia = member(QStringLiteral("cecilia@example.se"), QStringLiteral("Cecilia"));
+    const std::int64_t david = member(QStringLiteral("david@example.se"), QStringLiteral("David"));
+    ASSERT_TRUE(store->addScore(entry(anna, 300, 1)));
+    ASSERT_TRUE(store->addScore(entry(david, 100, 2)));
+    ASSERT_TRUE(
+        store->addScores({entry(bertil, 100, 10), entry(anna, 200, 11), entry(cecilia, 250, 12), entry(bertil, 400, 13),
+                          entry(cecilia, 250, 14), entry(david, 700, 15), entry(bertil, 350, 16)}));
+    EXPECT_EQ(store->scoreCount(), 9);
+
+    struct Expected {
+        std::int64_t member;
+        std::int32_t score;
+        std::int64_t registeredAt;
+    };
+    for (const Expected& want :
+         {Expected{anna, 300, 1}, Expected{bertil, 400, 13}, Expected{cecilia, 250, 12}, Expected{david, 700, 15}}) {
+        const auto best = store->bestScoreOf(want.member);
+        ASSERT_TRUE(best) << want.member;
+        EXPECT_EQ(best->score, want.score) << want.member;
+        EXPECT_EQ(best->gameTime, 61000 + want.score) << want.member;
+        EXPECT_EQ(best->registeredAt, want.registeredAt) << want.member;
+    }
+    const QList<TableRow> table = store->bestScores(10);
+    ASSERT_EQ(table.size(), 4);
+    EXPECT_EQ(table[0].memberId, david);
+    EXPECT_EQ(table[1].memberId, bertil);
+    EXPECT_EQ(table[2].memberId, anna);
+    EXPECT_EQ(table[3].memberId, cecilia);
+}
+
 TEST_P(StoreTest, ResetTokensExpireAndWorkOnce)
 {
     const std::int64_t anna = member(QStringLiteral("anna@example.se"), QStringLiteral("Anna"));
