@@ -35,8 +35,7 @@ std::optional<Member> Store::memberByEmail(const QString& email)
     // Asked on every score post.
     QSqlQuery& query = kept(QStringLiteral("SELECT %1 FROM members WHERE email_key = ?").arg(memberColumns));
     query.addBindValue(emailKey(email));
-    if (!query.exec()) {
-        fail(query.lastError().text());
+    if (!executed(query)) {
         query.finish();
         return std::nullopt;
     }
@@ -97,9 +96,7 @@ bool Store::setPasswordHash(std::int64_t memberId, const QString& passwordHash)
     query.prepare(QStringLiteral("UPDATE members SET password_hash = ? WHERE id = ?"));
     query.addBindValue(passwordHash);
     query.addBindValue(static_cast<qlonglong>(memberId));
-    if (!query.exec())
-        return fail(query.lastError().text());
-    return query.numRowsAffected() == 1;
+    return executed(query) && query.numRowsAffected() == 1;
 }
 
 } // namespace vk::portal

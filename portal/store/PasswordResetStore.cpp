@@ -16,9 +16,7 @@ bool Store::addPasswordReset(const QString& tokenHash, std::int64_t memberId, st
     query.addBindValue(tokenHash);
     query.addBindValue(static_cast<qlonglong>(memberId));
     query.addBindValue(static_cast<qlonglong>(expiresAt));
-    if (!query.exec())
-        return fail(query.lastError().text());
-    return true;
+    return executed(query);
 }
 
 bool Store::passwordResetValid(const QString& tokenHash, std::int64_t now)

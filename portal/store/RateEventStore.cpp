@@ -3,7 +3,6 @@
 
 #include "portal/store/Store.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -23,10 +22,8 @@ std::vector<std::int64_t> Store::rateEvents(const std::string& eventKind, const 
     query.addBindValue(QString::fromStdString(key));
     query.addBindValue(static_cast<qlonglong>(since));
     query.addBindValue(limit);
-    if (!query.exec()) {
-        fail(query.lastError().text());
+    if (!executed(query))
         return events;
-    }
     while (query.next())
         events.push_back(query.value(0).toLongLong());
     std::reverse(events.begin(), events.end());
@@ -42,15 +39,13 @@ void Store::addRateEvent(const std::string& eventKind, const std::string& key, s
         QSqlQuery sweep(db);
         sweep.prepare(QStringLiteral("DELETE FROM rate_events WHERE at < ?"));
         sweep.addBindValue(static_cast<qlonglong>(at - keptFor));
-        if (!sweep.exec())
-            fail(sweep.lastError().text());
+        executed(sweep);
     }
     QSqlQuery& insert = kept(QStringLiteral("INSERT INTO rate_events (kind, event_key, at) VALUES (?, ?, ?)"));
     insert.addBindValue(QString::fromStdString(eventKind));
     insert.addBindValue(QString::fromStdString(key));
     insert.addBindValue(static_cast<qlonglong>(at));
-    if (!insert.exec())
-        fail(insert.lastError().text());
+    executed(insert);
     insert.finish();
 }
 
@@ -60,8 +55,7 @@ void Store::removeRateEvents(const std::string& eventKind, const std::string& ke
     remove.prepare(QStringLiteral("DELETE FROM rate_events WHERE kind = ? AND event_key = ?"));
     remove.addBindValue(QString::fromStdString(eventKind));
     remove.addBindValue(QString::fromStdString(key));
-    if (!remove.exec())
-        fail(remove.lastError().text());
+    executed(remove);
 }
 
 std::vector<SharedRateEvents::Keyed>
@@ -70,9 +64,7 @@ Store::rateEventsOfKeys(const std::vector<std::pair<std::string, std::string>>& 
     std::vector<Keyed> events;
     if (keys.empty())
         return events;
-    QStringList pairs;
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        pairs.append(QStringLiteral("(kind = ? AND event_key = ?)"));
+    const QStringList pairs(static_cast<qsizetype>(keys.size()), QStringLiteral("(kind = ? AND event_key = ?)"));
     QSqlQuery& query = kept(QStringLiteral("SELECT kind, event_key, at FROM rate_events WHERE at >= ? AND (") +
                             pairs.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
     query.addBindValue(static_cast<qlonglong>(since));
@@ -80,12 +72,10 @@ Store::rateEventsOfKeys(const std::vector<std::pair<std::string, std::string>>& 
         query.addBindValue(QString::fromStdString(eventKind));
         query.addBindValue(QString::fromStdString(key));
     }
-    if (query.exec()) {
+    if (executed(query)) {
         while (query.next())
             events.push_back({query.value(0).toString().toStdString(), query.value(1).toString().toStdString(),
                               query.value(2).toLongLong()});
-    } else {
-        fail(query.lastError().text());
     }
     query.finish();
     return events;

@@ -54,10 +54,8 @@ Store::RunAdded Store::addRun(const RunRecord& run, std::int64_t* id)
         QSqlQuery taken(db);
         taken.prepare(QStringLiteral("SELECT id FROM runs WHERE score_id = ?"));
         taken.addBindValue(static_cast<qlonglong>(run.scoreId));
-        if (!taken.exec()) {
-            fail(taken.lastError().text());
+        if (!executed(taken))
             return RunAdded::failed;
-        }
         if (taken.next())
             return RunAdded::alreadyUploaded;
     }
@@ -106,9 +104,7 @@ bool Store::claimRun(std::int64_t id, std::int64_t now)
     query.addBindValue(static_cast<qlonglong>(now));
     query.addBindValue(static_cast<qlonglong>(id));
     query.addBindValue(runStateName(RunState::pending));
-    if (!query.exec())
-        return fail(query.lastError().text());
-    return query.numRowsAffected() == 1;
+    return executed(query) && query.numRowsAffected() == 1;
 }
 
 bool Store::finishRun(std::int64_t id, bool verified, const QString& reason, int coreVersion, std::int64_t now)
@@ -122,9 +118,7 @@ bool Store::finishRun(std::int64_t id, bool verified, const QString& reason, int
     query.addBindValue(static_cast<qlonglong>(now));
     query.addBindValue(static_cast<qlonglong>(id));
     query.addBindValue(runStateName(RunState::judging));
-    if (!query.exec())
-        return fail(query.lastError().text());
-    return query.numRowsAffected() == 1;
+    return executed(query) && query.numRowsAffected() == 1;
 }
 
 QList<std::int64_t> Store::runsToJudge(std::int64_t staleBefore, int limit)
@@ -134,17 +128,15 @@ QList<std::int64_t> Store::runsToJudge(std::int64_t staleBefore, int limit)
     stale.addBindValue(runStateName(RunState::pending));
     stale.addBindValue(runStateName(RunState::judging));
     stale.addBindValue(static_cast<qlonglong>(staleBefore));
-    if (!stale.exec())
-        fail(stale.lastError().text());
+    // Those that stay claimed go back on a later pass.
+    executed(stale);
     QList<std::int64_t> ids;
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT id FROM runs WHERE state = ? ORDER BY id LIMIT ?"));
     query.addBindValue(runStateName(RunState::pending));
     query.addBindValue(limit);
-    if (!query.exec()) {
-        fail(query.lastError().text());
+    if (!executed(query))
         return ids;
-    }
     while (query.next())
         ids.append(query.value(0).toLongLong());
     return ids;

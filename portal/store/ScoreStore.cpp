@@ -64,6 +64,24 @@ const QString scoreColumns = QStringLiteral(
     " client_address, form_digest) VALUES ");
 const QString scoreValues = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
+// The insert of `rows` scores; a form stored already is passed over.
+QString scoreInsert(qsizetype rows, const QString& returned)
+{
+    return scoreColumns + QStringList(rows, scoreValues).join(QLatin1Char(',')) +
+        QStringLiteral(" ON CONFLICT (form_digest) DO NOTHING RETURNING ") + returned;
+}
+
+// An equal score does not replace the best: the first to reach it keeps
+// its place.
+QString bestScoreUpsert(qsizetype rows)
+{
+    return QStringLiteral("INSERT INTO best_scores (member_id, score_id, score, registered_at) VALUES ") +
+        QStringList(rows, QStringLiteral("(?, ?, ?, ?)")).join(QLatin1Char(',')) +
+        QStringLiteral(" ON CONFLICT (member_id) DO UPDATE SET score_id = excluded.score_id,"
+                       " score = excluded.score, registered_at = excluded.registered_at"
+                       " WHERE excluded.score > best_scores.score");
+}
+
 // Rows per statement: far below PostgreSQL's 65 535 parameters.
 constexpr qsizetype rowsPerStatement = 500;
 
@@ -74,6 +92,14 @@ struct StoredScore {
     qlonglong registeredAt = 0;
 };
 
+void bindBest(QSqlQuery& best, const StoredScore& score)
+{
+    best.addBindValue(score.memberId);
+    best.addBindValue(score.id);
+    best.addBindValue(score.score);
+    best.addBindValue(score.registeredAt);
+}
+
 } // namespace
 
 bool Store::addScoresTogether(const QList<ScoreEntry>& entries)
@@ -83,21 +109,11 @@ bool Store::addScoresTogether(const QList<ScoreEntry>& entries)
     // scores, one commit.
     if (!db.transaction())
         return fail(db.lastError().text());
-    const auto abandon = [this](const QSqlQuery& query) {
-        fail(query.lastError().text());
-        db.rollback();
-        return false;
-    };
     std::vector<StoredScore> stored;
     for (qsizetype from = 0; from < entries.size(); from += rowsPerStatement) {
         const qsizetype count = std::min(rowsPerStatement, entries.size() - from);
-        QStringList rows;
-        for (qsizetype i = 0; i < count; ++i)
-            rows.append(scoreValues);
         // Kept per batch size: at most one statement for each size.
-        QSqlQuery& insert = kept(scoreColumns + rows.join(QLatin1Char(',')) +
-                                 QStringLiteral(" ON CONFLICT (form_digest) DO NOTHING"
-                                                " RETURNING id, member_id, score, registered_at"));
+        QSqlQuery& insert = kept(scoreInsert(count, QStringLiteral("id, member_id, score, registered_at")));
         for (qsizetype i = 0; i < count; ++i)
             bindScore(insert, entries[from + i]);
         if (!insert.exec()) {
@@ -119,32 +135,15 @@ bool Store::addScoresTogether(const QList<ScoreEntry>& entries)
             at->second = score;
     }
     if (!bestOfBatch.empty()) {
-        QStringList rows;
-        for (std::size_t i = 0; i < bestOfBatch.size(); ++i)
-            rows.append(QStringLiteral("(?, ?, ?, ?)"));
-        QSqlQuery& best =
-            kept(QStringLiteral("INSERT INTO best_scores (member_id, score_id, score, registered_at) VALUES ") +
-                 rows.join(QLatin1Char(',')) +
-                 QStringLiteral(" ON CONFLICT (member_id) DO UPDATE SET score_id = excluded.score_id,"
-                                " score = excluded.score, registered_at = excluded.registered_at"
-                                " WHERE excluded.score > best_scores.score"));
-        for (const auto& [member, score] : bestOfBatch) {
-            best.addBindValue(member);
-            best.addBindValue(score.id);
-            best.addBindValue(score.score);
-            best.addBindValue(score.registeredAt);
-        }
+        QSqlQuery& best = kept(bestScoreUpsert(static_cast<qsizetype>(bestOfBatch.size())));
+        for (const auto& [member, score] : bestOfBatch)
+            bindBest(best, score);
         const bool done = best.exec();
         best.finish();
         if (!done)
             return abandon(best);
     }
-    if (!db.commit()) {
-        fail(db.lastError().text());
-        db.rollback();
-        return false;
-    }
-    return true;
+    return committed();
 }
 
 bool Store::addScores(const QList<ScoreEntry>& entries)
@@ -154,25 +153,14 @@ bool Store::addScores(const QList<ScoreEntry>& entries)
     if (!db.transaction())
         return fail(db.lastError().text());
     QSqlQuery insert(db);
-    insert.prepare(QStringLiteral(
-        "INSERT INTO scores (member_id, user_name, game_number, score, game_time, lifetime_play_time, speed_count,"
-        " processor_name, checksum, file_length, score_and_user_name, length_plus_score, registered_at,"
-        " client_address, form_digest) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
-        " ON CONFLICT (form_digest) DO NOTHING RETURNING id"));
-    // An equal score does not replace the best: the first to reach it keeps
-    // its place.
+    insert.prepare(scoreInsert(1, QStringLiteral("id")));
     QSqlQuery best(db);
-    best.prepare(
-        QStringLiteral("INSERT INTO best_scores (member_id, score_id, score, registered_at) VALUES (?, ?, ?, ?)"
-                       " ON CONFLICT (member_id) DO UPDATE SET score_id = excluded.score_id, score = excluded.score,"
-                       " registered_at = excluded.registered_at WHERE excluded.score > best_scores.score"));
+    best.prepare(bestScoreUpsert(1));
     for (const ScoreEntry& e : entries) {
         bindScore(insert, e);
         if (!insert.exec()) {
-            fail(insert.lastError().text());
             insert.finish();
-            db.rollback();
-            return false;
+            return abandon(insert);
         }
         if (!insert.next()) {
             // The same form is stored already: nothing new, and no error.
@@ -181,23 +169,12 @@ bool Store::addScores(const QList<ScoreEntry>& entries)
         }
         const qlonglong scoreId = insert.value(0).toLongLong();
         insert.finish();
-        best.addBindValue(static_cast<qlonglong>(e.memberId));
-        best.addBindValue(scoreId);
-        best.addBindValue(e.score);
-        best.addBindValue(static_cast<qlonglong>(e.registeredAt));
-        if (!best.exec()) {
-            fail(best.lastError().text());
-            db.rollback();
-            return false;
-        }
+        bindBest(best, {scoreId, e.memberId, e.score, e.registeredAt});
+        if (!best.exec())
+            return abandon(best);
         best.finish();
     }
-    if (!db.commit()) {
-        fail(db.lastError().text());
-        db.rollback();
-        return false;
-    }
-    return true;
+    return committed();
 }
 
 } // namespace vk::portal

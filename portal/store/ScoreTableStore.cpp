@@ -23,17 +23,35 @@ TableRow rowFrom(const QSqlQuery& query)
     return row;
 }
 
+// Each member's best score, with the run that proves it: the columns
+// rowFrom reads.
+const QString bestScoreRows =
+    QStringLiteral("SELECT b.member_id, m.display_name, s.score, s.game_time, s.registered_at, COALESCE(r.id, 0)"
+                   " FROM best_scores b JOIN scores s ON s.id = b.score_id JOIN members m ON m.id = b.member_id"
+                   " LEFT JOIN runs r ON r.score_id = b.score_id AND r.state = 'verified'");
+
 } // namespace
+
+QList<TableRow> Store::tableOf(const QString& sql, int limit)
+{
+    QList<TableRow> rows;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(sql);
+    query.addBindValue(limit);
+    if (!executed(query))
+        return rows;
+    while (query.next())
+        rows.append(rowFrom(query));
+    return rows;
+}
 
 QList<TableRow> Store::bestScores(int limit, bool verifiedOnly)
 {
     // The best scores' table is kept for all scores; the best verified one
     // of a member is the one no other verified score of theirs beats.
     const QString all =
-        QStringLiteral("SELECT b.member_id, m.display_name, s.score, s.game_time, s.registered_at, COALESCE(r.id, 0)"
-                       " FROM best_scores b JOIN scores s ON s.id = b.score_id JOIN members m ON m.id = b.member_id"
-                       " LEFT JOIN runs r ON r.score_id = b.score_id AND r.state = 'verified'"
-                       " ORDER BY b.score DESC, b.registered_at ASC, b.member_id ASC LIMIT ?");
+        bestScoreRows + QStringLiteral(" ORDER BY b.score DESC, b.registered_at ASC, b.member_id ASC LIMIT ?");
     const QString verified = QStringLiteral(
         "SELECT s.member_id, m.display_name, s.score, s.game_time, s.registered_at, r.id"
         " FROM runs r JOIN scores s ON s.id = r.score_id JOIN members m ON m.id = s.member_id"
@@ -41,39 +59,18 @@ QList<TableRow> Store::bestScores(int limit, bool verifiedOnly)
         "  WHERE r2.state = 'verified' AND s2.member_id = s.member_id"
         "  AND (s2.score > s.score OR (s2.score = s.score AND s2.id < s.id)))"
         " ORDER BY s.score DESC, s.registered_at ASC, s.member_id ASC LIMIT ?");
-    QList<TableRow> rows;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    query.prepare(verifiedOnly ? verified : all);
-    query.addBindValue(limit);
-    if (!query.exec()) {
-        fail(query.lastError().text());
-        return rows;
-    }
-    while (query.next())
-        rows.append(rowFrom(query));
-    return rows;
+    return tableOf(verifiedOnly ? verified : all, limit);
 }
 
 QList<TableRow> Store::newestScores(int limit, bool verifiedOnly)
 {
-    QList<TableRow> rows;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT s.member_id, m.display_name, s.score, s.game_time, s.registered_at,"
-                                 " COALESCE(r.id, 0)"
-                                 " FROM scores s JOIN members m ON m.id = s.member_id"
-                                 " LEFT JOIN runs r ON r.score_id = s.id AND r.state = 'verified'%1"
-                                 " ORDER BY s.id DESC LIMIT ?")
-                      .arg(verifiedOnly ? QStringLiteral(" WHERE r.id IS NOT NULL") : QString()));
-    query.addBindValue(limit);
-    if (!query.exec()) {
-        fail(query.lastError().text());
-        return rows;
-    }
-    while (query.next())
-        rows.append(rowFrom(query));
-    return rows;
+    return tableOf(QStringLiteral("SELECT s.member_id, m.display_name, s.score, s.game_time, s.registered_at,"
+                                  " COALESCE(r.id, 0)"
+                                  " FROM scores s JOIN members m ON m.id = s.member_id"
+                                  " LEFT JOIN runs r ON r.score_id = s.id AND r.state = 'verified'%1"
+                                  " ORDER BY s.id DESC LIMIT ?")
+                       .arg(verifiedOnly ? QStringLiteral(" WHERE r.id IS NOT NULL") : QString()),
+                   limit);
 }
 
 QList<TopRow> Store::topScores(int limit, bool verifiedOnly)
@@ -87,11 +84,7 @@ QList<TopRow> Store::topScores(int limit, bool verifiedOnly)
 std::optional<TableRow> Store::bestScoreOf(std::int64_t memberId)
 {
     QSqlQuery query(db);
-    query.prepare(
-        QStringLiteral("SELECT b.member_id, m.display_name, s.score, s.game_time, s.registered_at, COALESCE(r.id, 0)"
-                       " FROM best_scores b JOIN scores s ON s.id = b.score_id JOIN members m ON m.id = b.member_id"
-                       " LEFT JOIN runs r ON r.score_id = b.score_id AND r.state = 'verified'"
-                       " WHERE b.member_id = ?"));
+    query.prepare(bestScoreRows + QStringLiteral(" WHERE b.member_id = ?"));
     query.addBindValue(static_cast<qlonglong>(memberId));
     if (!firstRowOf(query))
         return std::nullopt;

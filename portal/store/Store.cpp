@@ -104,11 +104,29 @@ bool Store::fail(const QString& text)
     return false;
 }
 
-bool Store::firstRowOf(QSqlQuery& query)
+bool Store::executed(QSqlQuery& query)
 {
     if (!query.exec())
         return fail(query.lastError().text());
-    return query.next();
+    return true;
+}
+
+bool Store::firstRowOf(QSqlQuery& query) { return executed(query) && query.next(); }
+
+bool Store::committed()
+{
+    if (db.commit())
+        return true;
+    fail(db.lastError().text());
+    db.rollback();
+    return false;
+}
+
+bool Store::abandon(const QSqlQuery& query)
+{
+    fail(query.lastError().text());
+    db.rollback();
+    return false;
 }
 
 QSqlQuery& Store::kept(const QString& sql)

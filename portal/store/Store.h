@@ -157,9 +157,20 @@ public:
 private:
     Store(QSqlDatabase database, SqlDialect dialect);
     bool fail(const QString& text);
+    // Runs a prepared query: false when it failed, the failure kept for
+    // lastError.
+    bool executed(QSqlQuery& query);
     // Runs a prepared query and moves to its first row: false when it
     // failed (the failure kept for lastError) or found nothing.
     bool firstRowOf(QSqlQuery& query);
+    // Commits the open transaction; when that fails, rolls it back and
+    // keeps why.
+    bool committed();
+    // Rolls the open transaction back, keeping why the query failed.
+    bool abandon(const QSqlQuery& query);
+    // The rows of a table of scores: `sql` reads TableRow's columns in
+    // order and binds the limit as its only parameter.
+    QList<TableRow> tableOf(const QString& sql, int limit);
     bool addScoresTogether(const QList<ScoreEntry>& entries);
     bool registrationHasRun(std::int64_t scoreId);
     // A statement prepared once and kept: on a server, preparing costs a
