@@ -5,7 +5,7 @@
 // proven by replaying their recordings, and the switch between all scores
 // and the proven ones alone.
 
-#include "portal/store/Store.h"
+#include "portal/store/ScoreRecords.h"
 
 #include <QList>
 #include <QString>

@@ -6,8 +6,10 @@
 
 #include "portal/auth/SharedRateEvents.h"
 #include "portal/store/DatabaseAddress.h"
+#include "portal/store/MemberRecords.h"
 #include "portal/store/Migrations.h"
 #include "portal/store/RunRecords.h"
+#include "portal/store/ScoreRecords.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -20,54 +22,6 @@
 #include <optional>
 
 namespace vk::portal {
-
-struct Member {
-    std::int64_t id = 0;
-    QString email;
-    QString displayName;
-    QString passwordHash;
-    std::int64_t createdAt = 0; // milliseconds since 1970, UTC
-};
-
-// One registration: every field of the form but the password, with when and
-// from where it came.
-struct ScoreEntry {
-    std::int64_t memberId = 0;
-    QString userName;
-    int gameNumber = 0;
-    std::int32_t score = 0;
-    std::int32_t gameTime = 0;
-    std::int32_t lifetimePlayTime = 0;
-    std::int32_t speedCount = 0;
-    QString processorName;
-    std::uint32_t checksum = 0;
-    std::uint32_t fileLength = 0;
-    QString scoreAndUserName;
-    std::int32_t lengthPlusScore = 0;
-    std::int64_t registeredAt = 0;
-    QString clientAddress;
-    // Names the member and every field of the form: a form sent again (a
-    // game that never heard its answer tries once more) has the same one
-    // and is not stored a second time.
-    QString formDigest;
-};
-
-// The digest of an entry's member and form fields (not when or from where).
-QString formDigestOf(const ScoreEntry& entry);
-
-struct TableRow {
-    std::int64_t memberId = 0;
-    QString displayName;
-    std::int32_t score = 0;
-    std::int32_t gameTime = 0;
-    std::int64_t registeredAt = 0;
-    std::int64_t verifiedRun = 0; // the run that proves this score; 0 for none
-};
-
-// The forms that must be unique: an address without case, a name without
-// case and with its blanks run together.
-QString emailKey(const QString& email);
-QString displayNameKey(const QString& name);
 
 class Store final : public SharedRateEvents {
 public:
