@@ -2,6 +2,7 @@
 #include "core/graphics/Surface.h"
 
 #include "core/graphics/Frame.h"
+#include "core/graphics/WordPixels.h"
 
 #include <algorithm>
 #include <atomic>
@@ -42,6 +43,11 @@ void store(std::uint8_t* dst, const Pixels& pixels)
 // bytes just written by an overlapping store would stall the processor.
 void blendRow(std::uint8_t* dst, const std::uint8_t* src, std::size_t span)
 {
+#if defined(__wasm__) && !defined(__wasm_simd128__)
+    // No vector registers: the vector types would go a byte at a time.
+    wordpixels::blendRow(dst, src, span);
+    return;
+#endif
     constexpr std::size_t lane = sizeof(Pixels16);
     if (span >= lane) {
         const std::size_t tailAt = span - lane;
