@@ -8,7 +8,11 @@
 //   part 1, the pixels: exactly the blits that reach each rectangle the
 //     picture changed in, drawn into it, without recording, comparing or
 //     any bookkeeping (taken from a game of its own, outside the timing);
-//   part 2, both.
+//   part 2, both;
+//   part 3, both, with the rules' game on a screen that keeps each blit's
+//     frame, place and area, as any record of what a picture holds must
+//     (the board's unchanged run is not offered again, as on the window's
+//     screen): the least that knowing what changed can cost.
 // BM_DrawnPlayTick's vs_memcpy at the same level is to be read against
 // part 2's: what lies between them is the cost of finding what changed.
 
@@ -93,14 +97,52 @@ private:
     int depth = 0;
 };
 
-enum Part { rules, pixels, both };
+// Keeps every blit of its pictures and draws none of them.
+class KeepingScreen final : public Screen, private BlitRecorder {
+public:
+    KeepingScreen() { recorder = this; }
+    KeepingScreen(const KeepingScreen&) = delete;
+    KeepingScreen& operator=(const KeepingScreen&) = delete;
+
+private:
+    struct Kept {
+        const Frame* frame;
+        std::uint64_t stamp;
+        std::int32_t x;
+        std::int32_t y;
+        PixelRect area;
+        const void* owner;
+    };
+
+    void begin() override
+    {
+        if (depth++ == 0)
+            kept.clear();
+    }
+    void end() override { --depth; }
+    bool take(const Frame& frame, std::int32_t x, std::int32_t y, const void* owner) override
+    {
+        kept.push_back({&frame, frame.pixelsStamp, x, y, areaOf(frame, x, y), owner});
+        return true;
+    }
+    void forget() override {}
+    void markAllChanged() override {}
+    bool repeatRun(const void*, std::uint64_t) override { return true; }
+    void endRun() override {}
+
+    std::vector<Kept> kept;
+    int depth = 0;
+};
+
+enum Part { rules, pixels, both, bothKept };
 
 void BM_DrawnPlayTickFloor(benchmark::State& state)
 {
     const auto level = static_cast<std::int32_t>(state.range(0));
     const auto part = static_cast<Part>(state.range(1));
     demo::UnseenScreen unseen;
-    bench::PlayAtLevel rulesOnly(unseen, level, bench::walking);
+    KeepingScreen keeping;
+    bench::PlayAtLevel rulesOnly(part == bothKept ? static_cast<Screen&>(keeping) : unseen, level, bench::walking);
     CapturingScreen captured;
     bench::PlayAtLevel drawn(captured, level, bench::walking);
     if (!rulesOnly.inPlay() || !drawn.inPlay()) {
@@ -147,7 +189,7 @@ void BM_DrawnPlayTickFloor(benchmark::State& state)
 }
 BENCHMARK(BM_DrawnPlayTickFloor)
     ->ArgNames({"level", "part"})
-    ->ArgsProduct({{30, 40}, {rules, pixels, both}})
+    ->ArgsProduct({{30, 40}, {rules, pixels, both, bothKept}})
     ->Iterations(3000) // the ticks BM_DrawnPlayTick times
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
