@@ -11,11 +11,6 @@
 
 namespace vk {
 
-// A key as a player reads it in Swedish or English: "Pil vänster" or "Left
-// arrow", "Mellanslag" or "Space"; a key without a name of our own keeps
-// Qt's (letters, digits, function keys).
-std::string readableKeyName(int qtKey, bool swedish);
-
 // "Dina tangenter (Visa, Tangenter): Vänster: Pil vänster eller A; ...".
 std::string keysParagraph(const KeyBindings& keys, bool swedish);
 

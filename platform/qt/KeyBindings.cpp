@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/qt/KeyBindings.h"
 
+#include "platform/qt/ReadableKeyNames.h"
+
 #include <QKeySequence>
 #include <QStringList>
 #include <Qt>
@@ -124,14 +126,21 @@ std::optional<std::string> KeyBindings::refusal(Action action, std::size_t place
     const std::string name = keyName(qtKey);
     // A name with a space in it could not be told apart in the setting.
     const bool unnamed = name.empty() || name.find(' ') != std::string::npos;
-    if (isProgramKey(qtKey) || unnamed)
-        return unnamed ? std::string("Den tangenten kan inte väljas/That key cannot be chosen")
-                       : name + " används av programmet/" + name + " is used by the program";
+    if (unnamed)
+        return std::string("Den tangenten kan inte väljas/That key cannot be chosen");
+    // Each half of the text names the key and the action in its language.
+    const std::string swedish = readableKeyName(qtKey, true);
+    const std::string english = readableKeyName(qtKey, false);
+    if (isProgramKey(qtKey))
+        return swedish + " används av programmet/" + english + " is used by the program";
     for (Action other : gameActions) {
         const auto at = placeOf(other, qtKey);
-        if (at && !(other == action && *at == place))
-            return name + " används redan till " + actionText(other) + "/" + name + " is already used for " +
-                actionText(other);
+        if (at && !(other == action && *at == place)) {
+            const std::string both = actionText(other);
+            const auto slash = both.find('/');
+            return swedish + " används redan till " + both.substr(0, slash) + "/" + english + " is already used for " +
+                both.substr(slash + 1);
+        }
     }
     return std::nullopt;
 }

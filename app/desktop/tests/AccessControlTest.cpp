@@ -59,8 +59,8 @@ TEST_F(KeysDialogTest, RefusesATakenKeyAndTheProgramsOwn)
         int key;
         const char* says;
     } refused[] = {
-        {Qt::Key_Left, "is already used for Vänster/Left"},
-        {Qt::Key_Return, "is already used for Starta/Start"},
+        {Qt::Key_Left, "Pil vänster används redan till Vänster/Left arrow is already used for Left"},
+        {Qt::Key_Return, "Enter används redan till Starta/Enter is already used for Start"},
         {Qt::Key_P, "is used by the program"},
         {Qt::Key_F11, "is used by the program"},
         {Qt::Key_F10, "is used by the program"},
@@ -114,14 +114,6 @@ TEST(KeysParagraph, NamesTheKeysInUseInTheRulesLanguage)
     // No English key name is left in the Swedish text.
     for (const char* word : {"Left", "Right", "Down", "arrow", "Space", "Control", "Return"})
         EXPECT_EQ(swedish.find(word), std::string::npos) << word << " in: " << swedish;
-}
-
-TEST(KeysParagraph, KeysWithoutANameOfOurOwnKeepQtsName)
-{
-    EXPECT_EQ(readableKeyName(Qt::Key_Q, true), "Q");
-    EXPECT_EQ(readableKeyName(Qt::Key_F5, false), "F5");
-    EXPECT_EQ(readableKeyName(Qt::Key_Space, true), "Mellanslag");
-    EXPECT_EQ(readableKeyName(Qt::Key_Backspace, true), "Backsteg");
 }
 
 class AccessControlTest : public testing::WithQtApp, public ::testing::Test {

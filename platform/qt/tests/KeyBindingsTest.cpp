@@ -2,6 +2,7 @@
 #include "platform/qt/KeyBindings.h"
 
 #include "platform/qt/KeyState.h"
+#include "platform/qt/ReadableKeyNames.h"
 
 #include <Qt>
 #include <gtest/gtest.h>
@@ -25,13 +26,13 @@ TEST(KeyBindings, RefusesTakenAndProgramKeys)
         {Action::Fire, 1, Qt::Key_X, ""},
         // Its own place: choosing the key it has changes nothing.
         {Action::Left, 0, Qt::Key_Left, ""},
-        {Action::Fire, 0, Qt::Key_Left, "is already used for Vänster/Left"},
-        {Action::Start, 0, Qt::Key_Enter, "is already used for Starta/Start"},
-        {Action::Up, 1, Qt::Key_Up, "is already used for Upp/Up"},
+        {Action::Fire, 0, Qt::Key_Left, "Pil vänster används redan till Vänster/Left arrow is already used for Left"},
+        {Action::Start, 0, Qt::Key_Enter, "Num Enter används redan till Starta/Num Enter is already used for Start"},
+        {Action::Up, 1, Qt::Key_Up, "Pil upp används redan till Upp/Up arrow is already used for Up"},
         {Action::Fire, 0, Qt::Key_F1, "is used by the program"},
         {Action::Fire, 0, Qt::Key_F10, "is used by the program"},
         {Action::Fire, 0, Qt::Key_F11, "is used by the program"},
-        {Action::Fire, 0, Qt::Key_Escape, "is used by the program"},
+        {Action::Fire, 0, Qt::Key_Escape, "Esc används av programmet/Esc is used by the program"},
         {Action::Fire, 0, Qt::Key_P, "is used by the program"},
         {Action::Fire, 0, Qt::Key_M, "is used by the program"},
         {Action::Fire, 0, Qt::Key_Alt, "is used by the program"},
@@ -53,6 +54,14 @@ TEST(KeyBindings, RefusesTakenAndProgramKeys)
     EXPECT_EQ(keys.actionOf(Qt::Key_X), Action::Fire);
     EXPECT_EQ(keys.actionOf(Qt::Key_Space), Action::Fire);
     EXPECT_FALSE(keys.actionOf(Qt::Key_Y));
+}
+
+TEST(ReadableKeyNames, KeysWithoutANameOfOurOwnKeepQtsName)
+{
+    EXPECT_EQ(readableKeyName(Qt::Key_Q, true), "Q");
+    EXPECT_EQ(readableKeyName(Qt::Key_F5, false), "F5");
+    EXPECT_EQ(readableKeyName(Qt::Key_Space, true), "Mellanslag");
+    EXPECT_EQ(readableKeyName(Qt::Key_Backspace, true), "Backsteg");
 }
 
 TEST(KeyBindings, SettingsKeepNamesAndFallBackPerAction)
