@@ -22,7 +22,9 @@ class MainWindow;
 class SettingsStore;
 
 namespace command {
-inline constexpr std::uint16_t keys = 40141;
+// Beside the table of best games, the View menu's other dialog; the
+// scales take 40141 to 40148.
+inline constexpr std::uint16_t keys = 40132;
 inline constexpr std::uint16_t colourFirst = 40151; // one per colour mode, in their order
 } // namespace command
 

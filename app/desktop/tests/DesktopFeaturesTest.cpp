@@ -27,6 +27,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 namespace vk {
 namespace {
 
@@ -156,6 +159,32 @@ TEST_F(DesktopFeaturesTest, TheViewMenuComesAfterTheGamesMenusWhichKeepTheirItem
             EXPECT_NE(item.text.find('/'), std::string::npos) << item.text;
         }
     }
+}
+
+// Every item of every menu, submenus too, carries a command of its own, and
+// only the scales' items fall in the scales' range: the loop carries out a
+// command by its number, and tries it as a scale first.
+TEST_F(DesktopFeaturesTest, EveryMenuItemHasACommandOfItsOwn)
+{
+    std::map<unsigned, QString> seen;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->menu() != nullptr)
+                walk(a->menu());
+            const unsigned id = a->data().toUInt();
+            if (id == 0)
+                continue;
+            const auto [at, fresh] = seen.emplace(id, a->text());
+            EXPECT_TRUE(fresh) << id << " is both " << at->second.toStdString() << " and " << a->text().toStdString();
+            if (isFactor(static_cast<std::uint16_t>(id))) {
+                EXPECT_TRUE(a->text().contains(QChar(0xD7))) << a->text().toStdString() << " has a scale's number";
+            }
+        }
+    };
+    for (QAction* top : window.menuBar()->actions())
+        if (top->menu() != nullptr)
+            walk(top->menu());
+    EXPECT_GT(seen.size(), 20u);
 }
 
 // At the window's own size every title of the bar, the View menu's last,
