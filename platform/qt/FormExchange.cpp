@@ -5,10 +5,8 @@
 
 #include "platform/qt/PortalPost.h"
 
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 
 #include <string>
 #include <utility>
@@ -63,86 +61,37 @@ bool isHttpLevel(QNetworkReply::NetworkError error)
         (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
 }
 
+// The answer's text decides, whatever its HTTP status; only a post that
+// got no answer is a failure of the way there.
+ReplyOutcome outcomeOf(const BoundedPost::Ended& ended)
+{
+    if (ended.timedOut)
+        return failedExchange(resultTimedOut, "Servern svarade inte i tid/The server did not answer in time");
+    const auto text = [&ended] {
+        return interpretReply(std::string_view(ended.body.constData(), static_cast<std::size_t>(ended.body.size())));
+    };
+    if (ended.full || ended.error == QNetworkReply::NoError || (ended.status.isValid() && isHttpLevel(ended.error)))
+        return text();
+    return transportFailure(ended.error, ended.errorText);
+}
+
 } // namespace
 
 FormExchange::FormExchange(QObject* parent)
-    : QObject(parent), manager(std::make_unique<QNetworkAccessManager>()), timer(new QTimer(this))
-{
-    timer->setSingleShot(true);
-    // A coarse timer may fire a little early; the time-out is a promise.
-    timer->setTimerType(Qt::PreciseTimer);
-    connect(timer, &QTimer::timeout, this, &FormExchange::timedOut);
-}
+    : QObject(parent), exchange(static_cast<qsizetype>(maxReplyBytes), BoundedPost::AtTheBound::end)
+{}
 
-FormExchange::~FormExchange()
-{
-    if (reply) {
-        disconnect(reply, nullptr, this, nullptr);
-        reply->abort();
-        delete reply;
-    }
-}
+FormExchange::~FormExchange() = default;
 
 bool FormExchange::post(const QUrl& address, const QByteArray& body, Done done, Options options)
 {
-    if (isBusy())
-        return false;
     const QNetworkRequest request = portalPostRequest(
         address, QByteArray(scoreContentType.data(), static_cast<int>(scoreContentType.size())), body.size());
-
-    received.clear();
-    whenDone = std::move(done);
-    reply = postOnce(manager, options.useSystemProxy, request, body);
-    connect(reply, &QNetworkReply::readyRead, this, &FormExchange::readAvailable);
-    connect(reply, &QNetworkReply::finished, this, &FormExchange::finish);
-    timer->start(options.timeout);
-    return true;
-}
-
-void FormExchange::readAvailable()
-{
-    if (!reply)
-        return;
-    const auto room = static_cast<qint64>(maxReplyBytes) - received.size();
-    if (room > 0)
-        received += reply->read(room);
-    // Only the first bytes count: the rest of a long answer is not waited for.
-    if (received.size() >= static_cast<qsizetype>(maxReplyBytes))
-        complete(interpretReply(std::string_view(received.constData(), static_cast<std::size_t>(received.size()))));
-}
-
-void FormExchange::finish()
-{
-    if (!reply)
-        return;
-    readAvailable();
-    if (!reply)
-        return;
-    const QNetworkReply::NetworkError error = reply->error();
-    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    if (error == QNetworkReply::NoError || (answered && isHttpLevel(error)))
-        complete(interpretReply(std::string_view(received.constData(), static_cast<std::size_t>(received.size()))));
-    else
-        complete(transportFailure(error, reply->errorString()));
-}
-
-void FormExchange::timedOut()
-{
-    if (!reply)
-        return;
-    complete(failedExchange(resultTimedOut, "Servern svarade inte i tid/The server did not answer in time"));
-}
-
-void FormExchange::complete(const ReplyOutcome& outcome)
-{
-    timer->stop();
-    dropReply(reply, this);
-    received.clear();
-    // The caller may end this exchange from its reaction.
-    const Done done = std::move(whenDone);
-    whenDone = nullptr;
-    if (done)
-        done(outcome);
+    return exchange.start(request, body, options.useSystemProxy, options.timeout,
+                          [done = std::move(done)](const BoundedPost::Ended& ended) {
+                              if (done)
+                                  done(outcomeOf(ended));
+                          });
 }
 
 } // namespace vk

@@ -6,21 +6,15 @@
 
 #include "core/score/Reply.h"
 
+#include "platform/qt/BoundedPost.h"
 #include "platform/qt/PortalPost.h"
 
 #include <QByteArray>
-#include <QNetworkReply>
 #include <QObject>
-#include <QPointer>
 #include <QUrl>
 
 #include <chrono>
 #include <functional>
-#include <memory>
-
-class QNetworkAccessManager;
-
-class QTimer;
 
 namespace vk {
 
@@ -48,19 +42,10 @@ public:
     {
         return post(address, body, std::move(done), Options{});
     }
-    bool isBusy() const { return reply != nullptr; }
+    bool isBusy() const { return exchange.isBusy(); }
 
 private:
-    void readAvailable();
-    void finish();
-    void timedOut();
-    void complete(const ReplyOutcome& outcome);
-
-    std::unique_ptr<QNetworkAccessManager> manager;
-    QPointer<QNetworkReply> reply;
-    QTimer* timer = nullptr;
-    QByteArray received;
-    Done whenDone;
+    BoundedPost exchange;
 };
 
 } // namespace vk

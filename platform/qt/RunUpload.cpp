@@ -5,9 +5,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QTimer>
+#include <QNetworkRequest>
 
 #include <utility>
 
@@ -38,76 +36,31 @@ UploadOutcome answered(int status, const QByteArray& body)
     return outcome;
 }
 
+UploadOutcome outcomeOf(const BoundedPost::Ended& ended)
+{
+    if (ended.timedOut)
+        return {0, {}, "the portal did not answer in time"};
+    if (ended.status.isValid())
+        return answered(ended.status.toInt(), ended.body);
+    return {0, {}, ended.errorText.toStdString()};
+}
+
 } // namespace
 
-RunUpload::RunUpload(QObject* parent) : QObject(parent), timer(new QTimer(this))
-{
-    timer->setSingleShot(true);
-    timer->setTimerType(Qt::PreciseTimer);
-    connect(timer, &QTimer::timeout, this, [this] {
-        if (reply)
-            complete({0, {}, "the portal did not answer in time"});
-    });
-}
+RunUpload::RunUpload(QObject* parent) : QObject(parent), exchange(maxAnswerBytes, BoundedPost::AtTheBound::drain) {}
 
-RunUpload::~RunUpload()
-{
-    if (reply) {
-        disconnect(reply, nullptr, this, nullptr);
-        reply->abort();
-        delete reply;
-    }
-}
+RunUpload::~RunUpload() = default;
 
 bool RunUpload::send(const QUrl& address, const QByteArray& gzipBody, const std::string& user,
                      const std::string& password, Done done, FormExchange::Options options)
 {
-    if (isBusy())
-        return false;
     QNetworkRequest request = portalPostRequest(address, QByteArray(gzipContentType), gzipBody.size());
     request.setRawHeader("Authorization", basicLogin(user, password));
-
-    received.clear();
-    whenDone = std::move(done);
-    reply = postOnce(manager, options.useSystemProxy, request, gzipBody);
-    connect(reply, &QNetworkReply::readyRead, this, &RunUpload::readAvailable);
-    connect(reply, &QNetworkReply::finished, this, &RunUpload::finish);
-    timer->start(options.timeout);
-    return true;
-}
-
-void RunUpload::readAvailable()
-{
-    if (!reply)
-        return;
-    const qint64 room = maxAnswerBytes - received.size();
-    if (room > 0)
-        received += reply->read(room);
-    // The rest of a long answer is not wanted: it is drained and dropped.
-    reply->readAll();
-}
-
-void RunUpload::finish()
-{
-    if (!reply)
-        return;
-    readAvailable();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid())
-        complete(answered(status.toInt(), received));
-    else
-        complete({0, {}, reply->errorString().toStdString()});
-}
-
-void RunUpload::complete(const UploadOutcome& outcome)
-{
-    timer->stop();
-    dropReply(reply, this);
-    received.clear();
-    const Done done = std::move(whenDone);
-    whenDone = nullptr;
-    if (done)
-        done(outcome);
+    return exchange.start(request, gzipBody, options.useSystemProxy, options.timeout,
+                          [done = std::move(done)](const BoundedPost::Ended& ended) {
+                              if (done)
+                                  done(outcomeOf(ended));
+                          });
 }
 
 } // namespace vk

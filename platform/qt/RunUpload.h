@@ -5,20 +5,15 @@
 // the thread's event loop, so nothing waits for it, and `done` comes once,
 // on that thread.
 
+#include "platform/qt/BoundedPost.h"
 #include "platform/qt/FormExchange.h"
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QUrl>
 
 #include <functional>
-#include <memory>
 #include <string>
-
-class QNetworkAccessManager;
-class QNetworkReply;
-class QTimer;
 
 namespace vk {
 
@@ -48,18 +43,10 @@ public:
     // `done`.
     bool send(const QUrl& address, const QByteArray& gzipBody, const std::string& user, const std::string& password,
               Done done, FormExchange::Options options);
-    bool isBusy() const { return reply != nullptr; }
+    bool isBusy() const { return exchange.isBusy(); }
 
 private:
-    void readAvailable();
-    void finish();
-    void complete(const UploadOutcome& outcome);
-
-    std::unique_ptr<QNetworkAccessManager> manager;
-    QPointer<QNetworkReply> reply;
-    QTimer* timer = nullptr;
-    QByteArray received;
-    Done whenDone;
+    BoundedPost exchange;
 };
 
 } // namespace vk
