@@ -5,6 +5,7 @@
 #include "core/score/ReceivedForm.h"
 
 #include "platform/qt/testing/LoopbackPeer.h"
+#include "platform/qt/testing/QtCoreTestApp.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,14 +21,7 @@ namespace {
 
 using testing::LoopbackPeer;
 
-QCoreApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "vk-net-test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication instance(argc, argv);
-    return instance;
-}
+QCoreApplication& app() { return testing::qtCoreTestApp(); }
 
 // Runs one exchange to its end on this thread's event loop.
 std::optional<ReplyOutcome> exchange(const QUrl& address, const QByteArray& body,

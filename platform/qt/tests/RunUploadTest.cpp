@@ -4,6 +4,7 @@
 #include "platform/gzip/GzipStream.h"
 #include "platform/qt/testing/Gunzip.h"
 #include "platform/qt/testing/LoopbackPeer.h"
+#include "platform/qt/testing/QtCoreTestApp.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -19,14 +20,7 @@ namespace {
 using testing::gunzip;
 using testing::LoopbackPeer;
 
-QCoreApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "vk-net-test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication instance(argc, argv);
-    return instance;
-}
+QCoreApplication& app() { return testing::qtCoreTestApp(); }
 
 FormExchange::Options loopback(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000))
 {

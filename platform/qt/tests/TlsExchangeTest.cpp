@@ -5,6 +5,7 @@
 
 #include "platform/qt/FormExchange.h"
 #include "platform/qt/testing/LoopbackPeer.h"
+#include "platform/qt/testing/QtCoreTestApp.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -27,14 +28,7 @@ namespace {
 
 using testing::LoopbackPeer;
 
-QCoreApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "vk-tls-test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication instance(argc, argv);
-    return instance;
-}
+QCoreApplication& app() { return testing::qtCoreTestApp(); }
 
 class TlsExchangeTest : public ::testing::Test {
 protected:
