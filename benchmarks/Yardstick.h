@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,6 +92,19 @@ double secondsPerCall(F&& f)
     }
     std::nth_element(batches.begin(), batches.begin() + batches.size() / 2, batches.end());
     return batches[batches.size() / 2];
+}
+
+// The yardstick of the key-script readers: a median call's time to split
+// the same text into lines and count them.
+inline double secondsToCountLines(const std::string& text)
+{
+    return secondsPerCall([&text] {
+        std::istringstream in(text);
+        std::size_t lines = 0;
+        for (std::string line; std::getline(in, line);)
+            ++lines;
+        benchmark::DoNotOptimize(lines);
+    });
 }
 
 // Times the benchmark's own loop: construct before it, call report after.

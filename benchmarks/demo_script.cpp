@@ -33,13 +33,7 @@ std::string scriptWith(std::int64_t holds)
 void readAndPlay(benchmark::State& state)
 {
     const std::string text = scriptWith(state.range(0));
-    const double yardstick = vk::bench::secondsPerCall([&text] {
-        std::istringstream in(text);
-        std::size_t lines = 0;
-        for (std::string line; std::getline(in, line);)
-            ++lines;
-        benchmark::DoNotOptimize(lines);
-    });
+    const double yardstick = vk::bench::secondsToCountLines(text);
     const vk::bench::LoopTimer timer;
     for (auto _ : state) {
         std::istringstream in(text);

@@ -87,13 +87,7 @@ void replay(benchmark::State& state, bool drawn)
         state.SkipWithError(error.c_str());
         return;
     }
-    const double yardstick = vk::bench::secondsPerCall([&text] {
-        std::istringstream in(text);
-        std::size_t lines = 0;
-        for (std::string line; std::getline(in, line);)
-            ++lines;
-        benchmark::DoNotOptimize(lines);
-    });
+    const double yardstick = vk::bench::secondsToCountLines(text);
     std::uint64_t ticks = 0;
     const vk::bench::LoopTimer timer;
     for (auto _ : state) {
